@@ -10,7 +10,7 @@ PACKAGES=(
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev sqlite3
   libcpp-httplib-dev libssl-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame ffmpeg
+  fonts-noto-core librsvg2-bin espeak-ng sox libsox-fmt-base libsox-fmt-mp3 lame ffmpeg
   xvfb xauth
 )
 if [[ "${LUMO_BENCH_TOOLS:-0}" == 1 ]]; then

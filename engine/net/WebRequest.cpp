@@ -1,0 +1,258 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+
+namespace lumo {
+namespace {
+
+static_assert(CURL_ERROR_SIZE <= 256, "error buffer too small");
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// A header line with a line break or NUL in it would split into two headers.
+bool SafeHeaderText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos; }
+
+}  // namespace
+
+const char* ToString(WebResult result) {
+  switch (result) {
+    case WebResult::InProgress: return "InProgress";
+    case WebResult::Success: return "Success";
+    case WebResult::ConnectionError: return "ConnectionError";
+    case WebResult::ProtocolError: return "ProtocolError";
+    case WebResult::DataProcessingError: return "DataProcessingError";
+  }
+  return "InProgress";
+}
+
+WebRequest::WebRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
+  return std::shared_ptr<WebRequest>(new WebRequest("GET", url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Head(const std::string& url) {
+  return std::shared_ptr<WebRequest>(new WebRequest("HEAD", url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const WebForm& form) {
+  std::shared_ptr<WebRequest> r(new WebRequest("POST", url));
+  r->postBody_ = form.Encode();
+  for (const auto& [name, value] : form.headers()) r->SetRequestHeader(name, value);
+  return r;
+}
+
+WebRequest::~WebRequest() { Release(); }
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+  if (sent_) {
+    Log::Warning("Web request: header " + name + " set after the request to " + url_ + " was sent; ignored");
+    return;
+  }
+  if (name.empty() || !SafeHeaderText(name) || !SafeHeaderText(value) || name.find(':') != std::string::npos) {
+    Log::Warning("Web request: header name or value with a line break, colon or NUL ignored: " + name);
+    return;
+  }
+  for (Header& h : requestHeaders_) {
+    if (SameName(h.first, name)) {
+      h.second = value;
+      return;
+    }
+  }
+  requestHeaders_.emplace_back(name, value);
+}
+
+void WebRequest::SetFollowRedirects(bool follow) { followRedirects_ = follow; }
+void WebRequest::SetTimeoutSeconds(int seconds) { timeoutSeconds_ = std::max(0, seconds); }
+void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) { handler_ = std::move(handler); }
+
+void WebRequest::Send() {
+  if (sent_) {
+    Log::Warning("Web request: the request to " + url_ + " was already sent");
+    return;
+  }
+  sent_ = true;
+  if (done_) return;  // aborted before it was sent
+
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    Fail(WebResult::ConnectionError, "Cannot create a transfer");
+    return;
+  }
+  easy_ = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Releasing a request while its host name is still being resolved must not
+  // wait for the resolver to finish.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, HttpClient::userAgent().c_str());
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes
+  if (timeoutSeconds_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+
+  if (method_ == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (method_ == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
+    // libcurl sends "Expect: 100-continue" for larger bodies and waits for a
+    // go-ahead that many servers never send.
+    headerList_ = curl_slist_append(headerList_, "Expect:");
+  }
+  bool hasContentType = false;
+  for (const Header& h : requestHeaders_) {
+    if (SameName(h.first, "Content-Type")) hasContentType = true;
+    // "Name:" with nothing after it tells libcurl to drop the header; "Name;"
+    // sends it with an empty value.
+    std::string line = h.second.empty() ? h.first + ";" : h.first + ": " + h.second;
+    headerList_ = curl_slist_append(headerList_, line.c_str());
+  }
+  if (method_ == "POST" && !hasContentType) {
+    headerList_ = curl_slist_append(headerList_, "Content-Type: application/x-www-form-urlencoded");
+  }
+  if (headerList_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_);
+
+  std::string error;
+  if (!HttpClient::Instance().Add(easy_, error)) {
+    Fail(WebResult::ConnectionError, error);
+    return;
+  }
+  added_ = true;
+}
+
+void WebRequest::Abort() {
+  if (done_) return;
+  Release();
+  done_ = true;
+  result_ = WebResult::ConnectionError;
+  error_ = "Request aborted";
+}
+
+void WebRequest::Release() {
+  if (added_) HttpClient::Instance().Remove(easy_);
+  added_ = false;
+  if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+  easy_ = nullptr;
+  curl_slist_free_all(headerList_);
+  headerList_ = nullptr;
+}
+
+void WebRequest::Fail(WebResult result, std::string error) {
+  Release();
+  done_ = true;
+  result_ = result;
+  error_ = std::move(error);
+}
+
+void WebRequest::Finish(int curlCode) {
+  auto code = static_cast<CURLcode>(curlCode);
+  auto* easy = static_cast<CURL*>(easy_);
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+  std::string transportError = errorBuffer_[0] ? errorBuffer_.data() : curl_easy_strerror(code);
+  // The client has already taken the handle out of its set.
+  added_ = false;
+  curl_easy_cleanup(easy);
+  easy_ = nullptr;
+  curl_slist_free_all(headerList_);
+  headerList_ = nullptr;
+  done_ = true;
+
+  if (code == CURLE_BAD_CONTENT_ENCODING) {
+    result_ = WebResult::DataProcessingError;
+    error_ = transportError;
+  } else if (code != CURLE_OK) {
+    result_ = WebResult::ConnectionError;
+    error_ = transportError;
+  } else if (responseCode_ >= 400) {
+    result_ = WebResult::ProtocolError;
+    error_ = statusLine_.empty() ? "HTTP error " + std::to_string(responseCode_) : statusLine_;
+  } else if (handler_) {
+    std::string handlerError;
+    if (handler_->OnComplete(body_, handlerError)) {
+      result_ = WebResult::Success;
+    } else {
+      result_ = WebResult::DataProcessingError;
+      error_ = handlerError.empty() ? "The download handler could not process the data" : handlerError;
+    }
+  } else {
+    result_ = WebResult::Success;
+  }
+}
+
+const std::string& WebRequest::text() const {
+  if (!textReady_ || text_.size() != body_.size()) {
+    text_.assign(body_.begin(), body_.end());
+    textReady_ = true;
+  }
+  return text_;
+}
+
+std::string WebRequest::GetResponseHeader(const std::string& name) const {
+  for (auto it = responseHeaders_.rbegin(); it != responseHeaders_.rend(); ++it) {
+    if (SameName(it->first, name)) return it->second;
+  }
+  return "";
+}
+
+std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* r = static_cast<WebRequest*>(self);
+  std::size_t n = size * count;
+  r->body_.insert(r->body_.end(), data, data + n);
+  return n;
+}
+
+std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* r = static_cast<WebRequest*>(self);
+  std::size_t n = size * count;
+  std::string_view line(data, n);
+  if (line.empty()) return n;
+  if (line.starts_with("HTTP/")) {
+    // A new answer begins (after a redirect or a 100 Continue): only the last
+    // one's headers and body count.
+    r->statusLine_ = std::string(Trim(line));
+    r->responseHeaders_.clear();
+    r->body_.clear();
+    return n;
+  }
+  if ((line.front() == ' ' || line.front() == '\t') && !r->responseHeaders_.empty()) {
+    std::string_view more = Trim(line);
+    if (!more.empty()) r->responseHeaders_.back().second += " " + std::string(more);
+    return n;
+  }
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return n;  // the blank line that ends the headers
+  r->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+  return n;
+}
+
+}  // namespace lumo

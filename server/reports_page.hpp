@@ -1,0 +1,38 @@
+// The grown-ups' reports page ("/reports"): reports per player id, newest
+// first, with a small star chart drawn as inline SVG (no script).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report_store.hpp"
+
+namespace lumo::server {
+
+// What a report says once its fields are read by the layout of the panel
+// that sent it (the panels put the same values in different fields).
+struct ReadableReport {
+  std::string game;     // the game code the app sent (often empty)
+  std::string answers;  // answer list as sent
+  std::string time_used;
+  std::string count;    // right answers (or mistakes, for the card game)
+  int stars = -1;       // 0..3, or -1 when the report carries none
+};
+
+ReadableReport read_report(const StoredReport& r);
+
+// Renders the whole page for `reports` (newest first).
+std::string render_reports_page(const std::vector<StoredReport>& reports, const std::string& only_student);
+
+// True for 127.0.0.0/8, ::1 and IPv4-mapped loopback addresses.
+bool is_loopback_address(const std::string& addr);
+
+enum class ReportsAccess { allowed, needs_key, refused };
+
+// The rule of the reports page: loopback callers are let in; others need the
+// reports key (HTTP Basic password or Bearer token), and are refused outright
+// when the server has no key.
+ReportsAccess check_reports_access(const std::string& remote_addr, const std::string& authorization,
+                                   const std::string& key);
+
+}  // namespace lumo::server

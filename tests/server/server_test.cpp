@@ -1,0 +1,486 @@
+// The content server, tested as the app meets it: the real binary on a free
+// loopback port, real HTTP, a real SQLite file.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "server_process.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using lumo::test::ServerProcess;
+using lumo::test::TempDir;
+
+namespace {
+
+const std::string kServer = LUMO_SERVER_BIN;
+const fs::path kPacks = LUMO_TEST_PACKS;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// One server on the basic pack for the whole suite; tests that need a
+// server of their own (restarts, other packs) start it themselves.
+class BasicPack : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir();
+    server_ = new ServerProcess();
+    ASSERT_TRUE(server_->start(kServer, {"--pack", (kPacks / "basic").string(), "--db",
+                                         (dir_->path() / "store.db").string(), "--test-endpoints"}))
+        << server_->error();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete dir_;
+  }
+
+  static httplib::Client client() {
+    httplib::Client c(server_->host(), server_->port());
+    c.set_read_timeout(5);
+    return c;
+  }
+  static json requests() {
+    auto res = client().Get("/test/requests");
+    EXPECT_TRUE(res);
+    return res ? json::parse(res->body) : json::array();
+  }
+  static std::string raw_get(const std::string& target) {
+    return lumo::test::raw_exchange(server_->host(), server_->port(),
+                                    "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  }
+  static std::string db_path() { return (dir_->path() / "store.db").string(); }
+
+  static TempDir* dir_;
+  static ServerProcess* server_;
+};
+
+TempDir* BasicPack::dir_ = nullptr;
+ServerProcess* BasicPack::server_ = nullptr;
+
+TEST_F(BasicPack, RecordAnswerIsServedWithTheServersOwnBase) {
+  auto res = client().Get("/App/Get.php?game_code=AppG001-002&lumo=42");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(res->body.find("{{BASE}}"), std::string::npos) << res->body;
+  const json doc = json::parse(res->body);
+  const json& recs = doc["Gdata"];
+  ASSERT_EQ(recs.size(), 6u);
+  EXPECT_EQ(recs[0]["data_string"], "فرقع البالونات التي عليها حرف الباء");
+  EXPECT_EQ(recs[0]["extra"], "ignored by the app");  // served as it stands
+  EXPECT_EQ(recs[3]["data_string"], " 3 ");
+  EXPECT_EQ(recs[4]["data_string"], server_->base_url() + "/media/sounds/a.mp3");
+  EXPECT_EQ(recs[5]["data_string"], server_->base_url() + "/media/sounds/a.mp3?again=" + server_->base_url());
+}
+
+TEST_F(BasicPack, UnknownOrMissingGameCodeAnswersAnEmptyRecordList) {
+  for (const char* target : {"/App/Get.php?game_code=AppG999-001&lumo=", "/App/Get.php?game_code=&lumo=7",
+                             "/App/Get.php", "/App/Get.php?game_code=..%2Fsettings&lumo="}) {
+    auto res = client().Get(target);
+    ASSERT_TRUE(res) << target;
+    EXPECT_EQ(res->status, 200) << target;
+    EXPECT_EQ(json::parse(res->body), json::parse(R"({"Gdata":[]})")) << target;
+  }
+}
+
+TEST_F(BasicPack, RequestLogKeepsWhatTheAppSent) {
+  ASSERT_TRUE(client().Post("/test/reset"));
+  auto c = client();
+  ASSERT_TRUE(c.Get("/App/Get.php?game_code=AppG001-002&lumo=42"));
+  ASSERT_TRUE(c.Get("/App/Get.php?game_code=AppG001-002&lumo="));
+  // (The HTTP library drops headers with an empty value, so the app's empty
+  // "TOKEN" cannot show up here; a filled one does.)
+  ASSERT_TRUE(c.Get("/home", {{"TOKEN", "t-1"}}));
+  ASSERT_TRUE(c.Post("/api/performance/save", "data0=x&student_id=1", "application/x-www-form-urlencoded"));
+  const json log = requests();
+  ASSERT_EQ(log.size(), 4u) << log.dump(1);  // the test endpoints themselves are not logged
+  EXPECT_EQ(log[0]["lumo"], "42");
+  EXPECT_EQ(log[0]["path"], "/App/Get.php");
+  EXPECT_EQ(log[1]["query"], "game_code=AppG001-002&lumo=");
+  EXPECT_EQ(log[1]["lumo"], "");  // an empty player id is still recorded
+  ASSERT_TRUE(log[2]["headers"].contains("TOKEN"));
+  EXPECT_EQ(log[2]["headers"]["TOKEN"], "t-1");
+  EXPECT_FALSE(log[2].contains("lumo"));
+  EXPECT_EQ(log[3]["method"], "POST");
+  EXPECT_EQ(log[3]["form"]["data0"], "x");
+  EXPECT_EQ(log[3]["form"]["student_id"], "1");
+}
+
+TEST_F(BasicPack, FilesAreServedWithTheirContentType) {
+  const fs::path pack = kPacks / "basic";
+  struct Case {
+    const char* path;
+    const char* file;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"/media/sounds/a.mp3", "media/sounds/a.mp3", "audio/mpeg"},
+      {"/media/images/a.png", "media/images/a.png", "image/png"},
+      {"/media/images/a.jpg", "media/images/a.jpg", "image/jpeg"},
+      {"/media/videos/letters/1.mp4", "media/videos/letters/1.mp4", "video/mp4"},
+      {"/media/data/x.json", "media/data/x.json", "application/json"},
+      {"/media/articles/1.html", "media/articles/1.html", "text/html; charset=utf-8"},
+      {"/home", "site/home.html", "text/html; charset=utf-8"},
+      {"/game/3", "site/game/3.html", "text/html; charset=utf-8"},
+      {"/lumoapp", "site/lumoapp.html", "text/html; charset=utf-8"},
+      {"/lumoapp/Download/LumoWorld.apk", "site/lumoapp/Download/LumoWorld.apk",
+       "application/vnd.android.package-archive"},
+  };
+  for (const Case& c : cases) {
+    auto res = client().Get(c.path);
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, 200) << c.path;
+    EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
+    EXPECT_EQ(res->body, slurp(pack / c.file)) << c.path;
+  }
+  auto settings = client().Get("/App/RemoteSettings.json");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->get_header_value("Content-Type"), "application/json");
+  const json doc = json::parse(settings->body);
+  EXPECT_EQ(doc["Download"], server_->base_url() + "/lumoapp");
+  EXPECT_EQ(doc["NotifcationTimeMinute "], 30);
+  for (const char* missing : {"/media/sounds/none.mp3", "/nothing", "/media/"}) {
+    auto res = client().Get(missing);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404) << missing;
+  }
+  // The connectivity probe's page answers even though the pack has no site index.
+  auto root = client().Get("/");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->status, 200);
+}
+
+TEST_F(BasicPack, HeadAnswersLikeGetWithoutABody) {
+  for (const char* path : {"/media/sounds/a.mp3", "/media/videos/letters/1.mp4", "/App/Get.php?game_code=AppG001-002&lumo=",
+                           "/App/RemoteSettings.json", "/home", "/lumoapp/Download/LumoWorld.apk", "/",
+                           "/media/sounds/none.mp3"}) {
+    auto get = client().Get(path);
+    auto head = client().Head(path);
+    ASSERT_TRUE(get && head) << path;
+    EXPECT_EQ(head->status, get->status) << path;
+    EXPECT_TRUE(head->body.empty()) << path;
+    EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(get->body.size())) << path;
+    EXPECT_EQ(head->get_header_value("Content-Type"), get->get_header_value("Content-Type")) << path;
+  }
+  // HEAD of the player-id service must not use up an id.
+  auto first = client().Get("/App/GetLumo.php?os=1");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(client().Head("/App/GetLumo.php?os=1"));
+  auto second = client().Get("/App/GetLumo.php?os=1");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(json::parse(second->body)["id"].get<int>(), json::parse(first->body)["id"].get<int>() + 1);
+}
+
+TEST_F(BasicPack, FaultsFromThePack) {
+  auto c = client();
+  auto status = c.Get("/App/Get.php?game_code=AppData-006&lumo=");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->status, 500);
+
+  // Dropped: the client gets no answer at all, and the server carries on.
+  auto dropped = client().Get("/App/Get.php?game_code=AppData-007&lumo=");
+  EXPECT_FALSE(dropped);
+  auto after = client().Get("/App/Get.php?game_code=AppData-038&lumo=");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 200);
+  EXPECT_EQ(json::parse(after->body)["Gdata"][0]["data_string"], "answer of AppData-038");
+
+  // A raw body is served as it stands, even when it is not JSON.
+  auto raw = c.Get("/App/Get.php?game_code=AppData-008&lumo=");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->status, 200);
+  EXPECT_EQ(raw->body, R"({"Gdata": [{"data_id": "1", "data_st)");
+  EXPECT_TRUE(json::parse(raw->body, nullptr, false).is_discarded());
+
+  const auto t0 = std::chrono::steady_clock::now();
+  auto delayed = c.Get("/App/Get.php?game_code=AppData-009&lumo=");
+  const auto waited = std::chrono::steady_clock::now() - t0;
+  ASSERT_TRUE(delayed);
+  EXPECT_EQ(delayed->status, 200);
+  EXPECT_GE(waited, std::chrono::milliseconds(400));
+
+  // Truncated: the headers promise the whole answer, 20 bytes arrive.
+  const std::string full = slurp(kPacks / "basic/records/AppData-010.json");
+  const std::string cut = raw_get("/App/Get.php?game_code=AppData-010&lumo=");
+  const auto split = cut.find("\r\n\r\n");
+  ASSERT_NE(split, std::string::npos) << cut;
+  EXPECT_NE(cut.find("Content-Length: " + std::to_string(full.size())), std::string::npos) << cut;
+  EXPECT_EQ(cut.substr(split + 4), full.substr(0, 20));
+
+  // A fault on a media path, with status and delay together.
+  const auto t1 = std::chrono::steady_clock::now();
+  auto slow = c.Get("/media/sounds/slow.mp3");
+  ASSERT_TRUE(slow);
+  EXPECT_EQ(slow->status, 503);
+  EXPECT_GE(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(300));
+
+  const std::string log = server_->log();
+  EXPECT_NE(log.find("AppData-007&lumo= dropped"), std::string::npos) << log;
+  EXPECT_NE(log.find("AppData-010&lumo= truncated"), std::string::npos) << log;
+}
+
+TEST_F(BasicPack, PathsOutsideThePackAreRefused) {
+  for (const char* target :
+       {"/media/../settings.json", "/media/%2e%2e/settings.json", "/media/sounds/..%2f..%2f..%2fsettings.json",
+        "/media/sounds/%2E%2E/%2E%2E/faults.json", "/media//etc/passwd", "/..%2f..%2f..%2fetc%2fpasswd",
+        "/site/../../settings.json", "/media/sounds/..\\..\\settings.json", "/media/./sounds/a.mp3"}) {
+    const std::string answer = raw_get(target);
+    ASSERT_FALSE(answer.empty()) << target;
+    const std::string status_line = answer.substr(0, answer.find("\r\n"));
+    EXPECT_TRUE(status_line.find(" 400 ") != std::string::npos || status_line.find(" 404 ") != std::string::npos)
+        << target << ": " << status_line;
+    EXPECT_EQ(answer.find("VersionLumd"), std::string::npos) << target;
+    EXPECT_EQ(answer.find("root:"), std::string::npos) << target;
+    EXPECT_EQ(answer.find("delay_ms"), std::string::npos) << target;
+  }
+}
+
+TEST_F(BasicPack, ReportsAreStoredVerbatim) {
+  const std::string tricky = "Robert'); DROP TABLE reports;-- \"quoted\" ، ب <b>";
+  httplib::Params form = {{"data0", "999999960"}, {"data1", "ب,ت,,"}, {"data2", "01:07"}, {"data3", "7"},
+                          {"data4", tricky},      {"data5", ""},      {"data6", ""},       {"data7", ""},
+                          {"data8", ""},          {"data9", "2"},     {"_token", "N/A"},   {"code", "POST"},
+                          {"student_id", "1"}};
+  auto res = client().Post("/api/performance/save", form);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+
+  // The app's client may send the same form as multipart.
+  httplib::MultipartFormDataItems parts;
+  for (const auto& [k, v] : form) parts.push_back({k, k == "data4" ? tricky + " (multipart)" : v, "", ""});
+  auto multi = client().Post("/api/performance/save", parts);
+  ASSERT_TRUE(multi);
+  EXPECT_EQ(multi->status, 200);
+
+  // A body without any report field is refused and stores nothing.
+  auto empty = client().Post("/api/performance/save", "nothing=here", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->status, 400);
+  auto get = client().Get("/api/performance/save");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+
+  auto stored = client().Get("/test/reports");
+  ASSERT_TRUE(stored);
+  const json reports = json::parse(stored->body);
+  ASSERT_GE(reports.size(), 2u);
+  const json& a = reports[reports.size() - 2];
+  const json& b = reports[reports.size() - 1];
+  for (const auto& [k, v] : form) EXPECT_EQ(a[k], k == "data4" ? tricky : v) << k;
+  EXPECT_EQ(b["data4"], tricky + " (multipart)");
+  EXPECT_EQ(b["_token"], "N/A");
+  EXPECT_TRUE(std::regex_match(a["received_at"].get<std::string>(),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+
+  // And in the SQLite file itself, the same text, with the table intact.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db_path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT data4, data1, student_id, COUNT(*) OVER () FROM reports WHERE id = ?1",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_int64(st, 1, a["id"].get<std::int64_t>());
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), tricky);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), "ب,ت,,");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "1");
+  sqlite3_finalize(st);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM reports", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 0), static_cast<std::int64_t>(reports.size()));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
+  // The grown-ups' page shows the report, with the text escaped.
+  auto page = client().Get("/reports");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page->body.find("ب,ت,,"), std::string::npos);
+  EXPECT_NE(page->body.find("&lt;b&gt;"), std::string::npos);
+  EXPECT_EQ(page->body.find("<b>\""), std::string::npos);
+  EXPECT_NE(page->body.find("<svg"), std::string::npos);  // the star chart
+  EXPECT_NE(page->body.find("★★☆"), std::string::npos);   // two stars
+}
+
+TEST(ServerPlayerIds, UniqueAndKeptAcrossRestarts) {
+  TempDir dir;
+  const std::string db = (dir.path() / "ids.db").string();
+  std::set<int> seen;
+  int last = 0;
+  for (int round = 0; round < 2; ++round) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", db})) << server.error();
+    httplib::Client c(server.host(), server.port());
+    for (int i = 0; i < 5; ++i) {
+      auto res = c.Get("/App/GetLumo.php?os=1");
+      ASSERT_TRUE(res);
+      ASSERT_EQ(res->status, 200);
+      const json doc = json::parse(res->body);
+      ASSERT_TRUE(doc["id"].is_number_integer()) << res->body;
+      const int id = doc["id"].get<int>();
+      EXPECT_GT(id, last);
+      EXPECT_TRUE(seen.insert(id).second) << "id " << id << " handed out twice";
+      last = id;
+    }
+    EXPECT_EQ(server.stop(), 0);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST(ServerTestEndpoints, AbsentWithoutTheFlag) {
+  TempDir dir;
+  ServerProcess server;
+  ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", (dir.path() / "s.db").string()}))
+      << server.error();
+  httplib::Client c(server.host(), server.port());
+  for (const char* path : {"/test/requests", "/test/reports"}) {
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404) << path;
+  }
+  auto reset = c.Post("/test/reset");
+  ASSERT_TRUE(reset);
+  EXPECT_NE(reset->status, 200);
+}
+
+TEST(ServerPack, MalformedAnswersAreServedAsTheyStand) {
+  TempDir dir;
+  ServerProcess server;
+  ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "malformed").string(), "--db", (dir.path() / "s.db").string()}))
+      << server.error();
+  httplib::Client c(server.host(), server.port());
+  auto bad = c.Get("/App/Get.php?game_code=AppData-006&lumo=");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 200);
+  EXPECT_EQ(bad->body, slurp(kPacks / "malformed/records/AppData-006.json"));
+  auto empty = c.Get("/App/Get.php?game_code=AppData-002&lumo=");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(json::parse(empty->body)["Gdata"], json::array());
+  const std::string log = server.log();
+  EXPECT_NE(log.find("AppData-006.json is not a record list"), std::string::npos) << log;
+  EXPECT_EQ(log.find("AppData-002.json is not"), std::string::npos) << log;
+}
+
+TEST(ServerPack, LinksOutOfThePackAreNotServed) {
+  TempDir dir;
+  const fs::path pack = dir.path() / "pack";
+  fs::copy(kPacks / "basic", pack, fs::copy_options::recursive);
+  write_file(dir.path() / "secret.txt", "outside the pack\n");
+  fs::create_symlink(dir.path() / "secret.txt", pack / "media/escape.txt");
+  fs::create_symlink(dir.path(), pack / "media/up");
+  fs::create_symlink("sounds/a.mp3", pack / "media/alias.mp3");
+  ServerProcess server;
+  ASSERT_TRUE(server.start(kServer, {"--pack", pack.string(), "--db", (dir.path() / "s.db").string()})) << server.error();
+  httplib::Client c(server.host(), server.port());
+  for (const char* path : {"/media/escape.txt", "/media/up/secret.txt"}) {
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404) << path;
+    EXPECT_EQ(res->body.find("outside the pack"), std::string::npos);
+  }
+  auto inside = c.Get("/media/alias.mp3");
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->status, 200);
+  EXPECT_EQ(inside->body, slurp(kPacks / "basic/media/sounds/a.mp3"));
+  EXPECT_NE(server.log().find("escape.txt is a link that leads out of the pack"), std::string::npos) << server.log();
+}
+
+TEST(ServerPack, UnreadablePacksAreRefusedNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // relative path -> content
+    const char* named;                         // what the message must name
+  };
+  const std::string record = R"({"Gdata": [{"data_id": "1", "data_string": "3"}]})";
+  const Case cases[] = {
+      {"no records folder", {{"settings.json", "{}"}}, "records"},
+      {"settings not JSON", {{"records/AppData-038.json", record}, {"settings.json", "{\"Ads\": 3,"}}, "settings.json"},
+      {"settings not flat",
+       {{"records/AppData-038.json", record}, {"settings.json", R"({"Ads": {"every": 3}})"}},
+       "setting \"Ads\""},
+      {"faults not JSON", {{"records/AppData-038.json", record}, {"faults.json", "{"}}, "faults.json"},
+      {"fault with an unknown field",
+       {{"records/AppData-038.json", record}, {"faults.json", R"({"AppData-038": {"stauts": 500}})"}},
+       "unknown field \"stauts\""},
+      {"fault with a bad status",
+       {{"records/AppData-038.json", record}, {"faults.json", R"({"AppData-038": {"status": "500"}})"}},
+       "\"status\" must be a whole number"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path pack = dir.path() / "pack";
+    fs::create_directories(pack);
+    for (const auto& [rel, text] : c.files) write_file(pack / rel, text);
+    const auto r = lumo::test::run_to_exit(kServer, {"--pack", pack.string(), "--db", (dir.path() / "s.db").string(),
+                                                    "--port", "0"});
+    EXPECT_EQ(r.exit_code, 1) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out.find("listening"), std::string::npos) << c.name;
+    EXPECT_NE(r.err.find("pack refused"), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.name << ": " << r.err;
+    if (std::string(c.named).find(".json") != std::string::npos) {
+      EXPECT_NE(r.err.find((pack / c.named).string()), std::string::npos) << c.name << ": " << r.err;
+    }
+  }
+  const auto missing = lumo::test::run_to_exit(kServer, {"--pack", "/nonexistent/pack", "--port", "0"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("/nonexistent/pack"), std::string::npos) << missing.err;
+}
+
+TEST(ServerStore, ADatabaseThatIsNotOursIsLeftAlone) {
+  TempDir dir;
+  const fs::path db = dir.path() / "notes.db";
+  write_file(db, "these are somebody's notes, not a database\n");
+  const auto r = lumo::test::run_to_exit(kServer, {"--pack", (kPacks / "basic").string(), "--db", db.string(),
+                                                  "--port", "0"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find(db.string()), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(db), "these are somebody's notes, not a database\n");
+}
+
+// The reports page's rule, over a real off-loopback address (see netns_probe.cpp).
+TEST(ServerReportsPage, KeyRuleOffLoopback) {
+  struct Case {
+    std::string key;
+    std::map<std::string, std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {{"loopback", "200"}, {"remote-no-key", "403"}, {"remote-wrong-key", "403"},
+            {"remote-basic-key", "403"}, {"remote-bearer-key", "403"}, {"key-in-log", "no"}}},
+      {"s3cret-Key", {{"loopback", "200"}, {"remote-no-key", "401"}, {"remote-wrong-key", "401"},
+                      {"remote-basic-key", "200"}, {"remote-bearer-key", "200"}, {"key-in-log", "no"}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {kServer, (kPacks / "basic").string(), (dir.path() / "s.db").string()};
+    if (!c.key.empty()) args.push_back(c.key);
+    const auto r = lumo::test::run_to_exit(LUMO_NETNS_PROBE, args);
+    if (r.exit_code == 77) GTEST_SKIP() << "no network namespace here: " << r.out;
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::map<std::string, std::string> got;
+    std::istringstream lines(r.out);
+    for (std::string name, value; lines >> name >> value;) got[name] = value;
+    for (const auto& [name, want] : c.expected) EXPECT_EQ(got[name], want) << "key '" << c.key << "', " << name;
+  }
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 
@@ -48,6 +51,20 @@ void HttpClient::Remove(void* easy) {
   curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
   --inFlight_;
   ++aborted_;
+}
+
+bool HttpClient::WaitForActivity(int milliseconds) {
+  if (inFlight_ == 0 || !multi_) return false;
+  milliseconds = std::max(0, milliseconds);
+  const auto start = std::chrono::steady_clock::now();
+  int ready = 0;
+  // curl_multi_poll waits on the transfers' sockets, and for no longer than
+  // libcurl's next timer, so a due retry or time-out ends the wait too.
+  CURLMcode rc = curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, &ready);
+  if (rc != CURLM_OK && !pollFailing_) Log::Warning(std::string("HTTP client: waiting failed: ") + curl_multi_strerror(rc));
+  pollFailing_ = rc != CURLM_OK;
+  if (rc != CURLM_OK) return false;
+  return ready > 0 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(milliseconds);
 }
 
 void HttpClient::Poll() {

@@ -17,6 +17,17 @@ class HttpClient {
   void Poll();
   int InFlight() const { return inFlight_; }
 
+  // For the scripted driver only: blocks up to `milliseconds` until some
+  // transfer has socket activity or one of libcurl's own timers is due
+  // (connect retries, time-outs), whichever comes first; returns at once when
+  // nothing is in flight. It moves no transfer itself: call Poll() afterwards.
+  // The driver runs frames faster than real time and, while requests are in
+  // flight, waits here up to one frame of real time so that simulated time
+  // never outruns the network. The app's own frame loop must NEVER call it:
+  // a frame there does not wait on the network.
+  // Returns true when it woke before the time was up.
+  bool WaitForActivity(int milliseconds);
+
   // Debug counters since start.
   uint64_t sentCount() const { return sent_; }
   uint64_t completedCount() const { return completed_; }
@@ -39,6 +50,7 @@ class HttpClient {
   uint64_t completed_ = 0;
   uint64_t aborted_ = 0;
   bool performFailing_ = false;
+  bool pollFailing_ = false;
 };
 
 }  // namespace lumo

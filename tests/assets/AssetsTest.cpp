@@ -186,7 +186,7 @@ TEST_F(ClipDecoder, MusicLoopsWithoutAClickAtTheSeam) {
 }
 
 TEST(Fonts, ArabicFamiliesAndLicenceAreInPlace) {
-  for (const char* family : {"NotoNaskhArabic", "NotoKufiArabic", "NotoSansArabic"})
+  for (const char* family : {"NotoNaskhArabic", "NotoKufiArabic", "NotoSansArabic", "NotoSans"})
     for (const char* style : {"Regular", "Bold"}) {
       fs::path p = kRes / "fonts" / (std::string(family) + "-" + style + ".ttf");
       SCOPED_TRACE(p.string());

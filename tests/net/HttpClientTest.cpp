@@ -533,5 +533,63 @@ TEST_F(HttpClientTest, AbortingOrDroppingARunningRequestClosesItsConnection) {
   }
 }
 
+// The scripted driver's lockstep: WaitForActivity blocks on the sockets, wakes
+// when the answer comes, and never waits past the time it was given.
+TEST_F(HttpClientTest, WaitForActivityWakesForTheAnswerAndWaitsNoLongerThanAsked) {
+  HttpClient& http = HttpClient::Instance();
+  auto elapsedMs = [](Clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+  };
+
+  // Nothing in flight: nothing to wait for.
+  auto t0 = Clock::now();
+  EXPECT_FALSE(http.WaitForActivity(2000));
+  EXPECT_LT(elapsedMs(t0), 500);
+
+  // An answer 300 ms away ends a 10 s wait; waiting is blocking, not a spin.
+  auto r = WebRequest::Get(server_.Url("/delay?ms=300&id=lockstep"));
+  r->Send();
+  t0 = Clock::now();
+  int waits = 0;
+  while (!r->IsDone() && elapsedMs(t0) < 20000) {
+    http.Poll();
+    if (r->IsDone()) break;
+    http.WaitForActivity(10000);
+    ++waits;
+  }
+  ASSERT_TRUE(r->IsDone());
+  EXPECT_EQ(r->result(), WebResult::Success);
+  EXPECT_EQ(r->text(), "id lockstep");
+  EXPECT_LT(elapsedMs(t0), 5000) << "the wait did not end when the answer arrived";
+  EXPECT_GE(elapsedMs(t0), 250);
+  EXPECT_LT(waits, 50) << "WaitForActivity returned without waiting";
+
+  // A server that never answers. No wait lasts longer than asked (libcurl's
+  // own timers may end one sooner), and waiting out 500 ms as the driver does,
+  // Poll then wait for what is left, takes a handful of calls, not a spin.
+  RawServer hanging(true);
+  auto h = WebRequest::Get(hanging.Url());
+  h->Send();
+  ASSERT_GE(RunFrames([&] { return hanging.gotRequest(); }), 0);
+  for (int ms : {0, 50, 250}) {
+    SCOPED_TRACE(ms);
+    http.Poll();
+    t0 = Clock::now();
+    http.WaitForActivity(ms);
+    EXPECT_LT(elapsedMs(t0), ms + 400);
+  }
+  t0 = Clock::now();
+  waits = 0;
+  for (long left = 500; left > 0; left = 500 - elapsedMs(t0)) {
+    http.Poll();
+    http.WaitForActivity(static_cast<int>(left));
+    ++waits;
+  }
+  EXPECT_LT(waits, 20);
+  EXPECT_FALSE(h->IsDone());
+  h.reset();
+  EXPECT_TRUE(hanging.SawClose());
+}
+
 }  // namespace
 }  // namespace lumo

@@ -1,0 +1,467 @@
+#include "app/Driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Textual.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/remote/RemoteSettings.h"
+
+namespace lumo::app {
+
+using nlohmann::json;
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+      continue;
+    }
+    if (!quoted && (c == ' ' || c == '\t')) {
+      if (any || !cur.empty()) out.push_back(cur);
+      cur.clear();
+      any = false;
+      continue;
+    }
+    cur += c;
+  }
+  if (any || !cur.empty()) out.push_back(cur);
+  return out;
+}
+
+namespace {
+
+std::string StripComment(const std::string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '#' && !quoted) return line.substr(0, i);
+  }
+  return line;
+}
+
+// The rest of the line after the first `words` words (for free text).
+std::string RestAfter(const std::string& line, int words) {
+  std::size_t i = 0;
+  for (int w = 0; w < words; ++w) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    bool quoted = false;
+    while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+      if (line[i] == '"') quoted = !quoted;
+      ++i;
+    }
+  }
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string rest = line.substr(i);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+  return rest;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : path) {
+    if (c == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+void Collect(GameObject* go, const std::string& name, std::vector<GameObject*>& out) {
+  if (go->name == name) out.push_back(go);
+  for (Transform* t : go->transform()->children()) Collect(t->gameObject(), name, out);
+}
+
+std::string PrefText(const PrefValue& v) {
+  switch (v.type) {
+    case PrefValue::Type::String: return v.s;
+    case PrefValue::Type::Int: return std::to_string(v.i);
+    case PrefValue::Type::Float: {
+      std::ostringstream o;
+      o << v.f;
+      return o.str();
+    }
+  }
+  return "";
+}
+
+std::string LabelOf(GameObject* go) {
+  for (const auto& c : go->components())
+    if (auto* t = dynamic_cast<Textual*>(c.get())) return t->GetText();
+  return "";
+}
+
+bool HasLabel(GameObject* go) {
+  for (const auto& c : go->components())
+    if (dynamic_cast<Textual*>(c.get())) return true;
+  return false;
+}
+
+json DumpObject(GameObject* go) {
+  json j;
+  j["name"] = go->name;
+  j["active"] = go->activeSelf();
+  if (!go->activeInHierarchy()) j["activeInHierarchy"] = false;
+  if (HasLabel(go)) j["text"] = LabelOf(go);
+  json comps = json::array();
+  for (const auto& c : go->components()) comps.push_back(c->typeName());
+  if (!comps.empty()) j["components"] = comps;
+  json kids = json::array();
+  for (Transform* t : go->transform()->children()) kids.push_back(DumpObject(t->gameObject()));
+  if (!kids.empty()) j["children"] = kids;
+  return j;
+}
+
+}  // namespace
+
+Driver::Driver(DriverOptions options) : options_(options) {}
+
+void Driver::Step() {
+  const float dt = 1.0f / static_cast<float>(std::max(1, options_.fps));
+  World::Get().Frame(dt);
+  if (!options_.lockstepNetwork) return;
+  // While requests are in flight, give the network up to one frame of real
+  // time, so that simulated time runs no faster than real time while the app
+  // waits for an answer. The wait ends early when a request completes.
+  HttpClient& http = HttpClient::Instance();
+  if (http.InFlight() == 0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+  const uint64_t done = http.completedCount();
+  for (;;) {
+    http.Poll();
+    if (http.completedCount() != done || http.InFlight() == 0) break;
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) break;
+    // Whole milliseconds, rounded up: the wait may end a fraction of a
+    // millisecond after the frame's time, never spin before it.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    http.WaitForActivity(static_cast<int>(ms));
+  }
+}
+
+void Driver::RunFrames(int n) {
+  for (int i = 0; i < n && !Application::quitRequested(); ++i) Step();
+}
+
+void Driver::RunSeconds(double seconds) {
+  const double dt = 1.0 / std::max(1, options_.fps);
+  int frames = static_cast<int>(std::llround(seconds / dt));
+  RunFrames(std::max(frames, 0));
+}
+
+GameObject* Driver::Resolve(const std::string& path) {
+  std::vector<std::string> parts = SplitPath(path);
+  if (parts.empty() || parts[0].empty()) return nullptr;
+  std::vector<GameObject*> candidates;
+  std::size_t next = 1;
+  if (parts[0] == "**") {
+    if (parts.size() < 2) return nullptr;
+    for (GameObject* root : World::Get().RootObjects()) Collect(root, parts[1], candidates);
+    next = 2;
+  } else {
+    for (GameObject* root : World::Get().RootObjects())
+      if (root->name == parts[0]) candidates.push_back(root);
+  }
+  std::vector<GameObject*> matches;
+  for (GameObject* c : candidates) {
+    std::vector<GameObject*> level{c};
+    for (std::size_t i = next; i < parts.size(); ++i) {
+      std::vector<GameObject*> deeper;
+      for (GameObject* g : level)
+        for (Transform* t : g->transform()->children())
+          if (t->gameObject()->name == parts[i] && !t->gameObject()->destroyed()) deeper.push_back(t->gameObject());
+      level = std::move(deeper);
+    }
+    matches.insert(matches.end(), level.begin(), level.end());
+  }
+  for (GameObject* g : matches)
+    if (g->activeInHierarchy()) return g;
+  return matches.empty() ? nullptr : matches.front();
+}
+
+std::string Driver::DumpJson() {
+  json j;
+  j["scene"] = SceneManager::GetActiveScene().name;
+  j["time"] = Time::time;
+  json roots = json::array();
+  for (GameObject* g : World::Get().RootObjects()) roots.push_back(DumpObject(g));
+  j["objects"] = roots;
+  json prefs = json::object();
+  if (PrefStore* s = PlayerPrefs::Store()) {
+    std::vector<std::string> keys = s->Keys();
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& k : keys) {
+      auto v = s->Find(k);
+      if (!v) continue;
+      if (v->type == PrefValue::Type::Int)
+        prefs[k] = v->i;
+      else if (v->type == PrefValue::Type::Float)
+        prefs[k] = v->f;
+      else
+        prefs[k] = v->s;
+    }
+  }
+  j["prefs"] = prefs;
+  return j.dump(2);
+}
+
+void Driver::Fail(int line, const std::string& text, const std::string& found) {
+  ++failures_;
+  std::cout << "FAIL line " << line << ": " << text << "\n     found: " << found << std::endl;
+}
+
+std::optional<Vec2> Driver::PointOf(const std::string& path, int line, const std::string& text) {
+  GameObject* go = Resolve(path);
+  if (!go) {
+    Fail(line, text, "no object at " + path);
+    return std::nullopt;
+  }
+  if (!go->activeInHierarchy()) {
+    Fail(line, text, path + " is not active");
+    return std::nullopt;
+  }
+  std::optional<Vec2> p = screenPointOf ? screenPointOf(go) : std::nullopt;
+  if (!p) Fail(line, text, path + " has no place on screen");
+  return p;
+}
+
+bool Driver::RunLine(const std::string& raw, int n) {
+  std::string line = StripComment(raw);
+  std::vector<std::string> w = SplitWords(line);
+  if (w.empty()) return true;
+  ++commands_;
+  const std::string& cmd = w[0];
+  const int before = failures_;
+  auto need = [&](std::size_t count) {
+    if (w.size() >= count) return true;
+    Fail(n, raw, "too few words for '" + cmd + "'");
+    return false;
+  };
+  auto number = [&](const std::string& s, double& out) {
+    try {
+      std::size_t used = 0;
+      out = std::stod(s, &used);
+      if (used == s.size()) return true;
+    } catch (...) {
+    }
+    Fail(n, raw, "'" + s + "' is not a number");
+    return false;
+  };
+  auto screen = [](double x, double yFromTop) {
+    return Vec2{static_cast<float>(x), static_cast<float>(Screen::kReferenceHeight - yFromTop)};
+  };
+
+  if (cmd == "wait") {
+    double s;
+    if (need(2) && number(w[1], s)) RunSeconds(s);
+  } else if (cmd == "frames") {
+    double f;
+    if (need(2) && number(w[1], f)) RunFrames(static_cast<int>(f));
+  } else if (cmd == "tap" || cmd == "press") {
+    std::optional<Vec2> p;
+    double x, y;
+    if (w.size() >= 3 && number(w[1], x) && number(w[2], y)) {
+      p = screen(x, y);
+    } else if (need(2)) {
+      p = PointOf(w[1], n, raw);
+    }
+    if (p) {
+      pointer_ = *p;
+      Input::FeedPointerMove(*p);
+      Input::FeedPointerButton(0, true);
+      pressed_ = true;
+      Step();
+      if (cmd == "tap") {
+        Input::FeedPointerButton(0, false);
+        pressed_ = false;
+        Step();
+      }
+    }
+  } else if (cmd == "release") {
+    Input::FeedPointerMove(pointer_);
+    Input::FeedPointerButton(0, false);
+    pressed_ = false;
+    Step();
+  } else if (cmd == "point") {
+    double x, y;
+    if (need(3) && number(w[1], x) && number(w[2], y)) {
+      pointer_ = screen(x, y);
+      Input::FeedPointerMove(pointer_);
+      Step();
+    }
+  } else if (cmd == "drag") {
+    double secs;
+    if (need(4) && number(w[3], secs)) {
+      auto a = PointOf(w[1], n, raw);
+      auto b = a ? PointOf(w[2], n, raw) : std::nullopt;
+      if (a && b) {
+        Input::FeedPointerMove(*a);
+        Input::FeedPointerButton(0, true);
+        Step();
+        int frames = std::max(2, static_cast<int>(std::lround(secs * options_.fps)));
+        for (int i = 1; i <= frames; ++i) {
+          Input::FeedPointerMove(Vec2::Lerp(*a, *b, static_cast<float>(i) / frames));
+          Step();
+        }
+        Input::FeedPointerButton(0, false);
+        Step();
+        pointer_ = *b;
+        pressed_ = false;
+      }
+    }
+  } else if (cmd == "key") {
+    if (need(2)) {
+      KeyCode k = KeyCodeFromName(w[1]);
+      if (k == KeyCode::None) {
+        Fail(n, raw, "unknown key '" + w[1] + "'");
+      } else {
+        Input::FeedKey(k, true);
+        Step();
+        Input::FeedKey(k, false);
+        Step();
+      }
+    }
+  } else if (cmd == "focus") {
+    if (need(2)) {
+      if (w[1] == "lost" || w[1] == "gained") {
+        Application::ReportFocus(w[1] == "gained");
+        Step();
+      } else {
+        Fail(n, raw, "focus takes 'lost' or 'gained'");
+      }
+    }
+  } else if (cmd == "set") {
+    if (need(5) && w[1] == "pref") {
+      const std::string& key = w[2];
+      const std::string& type = w[3];
+      std::string value = RestAfter(line, 4);
+      double d;
+      if (type == "string") {
+        PlayerPrefs::SetString(key, value);
+      } else if (type == "int" && number(value, d)) {
+        PlayerPrefs::SetInt(key, static_cast<int>(d));
+      } else if (type == "float" && number(value, d)) {
+        PlayerPrefs::SetFloat(key, static_cast<float>(d));
+      } else if (type != "int" && type != "float") {
+        Fail(n, raw, "set pref takes int, float or string");
+      }
+    } else if (w.size() >= 2 && w[1] != "pref") {
+      Fail(n, raw, "unknown 'set' command");
+    }
+  } else if (cmd == "expect") {
+    if (!need(2)) return false;
+    const std::string& what = w[1];
+    if (what == "scene" && need(3)) {
+      std::string got = SceneManager::GetActiveScene().name;
+      if (got != w[2]) Fail(n, raw, got);
+    } else if (what == "pref" && need(3)) {
+      std::string want = RestAfter(line, 3);
+      PrefStore* s = PlayerPrefs::Store();
+      auto v = s ? s->Find(w[2]) : std::nullopt;
+      if (!v) {
+        Fail(n, raw, "no key " + w[2]);
+      } else {
+        std::string got = PrefText(*v);
+        bool same = got == want;
+        if (!same && v->type == PrefValue::Type::Float) {
+          try {
+            same = std::fabs(std::stod(want) - v->f) < 1e-5;
+          } catch (...) {
+          }
+        }
+        if (!same) Fail(n, raw, "\"" + got + "\"");
+      }
+    } else if (what == "nopref" && need(3)) {
+      if (PlayerPrefs::HasKey(w[2])) Fail(n, raw, "key " + w[2] + " = \"" + PrefText(*PlayerPrefs::Store()->Find(w[2])) + "\"");
+    } else if (what == "active" && need(4)) {
+      GameObject* go = Resolve(w[2]);
+      bool want = w[3] == "yes";
+      if (w[3] != "yes" && w[3] != "no") {
+        Fail(n, raw, "expect active takes yes or no");
+      } else if (!go) {
+        if (want) Fail(n, raw, "no object at " + w[2]);
+      } else if (go->activeInHierarchy() != want) {
+        Fail(n, raw, go->activeInHierarchy() ? "active" : (go->activeSelf() ? "inactive (a parent is inactive)" : "inactive"));
+      }
+    } else if (what == "text" && need(3)) {
+      GameObject* go = Resolve(w[2]);
+      std::string want = RestAfter(line, 3);
+      if (!go) {
+        Fail(n, raw, "no object at " + w[2]);
+      } else if (!HasLabel(go)) {
+        Fail(n, raw, w[2] + " has no label");
+      } else if (LabelOf(go) != want) {
+        Fail(n, raw, "\"" + LabelOf(go) + "\"");
+      }
+    } else if (what == "log" || what == "nolog") {
+      std::string want = RestAfter(line, 2);
+      bool found = Log::Contains(want);
+      if (what == "log" && !found) Fail(n, raw, "not logged");
+      if (what == "nolog" && found) Fail(n, raw, "logged");
+    } else if (what == "played" && need(3)) {
+      std::string want = RestAfter(line, 2);
+      std::vector<std::string> played = playedClips ? playedClips() : std::vector<std::string>{};
+      if (std::find(played.begin(), played.end(), want) == played.end()) {
+        std::string last;
+        for (std::size_t i = played.size() > 5 ? played.size() - 5 : 0; i < played.size(); ++i) last += "\"" + played[i] + "\" ";
+        Fail(n, raw, played.empty() ? "nothing played" : "last played: " + last);
+      }
+    } else if (failures_ == before) {
+      Fail(n, raw, "unknown expectation '" + what + "'");
+    }
+  } else if (cmd == "dump") {
+    std::cout << DumpJson() << std::endl;
+  } else if (cmd == "screenshot") {
+    if (need(2)) {
+      std::string error;
+      if (!screenshot) {
+        Fail(n, raw, "no renderer: run the driver with --render under a display");
+      } else if (!screenshot(RestAfter(line, 1), error)) {
+        Fail(n, raw, error);
+      }
+    }
+  } else if (cmd == "echo") {
+    std::cout << RestAfter(line, 1) << std::endl;
+  } else {
+    Fail(n, raw, "unknown command '" + cmd + "'");
+  }
+  return failures_ == before;
+}
+
+int Driver::RunScript(std::istream& in, const std::string& scriptName) {
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    RunLine(line, n);
+    if (Application::quitRequested()) {
+      std::cout << "driver: the app quit at line " << n << std::endl;
+      break;
+    }
+  }
+  std::cout << "driver: " << scriptName << ": " << commands_ << " commands, " << failures_ << " failed" << std::endl;
+  return failures_;
+}
+
+}  // namespace lumo::app

@@ -128,6 +128,13 @@ int main(int argc, char** argv) {
   // Headers and body go out in separate writes; without this every keep-alive
   // answer waits for the client's delayed ACK.
   http.set_tcp_nodelay(true);
+  // Address reuse only: the library's default also sets SO_REUSEPORT, which
+  // would let a second server share a port another one holds instead of
+  // failing to start.
+  http.set_socket_options([](httplib::socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
+  });
   content.install(http);
 
   int port = opt.port;

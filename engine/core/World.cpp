@@ -827,8 +827,10 @@ void World::Reset() {
   objects_.clear();
   components_.clear();
   auto hooks = std::move(impl_->hooks);
+  const int nextHookId = impl_->nextHookId;  // ids stay unique: kept hooks still hold theirs
   impl_ = std::make_unique<Impl>();
   impl_->hooks = std::move(hooks);
+  impl_->nextHookId = nextHookId;
   buildDepth_ = 0;
   Time::Reset();
   Input::Reset();

@@ -1,0 +1,307 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace lumo {
+namespace {
+
+PlatformBackend*& Current() {
+  static PlatformBackend* b = nullptr;
+  return b;
+}
+
+std::function<std::optional<Rect>(GameObject*)>& BoundsProvider() {
+  static std::function<std::optional<Rect>(GameObject*)> p;
+  return p;
+}
+
+bool WritePng(const Texture2D& frame, const std::string& path) {
+  std::vector<uint8_t> png = frame.EncodeToPNG();
+  if (png.empty()) {
+    Log::Error("screenshot: PNG encoding failed for " + path);
+    return false;
+  }
+  std::string err;
+  if (!WriteFileAtomic(path, png, &err)) {
+    Log::Error("screenshot: cannot write " + path + ": " + err);
+    return false;
+  }
+  Log::Info("screenshot: " + path);
+  return true;
+}
+
+KeyCode KeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the device back key
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    default: break;
+  }
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  return KeyCode::None;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+PlatformBackend::~PlatformBackend() { RemoveHooks(); }
+
+PlatformBackend* PlatformBackend::current() { return Current(); }
+
+void PlatformBackend::InstallHooks(std::function<void()> beginFrame, std::function<void()> render) {
+  if (Current() && Current() != this) Log::Warning("platform: a second backend replaces the first");
+  if (Current() && Current() != this) Current()->RemoveHooks();
+  Current() = this;
+  EventSystem::Install();
+  ui::InstallRenderStep();
+  if (beginFrame) beginHook_ = World::Get().AddHook(FramePhase::BeginFrame, 10, "platform events", std::move(beginFrame));
+  renderHook_ = World::Get().AddHook(FramePhase::Render, 0, "render", std::move(render));
+}
+
+void PlatformBackend::RemoveHooks() {
+  if (beginHook_) World::Get().RemoveHook(beginHook_);
+  if (renderHook_) World::Get().RemoveHook(renderHook_);
+  beginHook_ = renderHook_ = 0;
+  if (Current() == this) Current() = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Headless
+
+std::unique_ptr<HeadlessBackend> HeadlessBackend::Create() {
+  std::unique_ptr<HeadlessBackend> b(new HeadlessBackend());
+  HeadlessBackend* raw = b.get();
+  b->InstallHooks(nullptr, [raw] { RenderSystem::Get().Render(raw->null_); });
+  return b;
+}
+
+HeadlessBackend::~HeadlessBackend() { RemoveHooks(); }
+
+bool HeadlessBackend::RenderPixels(Texture2D& out) {
+  if (!offscreen_) offscreen_ = SdlRenderBackend::Offscreen();
+  if (!offscreen_) return false;
+  RenderSystem::Get().Render(*offscreen_);
+  return offscreen_->ReadPixels(out);
+}
+
+bool HeadlessBackend::Screenshot(const std::string& pngPath) {
+  Texture2D frame(Screen::kReferenceWidth, Screen::kReferenceHeight);
+  if (!RenderPixels(frame)) {
+    Log::Error("screenshot: the offscreen renderer is not available");
+    return false;
+  }
+  return WritePng(frame, pngPath);
+}
+
+// ---------------------------------------------------------------------------
+// Desktop
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) {
+  std::unique_ptr<DesktopBackend> b(new DesktopBackend());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("desktop: cannot start the video subsystem: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->sdlStarted_ = true;
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                                std::max(1, o.height), flags);
+  if (!b->window_) {
+    Log::Error(std::string("desktop: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->sdl_ = SdlRenderBackend::ForWindow(b->window_, o.vsync);
+  if (!b->sdl_) return nullptr;
+  Log::Info(std::string("desktop: window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", renderer " +
+            b->sdl_->rendererName());
+  if (o.fullScreen) Screen::SetFullScreen(true);
+  DesktopBackend* raw = b.get();
+  Screen::SetListener([raw] { raw->ApplyScreenSettings(); });
+  raw->ApplyScreenSettings();
+  b->InstallHooks([raw] { raw->PumpEvents(); },
+                  [raw] {
+                    RenderSystem::Get().Render(*raw->sdl_);
+                    raw->sdl_->Present();
+                  });
+  return b;
+}
+
+DesktopBackend::~DesktopBackend() {
+  RemoveHooks();
+  Screen::SetListener(nullptr);
+  sdl_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+RenderBackend& DesktopBackend::renderer() { return *sdl_; }
+
+void DesktopBackend::ApplyScreenSettings() {
+  if (!window_) return;
+  const bool wantFull = Screen::fullScreen();
+  const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (wantFull != isFull) SDL_SetWindowFullscreen(window_, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (Screen::sleepTimeout() == Screen::NeverSleep)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+Vec2 DesktopBackend::WindowToReference(float x, float y) const {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdl_->renderer(), &ow, &oh);
+  // Window coordinates -> renderer pixels (high-DPI screens differ) -> frame.
+  float px = x * ow / std::max(1, ww), py = y * oh / std::max(1, wh);
+  SDL_Rect vp = sdl_->viewport();
+  float rx = (px - vp.x) * Screen::kReferenceWidth / std::max(1, vp.w);
+  float ry = (py - vp.y) * Screen::kReferenceHeight / std::max(1, vp.h);
+  return {rx, Screen::kReferenceHeight - ry};
+}
+
+void DesktopBackend::PumpEvents() {
+  static std::map<SDL_FingerID, int> fingers;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: Application::Quit(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::ReportFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::ReportFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::ReportPause(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::ReportPause(false);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::FeedPointerMove(WindowToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        Input::FeedPointerMove(WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Input::FeedPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Vec2 p = WindowToReference(e.tfinger.x * ww, e.tfinger.y * wh);
+        int id;
+        if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
+          id = it->second;
+        } else {
+          id = 0;
+          for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (auto& [k, v] : fingers)
+              if (v == id) taken = true;
+            if (!taken) break;
+          }
+          fingers[e.tfinger.fingerId] = id;
+        }
+        TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+        Input::FeedTouch(id, ph, p);
+        if (ph == TouchPhase::Ended) fingers.erase(e.tfinger.fingerId);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        KeyCode k = KeyOf(e.key.keysym.sym);
+        if (k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void DesktopBackend::Run() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!Application::quitRequested()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>((now - last) / freq);
+    last = now;
+    World::Get().Frame(dt);
+    // Without vsync, keep to about 60 frames a second.
+    double spent = (SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  }
+}
+
+bool DesktopBackend::Screenshot(const std::string& pngPath) {
+  Texture2D frame(Screen::kReferenceWidth, Screen::kReferenceHeight);
+  if (!sdl_->ReadPixels(frame)) return false;
+  return WritePng(frame, pngPath);
+}
+
+// ---------------------------------------------------------------------------
+
+void SetColliderBoundsProvider(std::function<std::optional<Rect>(GameObject*)> provider) {
+  BoundsProvider() = std::move(provider);
+}
+
+std::optional<Vec2> ScreenPointOf(GameObject* go) {
+  if (!go || !go->alive() || go->destroyed() || !go->activeInHierarchy()) return std::nullopt;
+  std::optional<Vec2> p;
+  auto* rt = go->GetComponent<RectTransform>();
+  Canvas* canvas = rt ? go->GetComponentInParent<Canvas>() : nullptr;
+  if (rt && canvas) {
+    ui::UpdateLayout();
+    Vec3 c[4];
+    rt->GetWorldCorners(c);
+    Vec3 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    p = canvas->WorldToScreen(mid);
+  } else {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    std::optional<Rect> b;
+    if (BoundsProvider()) b = BoundsProvider()(go);
+    if (!b) {
+      Renderer* r = go->GetComponent<Renderer>();
+      if (!r) r = go->GetComponentInChildren<Renderer>();
+      if (r) b = r->bounds();
+    }
+    Vec3 center = b ? Vec3(b->center().x, b->center().y, 0) : go->transform()->position();
+    p = cam->WorldToScreenPoint(center).xy();
+  }
+  if (p->x < 0 || p->y < 0 || p->x > Screen::kReferenceWidth || p->y > Screen::kReferenceHeight) return std::nullopt;
+  return p;
+}
+
+bool Screenshot(const std::string& pngPath) {
+  if (PlatformBackend* b = PlatformBackend::current()) return b->Screenshot(pngPath);
+  auto h = HeadlessBackend::Create();
+  return h->Screenshot(pngPath);
+}
+
+}  // namespace lumo

@@ -1,0 +1,106 @@
+#pragma once
+// Platform backends: they plug the window (or no window), input, drawing and
+// screenshots into the frame loop.
+//
+//   DesktopBackend   SDL window, 1920 x 1080 reference frame scaled and
+//                    letterboxed to the window, SDL events fed to Input,
+//                    drawing with SDL_RenderGeometry, vsync, full screen and
+//                    keep-awake from Screen.
+//   HeadlessBackend  no window and no video subsystem; the render pass runs
+//                    (collecting, culling, sorting, meshes) into a backend that
+//                    draws nothing. Screenshots render the current scene once
+//                    with SDL's software renderer into an offscreen 1920 x 1080
+//                    surface: the same drawing code as the desktop, real pixels.
+//
+// Both install the event system (pointer events before Update) and the render
+// pass (in the Render phase). One backend is installed at a time.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Window;
+
+namespace lumo {
+
+class SdlRenderBackend;
+
+class PlatformBackend {
+ public:
+  virtual ~PlatformBackend();
+  // Writes the current frame (1920 x 1080) as PNG. False (logged) on failure.
+  virtual bool Screenshot(const std::string& pngPath) = 0;
+  virtual bool headless() const = 0;
+  virtual RenderBackend& renderer() = 0;
+  static PlatformBackend* current();
+
+ protected:
+  void InstallHooks(std::function<void()> beginFrame, std::function<void()> render);
+  void RemoveHooks();
+  int beginHook_ = 0, renderHook_ = 0;
+};
+
+class HeadlessBackend final : public PlatformBackend {
+ public:
+  static std::unique_ptr<HeadlessBackend> Create();
+  ~HeadlessBackend() override;
+  bool Screenshot(const std::string& pngPath) override;
+  bool headless() const override { return true; }
+  RenderBackend& renderer() override { return null_; }
+  // Renders the scene as it stands into `out` (1920 x 1080) with the software renderer.
+  bool RenderPixels(Texture2D& out);
+
+ private:
+  HeadlessBackend() = default;
+  NullRenderBackend null_;
+  std::unique_ptr<SdlRenderBackend> offscreen_;
+};
+
+struct DesktopOptions {
+  int width = 1280, height = 720;  // window size; the frame is always 1920 x 1080
+  bool hidden = false;
+  bool vsync = true;
+  bool fullScreen = false;
+  std::string title = "عالم لومو";
+};
+
+class DesktopBackend final : public PlatformBackend {
+ public:
+  // Null (logged) when no display can be opened.
+  static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options = {});
+  ~DesktopBackend() override;
+  bool Screenshot(const std::string& pngPath) override;
+  bool headless() const override { return false; }
+  RenderBackend& renderer() override;
+  SdlRenderBackend& sdl() { return *sdl_; }
+  SDL_Window* window() const { return window_; }
+
+  // Runs frames at the display's pace until the app quits.
+  void Run();
+  // Reads pending SDL events into Input (the BeginFrame hook calls it).
+  void PumpEvents();
+  // Window pixels -> reference pixels (origin lower-left).
+  Vec2 WindowToReference(float x, float y) const;
+
+ private:
+  DesktopBackend() = default;
+  void ApplyScreenSettings();
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlRenderBackend> sdl_;
+  bool sdlStarted_ = false;
+};
+
+// Where the driver taps an object: the centre of an interface object's
+// rectangle, or of a world object's collider (through the bounds provider) or
+// renderer bounds, in reference pixels with the origin at the lower-left.
+// Nullopt for inactive objects and points off screen.
+std::optional<Vec2> ScreenPointOf(GameObject* go);
+// The physics module can give world bounds of an object's colliders.
+void SetColliderBoundsProvider(std::function<std::optional<Rect>(GameObject*)> provider);
+// Screenshot through the installed backend; without one, a headless render.
+bool Screenshot(const std::string& pngPath);
+
+}  // namespace lumo

@@ -1,0 +1,334 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace lumo {
+namespace {
+
+constexpr int kW = Screen::kReferenceWidth;
+constexpr int kH = Screen::kReferenceHeight;
+
+uint64_t NextBackendId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+// The GPU copy of a Texture2D, kept in its backendData slot. The SDL texture is
+// freed with the record unless its renderer is already gone (SDL freed it then).
+struct Upload {
+  SDL_Texture* texture = nullptr;
+  uint64_t backend = 0;
+  int width = 0, height = 0;
+  std::weak_ptr<bool> rendererAlive;
+  ~Upload() {
+    auto alive = rendererAlive.lock();
+    if (texture && alive && *alive) SDL_DestroyTexture(texture);
+  }
+};
+
+SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
+  SDL_Vertex m;
+  m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+  m.color = {static_cast<Uint8>((a.color.r + b.color.r) / 2), static_cast<Uint8>((a.color.g + b.color.g) / 2),
+             static_cast<Uint8>((a.color.b + b.color.b) / 2), static_cast<Uint8>((a.color.a + b.color.a) / 2)};
+  m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+  return m;
+}
+
+float Len2(const SDL_Vertex& a, const SDL_Vertex& b) {
+  float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+  return dx * dx + dy * dy;
+}
+
+// Splits a triangle at the midpoint of its longest edge until every edge is short.
+void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out,
+           std::vector<int>& idx, int depth) {
+  constexpr float kMax2 = 192.0f * 192.0f;
+  float ab = Len2(a, b), bc = Len2(b, c), ca = Len2(c, a);
+  if (depth >= 10 || (ab <= kMax2 && bc <= kMax2 && ca <= kMax2)) {
+    int base = static_cast<int>(out.size());
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    idx.insert(idx.end(), {base, base + 1, base + 2});
+    return;
+  }
+  if (ab >= bc && ab >= ca) {
+    SDL_Vertex m = Mid(a, b);
+    Split(a, m, c, out, idx, depth + 1);
+    Split(m, b, c, out, idx, depth + 1);
+  } else if (bc >= ca) {
+    SDL_Vertex m = Mid(b, c);
+    Split(a, b, m, out, idx, depth + 1);
+    Split(a, m, c, out, idx, depth + 1);
+  } else {
+    SDL_Vertex m = Mid(c, a);
+    Split(a, b, m, out, idx, depth + 1);
+    Split(m, b, c, out, idx, depth + 1);
+  }
+}
+
+uint8_t U8(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Linear filtering blends colour from neighbouring texels; fully transparent
+// texels usually hold black, which would show as dark fringes around shapes.
+// Give each transparent texel the colour of an opaque neighbour first.
+std::vector<uint8_t> BleedEdges(const Texture2D& t) {
+  std::vector<uint8_t> px = t.pixels();
+  const int w = t.width(), h = t.height();
+  const std::vector<uint8_t>& src = t.pixels();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      if (src[i + 3] != 0) continue;
+      int best = -1, bestA = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        int yy = y + dy;
+        if (yy < 0 || yy >= h) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          int xx = x + dx;
+          if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
+          size_t j = (static_cast<size_t>(yy) * w + xx) * 4;
+          if (src[j + 3] > bestA) {
+            bestA = src[j + 3];
+            best = static_cast<int>(j);
+          }
+        }
+      }
+      if (best >= 0) std::memcpy(&px[i], &src[best], 3);
+    }
+  }
+  return px;
+}
+
+}  // namespace
+
+Vertex Vertex::Make(Vec2 p, Color c, Vec2 uv) {
+  Vertex v;
+  v.x = p.x;
+  v.y = p.y;
+  v.r = U8(c.r);
+  v.g = U8(c.g);
+  v.b = U8(c.b);
+  v.a = U8(c.a);
+  v.u = uv.x;
+  v.v = uv.y;
+  return v;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync) {
+  std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+  b->window_ = window;
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  b->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(window, -1, flags);
+  if (!b->renderer_) {
+    Log::Error(std::string("renderer: cannot create a renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen() {
+  std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+  b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!b->surface_) {
+    Log::Error(std::string("renderer: cannot create the offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+  b->subdivide_ = true;
+  if (!b->renderer_) {
+    Log::Error(std::string("renderer: cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+bool SdlRenderBackend::Init() {
+  id_ = NextBackendId();
+  alive_ = std::make_shared<bool>(true);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+  if (!target_) {
+    Log::Error(std::string("renderer: cannot create the 1920x1080 frame target: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  SDL_SetRenderTarget(renderer_, target_);
+  return true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  if (alive_) *alive_ = false;  // the textures die with the renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+const char* SdlRenderBackend::rendererName() const {
+  static SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "none";
+}
+
+SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
+  if (!tex || tex->width() <= 0 || tex->height() <= 0) return nullptr;
+  auto* up = static_cast<Upload*>(tex->backendData.get());
+  bool fresh = !up || up->backend != id_ || up->width != tex->width() || up->height != tex->height();
+  if (fresh) {
+    auto rec = std::make_shared<Upload>();
+    rec->backend = id_;
+    rec->width = tex->width();
+    rec->height = tex->height();
+    rec->rendererAlive = alive_;
+    rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
+    if (!rec->texture) {
+      Log::Warning(std::string("renderer: cannot create a texture for ") + tex->name + ": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(rec->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(rec->texture, SDL_ScaleModeLinear);
+    up = rec.get();
+    tex->backendData = rec;
+    tex->backendVersion = 0;
+  }
+  if (tex->backendVersion != tex->version()) {
+    std::vector<uint8_t> px = BleedEdges(*tex);
+    SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+    tex->backendVersion = tex->version();
+    ++stats_.uploads;
+  }
+  return up->texture;
+}
+
+void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int x0 = static_cast<int>(std::floor(clip->x));
+  int x1 = static_cast<int>(std::ceil(clip->xMax()));
+  int top = static_cast<int>(std::floor(kH - clip->yMax()));
+  int bottom = static_cast<int>(std::ceil(kH - clip->y));
+  SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::Clear(Color c) {
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderBackend::Submit(const DrawList& list) {
+  const auto& verts = list.vertices();
+  if (verts.empty()) return;
+  scratch_.resize(verts.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vertex& v = verts[i];
+    scratch_[i] = SDL_Vertex{{v.x, kH - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+  }
+  const auto& idx = list.indices();
+  for (const auto& b : list.batches()) {
+    if (b.indexCount <= 0) continue;
+    SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;
+    if (b.texture && !t) continue;
+    SetClip(b.clip);
+    if (subdivide_) {
+      small_.clear();
+      smallIdx_.clear();
+      for (int i = 0; i + 2 < b.indexCount; i += 3) {
+        const int* tri = idx.data() + b.firstIndex + i;
+        Split(scratch_[tri[0]], scratch_[tri[1]], scratch_[tri[2]], small_, smallIdx_, 0);
+      }
+      SDL_RenderGeometry(renderer_, t, small_.data(), static_cast<int>(small_.size()), smallIdx_.data(),
+                         static_cast<int>(smallIdx_.size()));
+    } else {
+      SDL_RenderGeometry(renderer_, t, scratch_.data(), static_cast<int>(scratch_.size()), idx.data() + b.firstIndex,
+                         b.indexCount);
+    }
+    ++stats_.batches;
+    stats_.triangles += b.indexCount / 3;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::ReadPixels(Texture2D& out) {
+  if (out.width() != kW || out.height() != kH) out = Texture2D(kW, kH);
+  SDL_SetRenderTarget(renderer_, target_);
+  std::vector<uint8_t>& px = out.mutablePixels();
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), kW * 4) != 0) {
+    Log::Error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  // The frame is opaque; some drivers leave the alpha channel undefined.
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return true;
+}
+
+SDL_Rect SdlRenderBackend::viewport() const {
+  int ow = kW, oh = kH;
+  if (window_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Largest 16:9 rectangle that fits, centred.
+  double scale = std::min(static_cast<double>(ow) / kW, static_cast<double>(oh) / kH);
+  int w = static_cast<int>(std::lround(kW * scale)), h = static_cast<int>(std::lround(kH * scale));
+  return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+void SdlRenderBackend::Present() {
+  if (!window_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst = viewport();
+  SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+}
+
+// ---------------------------------------------------------------------------
+
+void DrawList::Add(Texture2D* texture, const Vertex* verts, int vertexCount, const int* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.insert(vertices_.end(), verts, verts + vertexCount);
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip_) {
+    batches_.push_back(Batch{texture, clip_, static_cast<int>(indices_.size()), 0});
+  }
+  for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  batches_.back().indexCount += indexCount;
+}
+
+void DrawList::AddQuad(Texture2D* texture, const Vertex& v0, const Vertex& v1, const Vertex& v2, const Vertex& v3) {
+  const Vertex v[4] = {v0, v1, v2, v3};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  Add(texture, v, 4, idx, 6);
+}
+
+void DrawList::Clear() {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  clip_.reset();
+}
+
+void NullRenderBackend::Submit(const DrawList& list) {
+  for (const auto& b : list.batches()) {
+    if (b.indexCount <= 0) continue;
+    ++stats_.batches;
+    stats_.triangles += b.indexCount / 3;
+  }
+}
+
+}  // namespace lumo

@@ -1,0 +1,95 @@
+#pragma once
+// Labels. Text is an interface label laid out in its rectangle; TextMesh is a
+// label in the world (letters on game objects), sorted like a sprite. Both are
+// right-to-left Arabic through the text engine, which shapes and rasterises;
+// the label keeps the uploaded picture and asks again only when its text,
+// style or box changed.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+
+namespace lumo {
+
+namespace text {
+struct TextImage;
+}
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// The picture of one laid-out label, shared by Text and TextMesh.
+class LabelCache {
+ public:
+  // Re-rendered only when the inputs change. Null when there is nothing to draw.
+  Texture2D* Get(const std::string& text, const std::string& font, int pixelSize, TextAnchor alignment, bool wrap,
+                 bool bestFit, int minSize, float lineSpacing, int boxW, int boxH);
+  int renders() const { return renders_; }
+  Vec2 imageSize() const { return size_; }
+
+ private:
+  std::string key_;
+  std::shared_ptr<const text::TextImage> image_;
+  std::shared_ptr<Texture2D> texture_;
+  Vec2 size_;
+  int renders_ = 0;
+};
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  std::string font = "NotoNaskhArabic-Bold";
+  int fontSize = 48;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+  float lineSpacing = 1;
+
+  float preferredWidth();
+  float preferredHeight();
+  // Times the text engine was asked for a new picture (tests, benchmarks).
+  int renderCount() const { return cache_.renders(); }
+
+  Texture2D* mainTexture() override { return texture_; }
+  void Populate(VertexHelper& vh) override;
+  std::string typeName() const override { return "Text"; }
+
+ private:
+  LabelCache cache_;
+  Texture2D* texture_ = nullptr;
+};
+
+class TextMesh : public Renderer {
+ public:
+  std::string text;
+  std::string font = "NotoNaskhArabic-Bold";
+  int fontSize = 100;          // pixels the glyphs are rasterised at
+  float characterSize = 0.1f;  // world units per 10 rasterised pixels
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAnchor alignment = TextAnchor::MiddleCenter;  // of lines against each other
+  float lineSpacing = 1;
+  Color color = Color::white();
+
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+  Rect bounds() const override;
+  void Draw(DrawContext& ctx) override;
+  int renderCount() const { return cache_.renders(); }
+  std::string typeName() const override { return "TextMesh"; }
+
+ private:
+  void LocalQuad(Vec2 out[4]) const;
+  Texture2D* Picture() const;
+  mutable LabelCache cache_;
+};
+
+// Whether the label code was built with the text engine (false: labels draw
+// nothing and say so once in the log).
+bool TextEngineAvailable();
+
+}  // namespace lumo

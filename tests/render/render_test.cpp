@@ -1,0 +1,152 @@
+// Draw order, culling, camera conversions, label caching, and real pixels:
+// the offscreen software renderer always, the desktop renderer under a
+// virtual display (skipped when none can be opened).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UI.h"
+#include "tests/render/DemoScene.h"
+
+using namespace lumo;
+
+namespace {
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    backend_ = HeadlessBackend::Create();
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 5.4f;
+  }
+  void TearDown() override {
+    World::Get().Reset();
+    backend_.reset();
+  }
+  SpriteRenderer* Sprite(const std::string& name, Vec3 pos, int order, const std::string& layer = "Default",
+                         Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->localPosition = pos;
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Whole(std::make_shared<Texture2D>(10, 10));
+    sr->sortingOrder = order;
+    sr->sortingLayerName = layer;
+    return sr;
+  }
+  std::vector<std::string> Order() {
+    World::Get().Frame(1.0f / 60);
+    std::vector<std::string> out;
+    for (Drawable* d : RenderSystem::Get().lastOrder()) out.push_back(d->name());
+    return out;
+  }
+  std::unique_ptr<HeadlessBackend> backend_;
+};
+
+TEST_F(RenderTest, SortsByLayerThenOrderThenHierarchyAndCulls) {
+  SortingLayer::SetLayers({"Background", "Default", "Front"});
+  Sprite("front", {0, 0, 0}, -5, "Front");
+  Sprite("b", {0, 0, 0}, 1);
+  Sprite("a", {0, 0, 0}, 1);  // same order as b: hierarchy decides
+  Sprite("sky", {0, 0, 0}, 100, "Background");
+  Sprite("low", {0, 0, 0}, -1);
+  Sprite("far away", {50, 0, 0}, 0);  // outside the view
+  EXPECT_EQ(Order(), (std::vector<std::string>{"sky", "low", "b", "a", "front"}));
+  EXPECT_EQ(RenderSystem::Get().lastFrame().culled, 1);
+}
+
+TEST_F(RenderTest, SortingGroupSortsItsChildrenAsOneUnit) {
+  GameObject* piece = GameObject::Create("piece");
+  piece->AddComponent<SortingGroup>()->sortingOrder = 5;
+  Sprite("photo", {0, 0, 0}, 0, "Default", piece->transform());
+  Sprite("frame", {0, 0, 0}, 100, "Default", piece->transform());
+  Sprite("between", {0, 0, 0}, 6);
+  Sprite("under", {0, 0, 0}, 4);
+  // The group's inside order 100 does not lift "frame" above "between".
+  EXPECT_EQ(Order(), (std::vector<std::string>{"under", "photo", "frame", "between"}));
+}
+
+TEST_F(RenderTest, CameraConversionsRoundTrip) {
+  Camera* cam = Camera::main();
+  cam->transform()->localPosition = {3, -2, -10};
+  Vec3 w = cam->ScreenToWorldPoint({0, 0, 10});
+  EXPECT_NEAR(w.x, 3 - 9.6f, 1e-4f);
+  EXPECT_NEAR(w.y, -2 - 5.4f, 1e-4f);
+  EXPECT_NEAR(w.z, 0, 1e-4f);
+  Vec3 s = cam->WorldToScreenPoint({4, -1, 0});
+  EXPECT_NEAR(s.x, 960 + 100, 1e-3f);
+  EXPECT_NEAR(s.y, 540 + 100, 1e-3f);
+  Vec3 v = cam->ViewportToWorldPoint({1, 1, 0});
+  EXPECT_NEAR(v.x, 3 + 9.6f, 1e-4f);
+  EXPECT_NEAR(v.y, -2 + 5.4f, 1e-4f);
+}
+
+TEST_F(RenderTest, LabelsRenderOnlyWhenTheirTextChanges) {
+  if (!TextEngineAvailable()) GTEST_SKIP() << "built without the text engine";
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* go = CreateUIObject("Clock", canvas->transform());
+  go->GetComponent<RectTransform>()->sizeDelta = {300, 100};
+  auto* t = go->AddComponent<Text>();
+  t->text = "00:01";
+  for (int i = 0; i < 5; ++i) World::Get().Frame(1.0f / 60);
+  EXPECT_EQ(t->renderCount(), 1);
+  t->text = "00:02";
+  World::Get().Frame(1.0f / 60);
+  EXPECT_EQ(t->renderCount(), 2);
+  t->color = Color(1, 0, 0, 0.5f);  // colour and alpha tint the picture; no new layout
+  World::Get().Frame(1.0f / 60);
+  EXPECT_EQ(t->renderCount(), 2);
+}
+
+// The demo's red badge sits at screen (1850, 990): row 90 from the top.
+void ExpectDemoPixels(const Texture2D& frame) {
+  Color badge = frame.GetPixel(1850, 1080 - 990);
+  EXPECT_GT(badge.r, 0.95f);
+  EXPECT_LT(badge.g, 0.05f);
+  EXPECT_LT(badge.b, 0.05f);
+  // The green button's face at its centre (960, 670), left of the label.
+  Color button = frame.GetPixel(960 - 150, 1080 - 680);
+  EXPECT_GT(button.g, button.r);
+  EXPECT_GT(button.g, button.b);
+}
+
+TEST(RenderPixels, OffscreenSoftwareRendererDrawsTheScene) {
+  World::Get().Reset();
+  auto backend = HeadlessBackend::Create();
+  demo::BuildDemoScene();
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  Texture2D frame(1920, 1080);
+  ASSERT_TRUE(backend->RenderPixels(frame));
+  ExpectDemoPixels(frame);
+  World::Get().Reset();
+}
+
+TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 960;  // the screenshot is 1920 x 1080 whatever the window size
+  o.height = 540;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  demo::BuildDemoScene();
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  const std::string path = ::testing::TempDir() + "/lumo-screenshot.png";
+  ASSERT_TRUE(backend->Screenshot(path));
+  auto png = Texture2D::LoadFile(path);
+  ASSERT_TRUE(png);
+  ASSERT_EQ(png->width(), 1920);
+  ASSERT_EQ(png->height(), 1080);
+  ExpectDemoPixels(*png);
+  World::Get().Reset();
+}
+
+}  // namespace

@@ -38,6 +38,7 @@ FriBidiParType ToFribidi(Direction d) {
   switch (d) {
     case Direction::RightToLeft: return FRIBIDI_PAR_RTL;
     case Direction::LeftToRight: return FRIBIDI_PAR_LTR;
+    case Direction::Visual: return FRIBIDI_PAR_LTR;
     case Direction::Auto: break;
   }
   return FRIBIDI_PAR_ON;
@@ -48,6 +49,12 @@ void Analyse(Paragraph& p, Direction base) {
   FriBidiParType dir = ToFribidi(base);
   p.types.assign(n, 0);
   p.levels.assign(n, 0);
+  if (base == Direction::Visual) {
+    // Every character at level 0: shown, and shaped, in the order given.
+    if (n > 0) fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(p.text.data()), n, p.types.data());
+    p.baseDir = FRIBIDI_PAR_LTR;
+    return;
+  }
   if (n > 0) {
     const auto* str = reinterpret_cast<const FriBidiChar*>(p.text.data());
     fribidi_get_bidi_types(str, n, p.types.data());

@@ -20,7 +20,14 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 // Base paragraph direction. Auto takes it from the first strong character;
 // the app's labels are right-to-left.
-enum class Direction { Auto, RightToLeft, LeftToRight };
+enum class Direction {
+  Auto,
+  RightToLeft,
+  LeftToRight,
+  // No reordering: the characters are already in display order, left to
+  // right (labels written for displays without bidi support).
+  Visual,
+};
 
 struct TextStyle {
   std::string font = "NotoNaskhArabic-Bold";  // file stem under <resources>/fonts

@@ -24,13 +24,13 @@ text::VAlign VOf(TextAnchor a) {
 }
 
 text::TextStyle StyleOf(const std::string& font, int pixelSize, TextAnchor alignment, bool wrap, bool bestFit,
-                        int minSize, float lineSpacing) {
+                        int minSize, float lineSpacing, bool visualOrder = false) {
   text::TextStyle s;
   s.font = font;
   s.pixelSize = std::max(1, pixelSize);
   s.halign = HOf(alignment);
   s.valign = VOf(alignment);
-  s.direction = text::Direction::RightToLeft;
+  s.direction = visualOrder ? text::Direction::Visual : text::Direction::RightToLeft;
   s.wrap = wrap;
   s.bestFit = bestFit;
   s.minSize = minSize;
@@ -47,7 +47,8 @@ bool TextEngineAvailable() { return false; }
 #endif
 
 Texture2D* LabelCache::Get(const std::string& str, const std::string& font, int pixelSize, TextAnchor alignment,
-                           bool wrap, bool bestFit, int minSize, float lineSpacing, int boxW, int boxH) {
+                           bool wrap, bool bestFit, int minSize, float lineSpacing, int boxW, int boxH,
+                           bool visualOrder) {
   if (str.empty()) {
     key_.clear();
     image_.reset();
@@ -61,10 +62,11 @@ Texture2D* LabelCache::Get(const std::string& str, const std::string& font, int 
   key.append(std::to_string(pixelSize)).append(",").append(std::to_string(static_cast<int>(alignment)));
   key.append(wrap ? "w" : "n").append(bestFit ? "b" : "-").append(std::to_string(minSize)).append(",");
   key.append(std::to_string(lineSpacing)).append(",").append(std::to_string(boxW)).append("x").append(std::to_string(boxH));
+  if (visualOrder) key.append("v");
   if (key == key_) return texture_.get();
   key_ = std::move(key);
 #if LUMO_HAVE_TEXT_ENGINE
-  auto img = text::TextEngine::Get().Render(str, StyleOf(font, pixelSize, alignment, wrap, bestFit, minSize, lineSpacing),
+  auto img = text::TextEngine::Get().Render(str, StyleOf(font, pixelSize, alignment, wrap, bestFit, minSize, lineSpacing, visualOrder),
                                             boxW, boxH);
   ++renders_;
   if (!img || img->width <= 0 || img->height <= 0) {
@@ -96,6 +98,7 @@ Texture2D* LabelCache::Get(const std::string& str, const std::string& font, int 
   (void)lineSpacing;
   (void)boxW;
   (void)boxH;
+  (void)visualOrder;
   return nullptr;
 #endif
 }
@@ -138,7 +141,7 @@ void Text::Populate(VertexHelper& vh) {
   // Labels that may overflow their box are laid out unbounded and aligned here.
   const bool unbounded = !wrap && verticalOverflow == VerticalWrapMode::Overflow && !resizeTextForBestFit;
   texture_ = cache_.Get(text, font, size, alignment, wrap, resizeTextForBestFit, resizeTextMinSize, lineSpacing,
-                        unbounded ? 0 : w, unbounded ? 0 : h);
+                        unbounded ? 0 : w, unbounded ? 0 : h, visualOrder);
   if (!texture_) return;
   Vec2 is = cache_.imageSize();
   float x = r.x, y = r.y;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Textual.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -25,7 +26,7 @@ class LabelCache {
  public:
   // Re-rendered only when the inputs change. Null when there is nothing to draw.
   Texture2D* Get(const std::string& text, const std::string& font, int pixelSize, TextAnchor alignment, bool wrap,
-                 bool bestFit, int minSize, float lineSpacing, int boxW, int boxH);
+                 bool bestFit, int minSize, float lineSpacing, int boxW, int boxH, bool visualOrder = false);
   int renders() const { return renders_; }
   Vec2 imageSize() const { return size_; }
 
@@ -37,9 +38,13 @@ class LabelCache {
   int renders_ = 0;
 };
 
-class Text : public Graphic {
+class Text : public Graphic, public Textual {
  public:
   std::string text;
+  // The text is already in display order (no right-to-left reordering).
+  bool visualOrder = false;
+  const std::string& GetText() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
   std::string font = "NotoNaskhArabic-Bold";
   int fontSize = 48;
   TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -64,9 +69,11 @@ class Text : public Graphic {
   Texture2D* texture_ = nullptr;
 };
 
-class TextMesh : public Renderer {
+class TextMesh : public Renderer, public Textual {
  public:
   std::string text;
+  const std::string& GetText() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
   std::string font = "NotoNaskhArabic-Bold";
   int fontSize = 100;          // pixels the glyphs are rasterised at
   float characterSize = 0.1f;  // world units per 10 rasterised pixels

@@ -1,0 +1,31 @@
+#include "app/Scenes.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "shell/ShellScenes.h"
+
+namespace lumo::app {
+
+void RegisterScenes() {
+  SceneManager::ClearRegistry();
+  shell::RegisterScenes();
+}
+
+bool StartFirstScene(const std::string& name) {
+  if (SceneManager::sceneCountInBuildSettings() == 0) {
+    Log::Error("No scenes are registered.");
+    return false;
+  }
+  if (name.empty()) {
+    SceneManager::LoadScene(0);
+    return true;
+  }
+  if (!SceneManager::IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+    return false;
+  }
+  SceneManager::LoadScene(name);
+  return true;
+}
+
+}  // namespace lumo::app

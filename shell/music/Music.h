@@ -1,0 +1,116 @@
+#pragma once
+// Background music shared by the menus and content scenes, its rule of which
+// scenes have music, the volume and mute panels, a second controller and the
+// small volume components of other audio sources.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace lumo {
+class AudioSource;
+class Slider;
+}  // namespace lumo
+
+namespace lumo::shell {
+
+// The scenes in which the background music is heard.
+bool IsMusicOnScene(std::string_view sceneName);
+
+// Background music controller; one instance survives scene loads.
+class MusicMan : public Component {
+ public:
+  static Ref<MusicMan> instance;
+  Ref<AudioSource> _audioSource;
+  float Backvol = 0.3f;
+  bool musicon = true;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Games and the video panel silence the music until the next scene load.
+  static void Silence();
+  static void SetMusicVolume(float volume);
+  static GameObject* ownObject();
+
+ private:
+  void OnSceneLoaded(const Scene& scene, LoadSceneMode mode);
+  Subscription loaded_;
+  static Ref<GameObject> ownObject_;
+};
+
+// Volume panel of the menu scenes.
+class musiccanvascript : public Component {
+ public:
+  Ref<Slider> VolSla;
+  Ref<GameObject> MuteOn, MuteOff;
+  float previousVol = 0;
+  Ref<GameObject> SettingsPanel;
+  Ref<MusicMan> MusicInstance;
+
+  void Start() override;
+  void Update() override;
+  void SetVolume();
+  void setMute();
+  void DesMute();
+  void ShowSettingsPanel();
+  void HideSettingsPanel();
+};
+
+// Second music controller (silent for good once the snake game is entered).
+class MusicManagerss : public Component {
+ public:
+  static Ref<MusicManagerss> instance;
+  Ref<AudioSource> _audioSource;
+  float Backvol = 0.1f;
+  Ref<Slider> VolSla;
+  Ref<GameObject> MuteOn, MuteOff;
+  float previousVol = 0;
+  Ref<GameObject> SettingsP;
+  bool ActiveSound = true;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void SetVolume();
+  void setMute();
+  void DesMute();
+
+ private:
+  static Ref<GameObject> ownObject_;
+};
+
+class MusicMenu : public Component {
+ public:
+  Ref<GameObject> SettingsPanel;
+  Ref<Slider> MenuVolSlider;
+  Ref<GameObject> FadPanel;
+  void Start() override;
+  void SetVolumeBack();
+  void ShowSettingsPanel();
+  void HideSettingsPanel();
+  void Gotologin();
+};
+
+class backgroundMusicPlayer : public Component {
+ public:
+  Ref<AudioSource> audioSource;
+  float defaultVolume = 0.5f;
+  void Awake() override;
+};
+
+class AudioBack : public Component {
+ public:
+  static Ref<AudioBack> instance;
+  Ref<AudioSource> _audioSource;
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+};
+
+}  // namespace lumo::shell

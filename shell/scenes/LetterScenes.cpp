@@ -1,0 +1,202 @@
+// The letter browser "Hourouf" and the letter page "MainScene".
+#include "content/Formats.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/UI.h"
+#include "shell/ShellScenes.h"
+#include "shell/common/Widgets.h"
+#include "shell/letters/Letters.h"
+#include "shell/music/Music.h"
+#include "shell/navigation/Navigation.h"
+
+namespace lumo::shell {
+
+using namespace ui;
+
+namespace {
+
+// The 28 letters in alphabet order; the button of letter i is named D3(i + 1).
+constexpr const char* kAlphabet = "ا,ب,ت,ث,ج,ح,خ,د,ذ,ر,ز,س,ش,ص,ض,ط,ظ,ع,غ,ف,ق,ك,ل,م,ن,ه,و,ي";
+const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal", "blue", "purple", "pink"};
+
+LabelStyle Style(int size, Color color = colors::kInk, const char* font = kBodyFont, bool shadow = false) {
+  LabelStyle s;
+  s.size = size;
+  s.color = color;
+  s.font = font;
+  s.shadow = shadow;
+  return s;
+}
+
+void Header(Transform* c, const std::string& title) {
+  MakeImage("Ribbon", c, "ui/header_ribbon", {kTop, {0, -105}, {900, 180}});
+  MakeLabel("Title", c, title, {kTop, {0, -96}, {720, 140}}, Style(70, colors::kWhite, kTitleFont, true));
+}
+
+struct MiniGame {
+  const char* name;
+  const char* icon;
+  const char* label;
+  const char* scene;
+};
+
+// The letter page's games, in the order a child meets them.
+const MiniGame kGames[] = {
+    {"Balloon", "icons/game_balloon", "البالونات", "BaloonGame"},
+    {"Fish", "icons/game_fish", "الصيد", "FishGame"},
+    {"Bird", "icons/game_bird", "العصافير", "BirdGame"},
+    {"Frog", "icons/game_frog", "الضفدع", "FrogGame"},
+    {"Spider", "icons/game_spider", "العنكبوت", "SpiderGame"},
+    {"Superhero", "icons/game_superhero", "البطل", "SuperManGame"},
+    {"Witch", "icons/game_witch", "الساحرة", "WitchGame"},
+    {"Archer", "icons/game_archer", "الرامي", "RobinHookGame"},
+    {"Bee", "icons/game_bee", "النحلة", "WitchGame"},
+    {"Butterfly", "icons/game_butterfly", "الفراشة", "WitchGame"},
+    {"Parrot", "icons/game_parrot", "الببغاء", "WitchGame"},
+    {"Rabbit", "icons/game_rabbit", "الأرنب", "WitchGame"},
+    {"Photo", "icons/game_camera", "الصورة", "exactphotoscene"},
+    {"Car", "icons/game_car", "السيارات", "CarGame"},
+};
+
+}  // namespace
+
+void BuildLetterBrowser() {
+  MakeCamera(Color::Hex(0x8FD8FF));
+  EnsureSoundPlayer();
+  EnsureMusic();
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/letters");
+  Header(c, "الحروف");
+
+  GameObject* manager = GameObject::Create("Letters");
+  auto* letters = manager->AddComponent<LettreManager>();
+  letters->Lettre = kAlphabet;
+
+  // Seven letters a row, starting at the top right as Arabic is read.
+  GameObject* grid = MakeNode("Grid", c, {kCenter, {20, -40}, {1260, 660}});
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->cellSize = {156, 156};
+  layout->spacing = {22, 12};
+  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = 7;
+  layout->childAlignment = TextAnchor::MiddleCenter;
+  const auto list = content::SplitList(kAlphabet, ",");
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    std::string code = content::D3(i + 1);
+    std::string tile = std::string("ui/letter_tile_") + kTileColours[i % 8];
+    Button* b = MakeButton(code, grid->transform(), tile, {kCenter, {0, 0}, {156, 156}}, nullptr, "Click_Soft_02");
+    Text* label = MakeLabel("Lettre", b->transform(), "", {kCenter, {0, 8}, {150, 150}}, Style(104, colors::kInk, kBodyFont));
+    auto* bl = b->gameObject()->AddComponent<ButtonLettre>();
+    bl->Indx = i;
+    bl->Lettre = label;
+    bl->ThisLettre = b->gameObject();
+    bl->lettreManager = letters;
+    Ref<ButtonLettre> ref(bl);
+    b->onClick.AddListener([ref] {
+      if (ref) ref->BtnClik();
+    });
+  }
+
+  MakeImage("Lumo", c, "characters/lumo_happy", {kBottomLeft, {170, 190}, {260, 260}});
+  GameObject* nav = GameObject::Create("Navigation");
+  auto* back = nav->AddComponent<goandro>();
+  back->scenename = "MainMenuAndro";
+  Ref<goandro> go(back);
+  nav->AddComponent<EscapeEvent>()->escapeEvent = [go] {
+    if (go) go->gotoMainmenuAndro();
+  };
+  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [go] {
+    if (go) go->gotoMainmenuAndro();
+  });
+}
+
+void BuildLetterPage() {
+  MakeCamera(Color::Hex(0xBDEBFF));
+  EnsureSoundPlayer();
+  EnsureMusic();
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/letter_page");
+
+  GameObject* headerObject = MakeNode("Header", c, {kTop, {0, -250}, {420, 420}});
+  MakeImage("Tile", headerObject->transform(), "ui/letter_tile_yellow", {kCenter, {0, 0}, {380, 380}});
+  Text* letter = MakeLabel("Lettre", headerObject->transform(), "", {kCenter, {0, 16}, {360, 360}},
+                           Style(250, colors::kInk, kBodyFont));
+  auto* source = headerObject->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+
+  // The video panel: the letter's video plays here.
+  GameObject* videoBody = nullptr;
+  GameObject* video = MakePopup("VideoPanel", c, {1400, 860}, &videoBody);
+  MakeLabel("Title", videoBody->transform(), "فيديو الحرف", {kTop, {0, -90}, {900, 110}}, Style(64, colors::kInk, kTitleFont));
+  MakeImage("Screen", videoBody->transform(), "icons/game_video", {kCenter, {0, -20}, {380, 380}});
+
+  auto* header = headerObject->AddComponent<hederScript>();
+  header->Lettre = letter;
+  header->audioSource = source;
+  header->VideoPanel = video;
+  Ref<hederScript> h(header);
+
+  MakeButton("Close", videoBody->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [h] {
+    if (h) h->hideVideoPanel();
+  });
+  MakeButton("Speaker", c, "ui/button_sound_on", {kTop, {-330, -250}, {170, 170}}, [h] {
+    if (h) h->playLettreSound();
+  }, nullptr);
+  MakeButton("Video", c, "icons/game_video", {kTop, {330, -250}, {190, 190}}, [h] {
+    if (h) h->showVideoPanel();
+  });
+
+  // The games of this letter in a row that scrolls sideways with two arrows.
+  GameObject* view = MakeNode("Games", c, {kBottom, {0, 250}, {1500, 330}});
+  view->AddComponent<RectMask2D>();
+  auto* hit = view->AddComponent<Image>();
+  hit->color = Color::clear();
+  GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {static_cast<float>(std::size(kGames)) * 250 + 40, 330}, {1, 0.5f}});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->vertical = false;
+  int i = 0;
+  for (const MiniGame& g : kGames) {
+    float x = -150.0f - 250.0f * i++;  // from the right
+    std::string scene = g.scene;
+    Button* b = MakeButton(g.name, content->transform(), g.icon, {kRight, {x, 30}, {210, 210}}, [scene] {
+      SceneManager::LoadScene(scene);
+    });
+    MakeLabel("Label", b->transform(), g.label, {kCenter, {0, -140}, {240, 70}}, Style(42, colors::kWhite, kTitleFont, true));
+  }
+  auto* scroller = view->AddComponent<ScrollViewController>();
+  scroller->scrollRect = scroll;
+  scroller->scrollSpeed = 0.25f;
+  Ref<ScrollViewController> sc(scroller);
+  MakeButton("Left", c, "ui/button_arrow_left", {kBottom, {-830, 280}, {130, 130}}, [sc] {
+    if (sc) sc->ScrollRight();  // towards the games further along
+  }, nullptr);
+  MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
+    if (sc) sc->ScrollLeft();
+  }, nullptr);
+
+  // Tracing the letter in the letter table.
+  MakeButton("Trace", c, "icons/section_drawing", {kLeft, {200, 140}, {180, 180}}, [] {
+    SceneManager::LoadScene("Khati");
+  });
+
+  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [h] {
+    if (h) h->BackTolettre();
+  });
+  MakeButton("Home", c, "ui/button_home", {kTopLeft, {120, -120}, {160, 160}}, [h] {
+    if (h) h->BackToStories();
+  });
+  GameObject::Create("BackKey")->AddComponent<EscapeEvent>()->escapeEvent = [h] {
+    if (h) h->BackTolettre();
+  };
+}
+
+void BuildLetterTable() {
+  // The tracing table arrives with the letter paths; until then the page is
+  // the "coming soon" screen.
+  BuildPlaceholder("Khati");
+}
+
+}  // namespace lumo::shell

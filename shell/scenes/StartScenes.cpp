@@ -1,0 +1,229 @@
+// The splash, the screens it can divert to, the loading screens and the
+// "coming soon" screen of sections built elsewhere.
+#include "content/Query.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UI.h"
+#include "shell/ShellScenes.h"
+#include "shell/common/Widgets.h"
+#include "shell/navigation/Navigation.h"
+#include "shell/startup/Startup.h"
+
+namespace lumo::shell {
+
+using namespace ui;
+
+namespace {
+
+// Fades its image in whenever it becomes active (the splash's closing fade).
+class FadeInOnEnable : public Component {
+ public:
+  float duration = 1.0f;
+  void OnEnable() override {
+    if (auto* img = GetComponent<Image>()) {
+      img->color.a = 0;
+      Tween::Alpha(gameObject(), 1.0f, duration);
+    }
+  }
+};
+
+Text* Title(Transform* parent, const std::string& text, Vec2 pos, int size = 96, Color color = colors::kWhite) {
+  LabelStyle s;
+  s.size = size;
+  s.color = color;
+  s.font = kTitleFont;
+  s.shadow = true;
+  return MakeLabel("Title", parent, text, {kTop, pos, {1700, static_cast<float>(size) * 2.2f}}, s);
+}
+
+Text* Body(Transform* parent, const std::string& name, const std::string& text, Box box, int size = 48,
+           Color color = colors::kWhite) {
+  LabelStyle s;
+  s.size = size;
+  s.color = color;
+  s.shadow = color == colors::kWhite;
+  return MakeLabel(name, parent, text, box, s);
+}
+
+// A full-screen notice the operator can switch on remotely.
+GameObject* DisabledPanel(Transform* parent) {
+  GameObject* panel = nullptr;
+  GameObject* popup = MakePopup("DisabledPanel", parent, {1200, 700}, &panel);
+  MakeImage("Lumo", panel->transform(), "characters/lumo_thinking", {kCenter, {0, 120}, {260, 260}});
+  Body(panel->transform(), "Message", "هذه الصفحة مغلقة الآن، سنعود قريبًا!", {kCenter, {0, -120}, {1000, 200}}, 56,
+       colors::kInk);
+  return popup;
+}
+
+}  // namespace
+
+void BuildSplash() {
+  MakeCamera(Color::Hex(0xFFB4A2));
+  EnsureSoundPlayer();
+  EnsureMusic();
+
+  GameObject* history = GameObject::Create("SceneHistory");
+  history->AddComponent<SceneManagerScript>();
+
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/splash");
+  Title(c, "عالم لومو", {0, -230}, 150);
+  Body(c, "Tagline", "نتعلّم الحروف ونلعب معًا", {kTop, {0, -410}, {1400, 120}}, 60);
+  MakeImage("Lumo", c, "characters/lumo_wave", {kBottom, {0, 400}, {380, 380}});
+
+  // Busy spinner: a ring that fills in 20 steps.
+  MakeImage("SpinnerTrack", c, "ui/progress_ring_track", {kBottom, {0, 130}, {130, 130}});
+  Image* ring = MakeImage("Spinner", c, "ui/progress_ring", {kBottom, {0, 130}, {130, 130}});
+  ring->type = ImageType::Filled;
+  ring->fillMethod = FillMethod::Radial360;
+  ring->fillOrigin = FillOrigin::Radial360Top;
+  ring->fillAmount = 0;
+  ring->gameObject()->AddComponent<circleloading>();
+
+  LabelStyle small;
+  small.size = 36;
+  small.color = colors::kWhite;
+  small.align = TextAnchor::MiddleLeft;
+  MakeLabel("Version", c, "Ver " + Application::version(), {kBottomLeft, {170, 50}, {300, 60}}, small);
+
+  // The closing fade, shown from 11 s.
+  Image* fade = MakeColor("Fade", c, {kCenter, {0, 0}, {1920, 1080}}, Color::Hex(0xFFF4E6));
+  fade->GetComponent<RectTransform>()->Stretch();
+  fade->gameObject()->AddComponent<FadeInOnEnable>();
+  fade->gameObject()->SetActive(false);
+
+  // Warning shown when the device does not render the mask as authored.
+  GameObject* warnPanel = nullptr;
+  GameObject* warn = MakePopup("ComptabilityPAnel", c, {1100, 500}, &warnPanel);
+  Body(warnPanel->transform(), "Message", "قد لا يعرض جهازك هذا التطبيق بشكل صحيح.", {kCenter, {0, 0}, {950, 300}}, 52,
+       colors::kInk);
+
+  GameObject* manager = GameObject::Create("SplashManager");
+  auto* fvm = manager->AddComponent<FreeVersionManager>();
+  fvm->UrlVersion = content::PlayerQuery("AppData-000");
+  fvm->fade = fade->gameObject();
+  manager->AddComponent<CheckPlayerLumo>();
+  manager->AddComponent<neversleep>();
+  auto* remote = manager->AddComponent<RemoteManager>();
+  remote->disabledPanel = DisabledPanel(c);
+
+  GameObject* mask = GameObject::Create("CompatibilityMask");
+  mask->AddComponent<SpriteMask>()->alphaCutoff = 0.2f;
+  mask->AddComponent<checkcomptability>()->ComptabilityPAnel = warn;
+}
+
+void BuildNoInternet() {
+  MakeCamera(Color::Hex(0x3A3B7A));
+  EnsureSoundPlayer();
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/no_internet");
+  MakeImage("Lumo", c, "characters/lumo_thinking", {kCenter, {0, 150}, {340, 340}});
+  Title(c, "لا يوجد اتصال بالإنترنت", {0, -120}, 84);
+  Body(c, "Hint", "تأكّد من اتصال الجهاز بالإنترنت، ثم حاول مرة أخرى.", {kCenter, {0, -110}, {1500, 110}}, 50);
+  GameObject* manager = GameObject::Create("Connection");
+  auto* check = manager->AddComponent<Checkinternet>();
+  check->SceneName = kSplashScene;
+  Ref<Checkinternet> ref(check);
+  MakePillButton("Retry", c, "green", "حاول مرة أخرى", {kCenter, {0, -300}, {520, 170}}, [ref] {
+    if (ref) ref->check();
+  });
+}
+
+void BuildNewUpdate() {
+  MakeCamera(Color::Hex(0x4CC9F0));
+  EnsureSoundPlayer();
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/update");
+  Title(c, "يتوفّر إصدار جديد!", {0, -180}, 110);
+  Body(c, "Hint", "حدّث عالم لومو لتلعب بألعاب جديدة وتقرأ قصصًا جديدة.", {kTop, {0, -390}, {1500, 120}}, 52);
+  MakeImage("Lumo", c, "characters/lumo_happy", {kLeft, {330, -120}, {360, 360}});
+  // The store and download buttons open the app's pages.
+  MakePillButton("Store", c, "green", "التحديث من المتجر", {kCenter, {-60, -180}, {640, 170}},
+                 [] { Application::OpenURL(content::SiteUrl("/lumoapp")); });
+  MakePillButton("Download", c, "blue", "تنزيل التطبيق", {kCenter, {-60, -380}, {640, 170}},
+                 [] { Application::OpenURL(content::SiteUrl("/lumoapp/Download/LumoWorld.apk")); });
+  LabelStyle small;
+  small.size = 40;
+  small.color = colors::kWhite;
+  small.align = TextAnchor::MiddleLeft;
+  small.shadow = true;
+  MakeLabel("Version", c, "Ver " + Application::version(), {kBottomLeft, {190, 60}, {340, 70}}, small);
+
+  GameObject* checkingPanel = nullptr;
+  GameObject* checking = MakePopup("UpdatePanel", c, {800, 300}, &checkingPanel, true, "ui/panel_small");
+  Body(checkingPanel->transform(), "Message", "لحظة من فضلك...", {kCenter, {0, 0}, {700, 160}}, 56, colors::kInk);
+  GameObject* probe = GameObject::Create("VersionProbe");
+  probe->AddComponent<GetAppversion>()->UpdatePanel = checking;
+}
+
+void BuildLoadingScene() {
+  MakeCamera(Color::Hex(0x9B5DE5));
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/splash");
+  MakeImage("Lumo", c, "characters/lumo_happy", {kCenter, {0, 180}, {300, 300}});
+  MakeImage("BarFrame", c, "ui/loading_bar_frame", {kCenter, {0, -60}, {520, 60}});
+  Image* bar = MakeImage("Bar", c, "ui/loading_bar_fill", {kCenter, {0, -60}, {500, 45}});
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillOrigin = FillOrigin::Left;
+  bar->fillAmount = 0;
+  LabelStyle s;
+  s.size = 44;
+  s.color = colors::kWhite;
+  Text* label = MakeLabel("Label", c, Loading::kLabel, {kCenter, {0, -140}, {600, 80}}, s);
+  label->visualOrder = true;  // already in display order
+  GameObject* screen = GameObject::Create("LoadingScreen");
+  auto* loading = screen->AddComponent<Loading>();
+  loading->bar = bar;
+  loading->label = label;
+  GameObject::Create("LoaderCallback")->AddComponent<LoaderCallback>();
+}
+
+void BuildReload() {
+  MakeCamera(Color::Hex(0x9B5DE5));
+  GameObject::Create("Reload")->AddComponent<LoadScene>()->target = "TrainGame";
+}
+
+void BuildPlaceholder(const std::string& sceneName) {
+  MakeCamera(Color::Hex(0xBDEBFF));
+  EnsureSoundPlayer();
+  EnsureMusic();
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/coming_soon");
+  MakeImage("Ribbon", c, "ui/header_ribbon", {kTop, {0, -150}, {1000, 200}});
+  LabelStyle rib;
+  rib.size = 64;
+  rib.color = colors::kWhite;
+  rib.font = kTitleFont;
+  rib.shadow = true;
+  MakeLabel("SceneTitle", c, SceneTitle(sceneName), {kTop, {0, -140}, {820, 150}}, rib);
+  LabelStyle big;
+  big.size = 150;
+  big.color = colors::kCoral;
+  big.font = kTitleFont;
+  MakeLabel("ComingSoon", c, "قريبًا!", {kCenter, {120, 80}, {900, 260}}, big);
+  LabelStyle note;
+  note.size = 50;
+  MakeLabel("Note", c, "نحضّر لك هذه الصفحة، عُد إلينا قريبًا.", {kCenter, {120, -110}, {1100, 120}}, note);
+  MakeImage("Lumo", c, "characters/lumo_thinking", {kCenter, {-560, 0}, {330, 330}});
+
+  GameObject* nav = GameObject::Create("Navigation");
+  auto* back = nav->AddComponent<goandro>();
+  back->scenename = "MainMenuAndro";
+  Ref<goandro> ref(back);
+  auto* esc = nav->AddComponent<EscapeEvent>();
+  esc->escapeEvent = [ref] {
+    if (ref) ref->gotoMainmenuAndro();
+  };
+  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [ref] {
+    if (ref) ref->gotoMainmenuAndro();
+  });
+}
+
+}  // namespace lumo::shell

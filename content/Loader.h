@@ -2,7 +2,8 @@
 // The life cycle every content loader follows, written once:
 //
 //   Task GetData() {
-//     FetchResult r = co_await FetchRecords(WithPlayer(jsonURL), Judging::Silent);
+//     std::string url = WithPlayer(jsonURL);
+//     FetchResult r = co_await FetchRecords(url, Judging::Silent);
 //     if (!r.ok) co_return;                 // failure already judged (and logged)
 //     myDataList = r.list;
 //     if (!StoreRecords(r.list, kPlan)) co_return;  // a short answer stores nothing

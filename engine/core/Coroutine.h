@@ -4,10 +4,14 @@
 //   Task Fetch() {
 //     auto req = WebRequest::Get(url);
 //     req->Send();
-//     co_await WaitUntil([&] { return req->IsDone(); });
+//     co_await WaitDone(req);        // anything with IsDone(): requests, loads
 //     co_await WaitForSeconds(1.0f);
 //     co_await OtherTask();          // runs a nested routine to its end
 //   }
+//
+// Keep temporaries with destructors out of co_await expressions (a lambda
+// that captures a shared_ptr, a std::string built in place): GCC 12 destroys
+// some of them twice. Await the helpers here, or a named awaitable.
 //   StartCoroutine(Fetch());
 //
 // A routine belongs to the component that started it. It is stopped (its frame
@@ -173,6 +177,23 @@ struct WaitUntil {
   }
   void await_resume() const noexcept {}
 };
+
+// Resume once `target->IsDone()` holds (web requests, scene loads). Takes the
+// pointer by reference so that the co_await expression makes no temporary.
+template <class T>
+struct WaitForDone {
+  std::shared_ptr<T> target;
+  bool await_ready() const noexcept { return !target || target->IsDone(); }
+  void await_suspend(Task::Handle h) const {
+    std::shared_ptr<T> t = target;
+    detail::Suspend(h, {WaitKind::Until, 0, detail::CurrentFrame(), [t] { return t->IsDone(); }});
+  }
+  void await_resume() const noexcept {}
+};
+template <class T>
+WaitForDone<T> WaitDone(const std::shared_ptr<T>& target) {
+  return WaitForDone<T>{target};
+}
 
 struct WaitWhile : WaitUntil {
   explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}

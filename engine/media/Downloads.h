@@ -3,7 +3,7 @@
 //
 //   auto req = WebRequestTexture::GetTexture(url);
 //   req->Send();
-//   co_await WaitUntil([&] { return req->IsDone(); });
+//   co_await WaitDone(req);
 //   if (req->result() == WebResult::Success) show(DownloadHandlerTexture::GetContent(*req));
 //
 // The handler decodes the body once it has arrived with a success status. A

@@ -1,7 +1,7 @@
 #pragma once
 // One HTTP request: GET, HEAD or POST of a form, run by the HttpClient from the
 // frame loop. Build it, set headers and options, Send(), then poll IsDone()
-// once per frame (a routine does co_await WaitUntil([r] { return r->IsDone(); })).
+// once per frame (a routine does co_await WaitDone(r)).
 //
 //   auto r = WebRequest::Get(url);
 //   r->Send();

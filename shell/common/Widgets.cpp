@@ -212,6 +212,8 @@ void EnsureMusic() {
   auto* src = go->AddComponent<AudioSource>();
   src->playOnAwake = false;
   src->loop = true;
+  EnsureSoundPlayer();
+  if (AudioManager* player = AudioManager::instance()) src->clip = player->GetClip("Background Music");
   auto* mm = go->AddComponent<MusicMan>();
   mm->_audioSource = src;
 }

@@ -61,7 +61,7 @@ void hederScript::playLettreSound() {
 Task hederScript::DownloadName() {
   auto req = WebRequestMultimedia::GetAudioClip(Url);
   req->Send();
-  co_await WaitUntil([req] { return req->IsDone(); });
+  co_await WaitDone(req);
   if (req->result() == WebResult::ConnectionError) {
     Log::Error(req->error());
     co_return;
@@ -79,11 +79,13 @@ Task hederScript::DownloadName() {
 }
 
 void hederScript::showVideoPanel() {
+  if (!Music) Music = MusicMan::instance;
   if (Music) Music->musicon = false;
   if (VideoPanel) VideoPanel->SetActive(true);
 }
 
 void hederScript::hideVideoPanel() {
+  if (!Music) Music = MusicMan::instance;
   if (Music) Music->musicon = true;
   if (VideoPanel) VideoPanel->SetActive(false);
 }

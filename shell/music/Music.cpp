@@ -68,7 +68,11 @@ void MusicMan::Start() {
     if (ownObject_.get() != gameObject()) Destroy(gameObject());
     return;
   }
-  if (_audioSource) _audioSource->volume = Backvol;
+  if (_audioSource) {
+    _audioSource->volume = Backvol;
+    // The kept controller starts the track; its volume follows the scene.
+    if (_audioSource->clip && !_audioSource->isPlaying()) _audioSource->Play();
+  }
   DontDestroyOnLoad(gameObject());
   ownObject_ = gameObject();
 }

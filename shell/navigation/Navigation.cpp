@@ -219,7 +219,7 @@ Task GameStartMenu::Exchange() {
   auto req = WebRequest::Get(content::SiteUrl(row_.pagePath));
   for (const auto& [name, value] : form.headers()) req->SetRequestHeader(name, value);
   req->Send();
-  co_await WaitUntil([req] { return req->IsDone(); });
+  co_await WaitDone(req);
   data = req->result() == WebResult::Success || req->result() == WebResult::ProtocolError ? req->text() : "";
   Log::Info("Page exchange " + req->url() + ": " + std::to_string(req->responseCode()));
   if (row_.showBody && outputext) outputext->SetText(data);

@@ -107,7 +107,7 @@ SettingsParts BuildSettingsPanels(Transform* c) {
     float x = 340.0f - 340.0f * i;  // the first word on the right
     words[i] = MakeLabel("NL" + std::to_string(i + 1), gp, "", {kTop, {x, -270}, {320, 100}},
                          Style(56, colors::kPurple, kTitleFont));
-    Image* slot = MakeImage("Slot" + std::to_string(i + 1), gp, "ui/number_tile_pressed", {kTop, {x * 0.55f, -400}, {120, 120}});
+    Image* slot = MakeImage("Slot" + std::to_string(i + 1), gp, "ui/number_tile_pressed", {kTop, {x * 0.55f, -375}, {110, 110}});
     digits[i] = MakeLabel("NN" + std::to_string(i + 1), slot->transform(), "", {kCenter, {0, 4}, {110, 110}},
                           Style(70, colors::kInk, kTitleFont));
   }
@@ -118,11 +118,11 @@ SettingsParts BuildSettingsPanels(Transform* c) {
   check->NN2 = digits[1];
   check->NN3 = digits[2];
 
-  GameObject* keypad = MakeNode("Keypad", gp, {kBottom, {-60, 250}, {420, 420}});
+  GameObject* keypad = MakeNode("Keypad", gp, {kBottom, {-60, 225}, {400, 400}});
   for (int n = 1; n <= 9; ++n) {
     int col = (n - 1) % 3, row = (n - 1) / 3;
-    Vec2 pos{-140.0f + 140.0f * col, 140.0f - 140.0f * row};
-    Button* b = MakeButton("btn" + std::to_string(n), keypad->transform(), "ui/number_tile", {kCenter, pos, {124, 124}}, nullptr,
+    Vec2 pos{-132.0f + 132.0f * col, 132.0f - 132.0f * row};
+    Button* b = MakeButton("btn" + std::to_string(n), keypad->transform(), "ui/number_tile", {kCenter, pos, {118, 118}}, nullptr,
                            nullptr);
     MakeLabel("Digit", b->transform(), std::to_string(n), {kCenter, {0, 4}, {110, 110}}, Style(64, colors::kInk, kTitleFont));
     auto* digit = b->gameObject()->AddComponent<buttonnumberScpt>();
@@ -135,7 +135,7 @@ SettingsParts BuildSettingsPanels(Transform* c) {
     });
     check->btns.push_back(b);
   }
-  MakeButton("Delete", gp, "ui/button_delete", {kBottom, {300, 390}, {130, 130}}, [pc] {
+  MakeButton("Delete", gp, "ui/button_delete", {kBottom, {290, 357}, {130, 130}}, [pc] {
     if (pc) pc->DeleteLastChoice();
   }, nullptr);
   MakeButton("Close", gp, "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [pc] {

@@ -15,16 +15,10 @@
 
 namespace lumo::shell {
 
-namespace {
-auto Done(const std::shared_ptr<WebRequest>& r) {
-  return WaitUntil([r] { return r->IsDone(); });
-}
-}  // namespace
-
 Task ConnectivityProbe(bool* reachable) {
   auto req = WebRequest::Get(Settings::probeHost());
   req->Send();
-  co_await Done(req);
+  co_await WaitDone(req);
   *reachable = req->result() == WebResult::Success;
 }
 
@@ -66,7 +60,7 @@ Task FreeVersionManager::CheckInternet() {
 Task FreeVersionManager::GetData(std::string url) {
   auto req = WebRequest::Get(url);
   req->Send();
-  co_await Done(req);
+  co_await WaitDone(req);
   if (req->result() != WebResult::Success) {
     VersionQueryFailed(req->error());
     co_return;
@@ -164,7 +158,7 @@ Task CheckPlayerLumo::Fetch() {
   if (PlayerPrefs::HasKey(keys::PlayerIDLumd)) co_return;
   auto req = WebRequest::Get(content::ContentUrl(content::kPlayerIdPath));
   req->Send();
-  co_await Done(req);
+  co_await WaitDone(req);
   if (req->result() != WebResult::Success) {
     Log::Error("Failed to fetch data from API. Error: " + req->error());
     co_return;

@@ -4,11 +4,7 @@ namespace lumo::shell::tracing {
 
 namespace {
 
-LetterGuide Guided(std::vector<std::vector<Vec2>> strokes) {
-  LetterGuide g;
-  g.strokes = std::move(strokes);
-  return g;
-}
+LetterGuide Guided(std::vector<std::vector<Vec2>> strokes) { return {std::move(strokes)}; }
 
 // Hah and its sisters: the cap from its left end to its right tip, back into
 // the bowl and round to the tail. (The walk alone would start at the right tip.)

@@ -20,17 +20,12 @@ constexpr float kSmoothWidths = 0.5f;
 // A guide point may lie this far (box units) from the skeleton it is snapped to.
 constexpr float kGuideSnap = 0.07f;
 
-// Corrections for one letter's body, in box coordinates (0..1, y up).
+// A hand-written route for a letter's body whose automatic walk would start
+// or turn the wrong way, in box coordinates (0..1, y up): per body stroke, the
+// points it passes in order. Each point is snapped onto the skeleton and the
+// legs between them follow the skeleton, so the route stays on the ink. A
+// letter with no guide strokes takes the automatic walk.
 struct LetterGuide {
-  // Where the walk starts (the nearest branch end or junction), and which way
-  // it leaves a junction start; without, the walk starts at the end furthest
-  // right and up and heads left.
-  bool hasStart = false;
-  Vec2 start;
-  Vec2 firstDir{-1, 0};
-  // A hand-written route instead of the walk: per body stroke, points it passes
-  // in order. Each is snapped onto the skeleton and the legs between them follow
-  // the skeleton, so the route stays on the ink.
   std::vector<std::vector<Vec2>> strokes;
 };
 

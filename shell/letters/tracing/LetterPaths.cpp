@@ -100,7 +100,9 @@ struct LetterPaths::Impl {
   void Measure();
   std::shared_ptr<const text::TextImage> Draw(int index, int boxPixels, GlyphPlacement& place);
   std::unique_ptr<Analysis> Analyse(int index);
-  std::vector<std::vector<Vec2>> Trace(const Blob& blob, const LetterGuide* guide, const std::string& name);
+  // The blob's strokes as pixel polylines; `guided` tells whether the hand guide was followed.
+  std::vector<std::vector<Vec2>> Trace(const Blob& blob, const LetterGuide* guide, const std::string& name,
+                                       bool* guided);
 };
 
 void LetterPaths::Impl::Measure() {
@@ -142,7 +144,7 @@ std::shared_ptr<const text::TextImage> LetterPaths::Impl::Draw(int index, int bo
 }
 
 std::vector<std::vector<Vec2>> LetterPaths::Impl::Trace(const Blob& blob, const LetterGuide* guide,
-                                                        const std::string& name) {
+                                                        const std::string& name, bool* guided) {
   const Bitmap mask = BlobMask(blob, kN, kN);
   const Bitmap skel = Thin(mask);
   const float w = StrokeWidth(mask, skel);
@@ -150,7 +152,7 @@ std::vector<std::vector<Vec2>> LetterPaths::Impl::Trace(const Blob& blob, const 
   Prune(g, kSpurWidths * w, kLoopWidths * w);
 
   std::vector<Route> routes;
-  if (guide && !guide->strokes.empty()) {
+  if (guide) {
     for (const auto& stroke : guide->strokes) {
       std::vector<Vec2> vias;
       for (Vec2 p : stroke) vias.push_back(ToPixel(p, kN));
@@ -163,25 +165,23 @@ std::vector<std::vector<Vec2>> LetterPaths::Impl::Trace(const Blob& blob, const 
       routes.push_back(std::move(r));
     }
   }
+  if (guided) *guided = !routes.empty();
   if (routes.empty()) {
+    // A writer starts at the right and at the top: the branch end furthest
+    // that way, or with no end at all (a ring), the node furthest that way.
     int start = -1;
-    if (guide && guide->hasStart) {
-      start = NearestNode(g, ToPixel(guide->start, kN), false);
+    float best = -1e9f;
+    for (int pass = 0; pass < 2 && start < 0; ++pass)
+      for (std::size_t i = 0; i < g.nodes.size(); ++i) {
+        const int d = g.degree(static_cast<int>(i));
+        if (!g.nodes[i].alive || d == 0 || (pass == 0 && d != 1)) continue;
+        const float score = g.nodes[i].pos.x - g.nodes[i].pos.y;
+        if (score > best) best = score, start = static_cast<int>(i);
+      }
+    if (start >= 0) {
+      // Leaving a junction start, head left (the way the line is written).
+      routes.push_back(CoverWalk(g, start, {-1, 0}, 1.5f * w));
     } else {
-      // A writer starts at the right and at the top.
-      float best = -1e9f;
-      for (int pass = 0; pass < 2 && start < 0; ++pass)
-        for (std::size_t i = 0; i < g.nodes.size(); ++i) {
-          const int d = g.degree(static_cast<int>(i));
-          if (!g.nodes[i].alive || d == 0 || (pass == 0 && d != 1)) continue;
-          const float score = g.nodes[i].pos.x - g.nodes[i].pos.y;
-          if (score > best) best = score, start = static_cast<int>(i);
-        }
-    }
-    Vec2 firstDir{-1, 0};
-    if (guide && guide->hasStart) firstDir = {guide->firstDir.x, -guide->firstDir.y};
-    if (start >= 0) routes.push_back(CoverWalk(g, start, firstDir.normalized(), 1.5f * w));
-    if (start < 0) {
       // Nothing left of the skeleton (a tiny blob): its centre.
       Route r;
       r.points = {blob.centroid};
@@ -265,6 +265,7 @@ std::unique_ptr<LetterPaths::Impl::Analysis> LetterPaths::Impl::Analyse(int inde
         s.length = 0;
       } else {
         s.points = Resample(boxPts, std::max(2, static_cast<int>(std::ceil(s.length / kPointStep)) + 1));
+        s.length = PolylineLength(s.points);
         const int least = kind == PartKind::Body ? 3 : 2;
         const int count = std::max(least, 1 + static_cast<int>(std::lround(s.length / kWaypointStep)));
         s.waypoints = Resample(s.points, count);
@@ -276,12 +277,10 @@ std::unique_ptr<LetterPaths::Impl::Analysis> LetterPaths::Impl::Analyse(int inde
     partBlobs.push_back(&blob);
   };
 
-  const LetterGuide* guide = info.guide.hasStart || !info.guide.strokes.empty() ? &info.guide : nullptr;
-  lp.guided = guide && !guide->strokes.empty();
-  addPart(PartKind::Body, body, Trace(body, guide, lp.name));
-  for (const Blob& m : marks) addPart(PartKind::Mark, m, Trace(m, nullptr, lp.name));
+  const LetterGuide* guide = info.guide.strokes.empty() ? nullptr : &info.guide;
+  addPart(PartKind::Body, body, Trace(body, guide, lp.name, &lp.guided));
+  for (const Blob& m : marks) addPart(PartKind::Mark, m, Trace(m, nullptr, lp.name, nullptr));
   for (const Blob& d : dots) addPart(PartKind::Dot, d, {{d.centroid}});
-  if (lp.guided && lp.parts[0].strokes.size() != info.guide.strokes.size()) lp.guided = false;
 
   // Which part each pixel of the box is nearest to (a breadth-first flood from
   // every part's ink), so the parts can be drawn at any size.

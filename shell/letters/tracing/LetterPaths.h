@@ -12,9 +12,18 @@
 // the wrong way. A letter is worked out on first use and kept.
 //
 // Coordinates are those of a square box: 0..1 on both axes, origin lower-left,
-// y up. Placement() says where the glyph sits in a box of a given pixel size,
-// and RenderParts() draws the parts there, so a scene can show the letter and
-// lay the waypoints over it with the same box.
+// y up. Every letter is drawn at the same size on the same baseline, so a
+// letter sits in its box as it would on a line beside the others (alif tall,
+// ha small, ya below the line). Placement() says where the glyph sits in a box
+// of a given pixel size, and RenderParts() draws the parts there, so a scene
+// can show the letter and lay the waypoints over it with the same box: a box
+// point w shown in a rect R (y up) is at (R.x + w.x * R.width, R.y + w.y * R.height).
+//
+// A tracing panel's scene builder, for letter L in rect R:
+//   const LetterPath* lp = LetterPaths::Get().Find(L);
+//   auto images = LetterPaths::Get().RenderParts(L, pixels);  // one per lp->parts[i]
+//   one object per part, all over R, in lp->parts order -> CharacterManager::LettreParts
+//   one waypoint object per lp->allWaypoints() point      -> WaypointManager::waypoits
 //
 // Main thread only, like the text engine it draws with.
 #include <memory>
@@ -95,6 +104,8 @@ class LetterPaths {
   const LetterPath* Find(std::string_view letter);
   const LetterPath* At(int index);
 
+  // How the letter is drawn in a box of boxPixels square; all zero for an
+  // unknown letter or a box of no pixels.
   GlyphPlacement Placement(std::string_view letter, int boxPixels);
   // The letter drawn in a box of boxPixels square, one texture per part in
   // LetterPath::parts order: white ink with the glyph's coverage in alpha,

@@ -89,12 +89,6 @@ Vec2 PointAt(const std::vector<Vec2>& pts, float dist) {
 
 }  // namespace
 
-int Bitmap::count() const {
-  int n = 0;
-  for (uint8_t b : bits) n += b;
-  return n;
-}
-
 std::vector<Blob> FindBlobs(const Bitmap& ink, int minArea) {
   const int w = ink.width, h = ink.height;
   std::vector<uint8_t> seen(ink.bits.size(), 0);
@@ -188,13 +182,18 @@ Bitmap BlobMask(const Blob& blob, int width, int height) {
 Bitmap Thin(const Bitmap& ink) {
   Bitmap b = ink;
   const int w = b.width, h = b.height;
+  // Only the ink's bounding box can change.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (b.at(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
   std::vector<int> remove;
-  for (bool changed = true; changed;) {
+  for (bool changed = x1 >= 0; changed;) {
     changed = false;
     for (int pass = 0; pass < 2; ++pass) {
       remove.clear();
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
           if (!b.at(x, y)) continue;
           int p[8];
           for (int k = 0; k < 8; ++k) p[k] = b.at(x + kDx[k], y + kDy[k]);
@@ -214,8 +213,8 @@ Bitmap Thin(const Bitmap& ink) {
   }
   // Zhang-Suen leaves 4-connected stair steps (a pixel with ink both above and
   // beside it); without them every branch pixel has exactly two neighbours.
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
       if (!b.at(x, y)) continue;
       const bool n = b.at(x, y - 1), e = b.at(x + 1, y), s = b.at(x, y + 1), wv = b.at(x - 1, y);
       if (!((n && e) || (e && s) || (s && wv) || (wv && n))) continue;
@@ -268,19 +267,6 @@ std::vector<int> SkelGraph::edgesAt(int node) const {
   for (std::size_t i = 0; i < edges.size(); ++i)
     if (edges[i].alive && (edges[i].a == node || edges[i].b == node)) out.push_back(static_cast<int>(i));
   return out;
-}
-
-float SkelGraph::totalLength() const {
-  float l = 0;
-  for (const Edge& e : edges)
-    if (e.alive) l += e.length;
-  return l;
-}
-
-int SkelGraph::aliveEdges() const {
-  int n = 0;
-  for (const Edge& e : edges) n += e.alive;
-  return n;
 }
 
 SkelGraph BuildGraph(const Bitmap& skel) {
@@ -646,20 +632,6 @@ Route CoverWalk(const SkelGraph& g, int start, Vec2 firstDir, float look) {
   return r;
 }
 
-int NearestNode(const SkelGraph& g, Vec2 p, bool endsOnly) {
-  int best = -1;
-  float bestD = kInf;
-  for (int pass = 0; pass < 2 && best < 0; ++pass)
-    for (std::size_t i = 0; i < g.nodes.size(); ++i) {
-      if (!g.nodes[i].alive) continue;
-      const int d = g.degree(static_cast<int>(i));
-      if (d == 0 || (pass == 0 && endsOnly && d != 1)) continue;
-      const float dd = Vec2::Distance(g.nodes[i].pos, p);
-      if (dd < bestD) bestD = dd, best = static_cast<int>(i);
-    }
-  return best;
-}
-
 bool RouteThrough(const SkelGraph& g, const std::vector<Vec2>& vias, float maxSnap, Route& out) {
   // Every skeleton point a vertex: the nodes first, then each edge's inner points.
   std::vector<Vec2> vpos;
@@ -684,7 +656,8 @@ bool RouteThrough(const SkelGraph& g, const std::vector<Vec2>& vias, float maxSn
     link(prev, e.b);
   }
   std::vector<int> snapped;
-  for (Vec2 p : vias) {
+  for (std::size_t k = 0; k < vias.size(); ++k) {
+    const Vec2 p = vias[k];
     int best = -1;
     float bestD = kInf;
     for (std::size_t i = 0; i < vpos.size(); ++i) {
@@ -693,6 +666,13 @@ bool RouteThrough(const SkelGraph& g, const std::vector<Vec2>& vias, float maxSn
       if (d < bestD) bestD = d, best = static_cast<int>(i);
     }
     if (best < 0 || bestD > maxSnap) return false;
+    // A route that starts or stops near a branch end runs all the way to it.
+    if (k == 0 || k + 1 == vias.size()) {
+      float endD = maxSnap * 0.5f;
+      for (std::size_t i = 0; i < g.nodes.size(); ++i)
+        if (g.nodes[i].alive && g.degree(static_cast<int>(i)) == 1 && Vec2::Distance(vpos[i], p) < endD)
+          endD = Vec2::Distance(vpos[i], p), best = static_cast<int>(i);
+    }
     if (snapped.empty() || snapped.back() != best) snapped.push_back(best);
   }
   if (snapped.empty()) return false;

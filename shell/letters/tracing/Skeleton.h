@@ -18,7 +18,6 @@ struct Bitmap {
   Bitmap(int w, int h) : width(w), height(h), bits(static_cast<std::size_t>(w) * h, 0) {}
   bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && bits[y * width + x]; }
   void set(int x, int y, bool v) { bits[y * width + x] = v ? 1 : 0; }
-  int count() const;
 };
 
 // One 8-connected blob of ink.
@@ -63,8 +62,6 @@ struct SkelGraph {
 
   int degree(int node) const;  // a loop counts twice
   std::vector<int> edgesAt(int node) const;
-  float totalLength() const;
-  int aliveEdges() const;
 };
 
 SkelGraph BuildGraph(const Bitmap& skeleton);
@@ -84,8 +81,6 @@ struct Route {
 // other; `firstDir` breaks the tie where the walk begins on a junction.
 // Headings are taken over `look` pixels of each branch.
 Route CoverWalk(const SkelGraph& g, int start, Vec2 firstDir, float look);
-// The end node (or, with none, any node) closest to `p`; -1 for an empty graph.
-int NearestNode(const SkelGraph& g, Vec2 p, bool endsOnly);
 // The shortest route over the skeleton through each via point in turn (each
 // snapped to the nearest skeleton point). False, with nothing written, when a
 // via point lies further than maxSnap from the skeleton.

@@ -90,8 +90,9 @@ Task FreeVersionManager::GetData(std::string url) {
 
 // Fresh remote settings leave the version gate to this query alone, so a query
 // that cannot be answered would keep the child on the splash for ever. It is
-// asked again a few times; if the gate is still closed after that, the
-// no-internet screen (with its retry) is shown.
+// asked again a few times; when it still has no answer, the app is let in as
+// it is when remote settings fall back to cached or default values: the
+// version check only turns away versions the server has answered for.
 void FreeVersionManager::VersionQueryFailed(const std::string& why) {
   ++failedVersionQueries_;
   if (version) return;
@@ -103,10 +104,9 @@ void FreeVersionManager::VersionQueryFailed(const std::string& why) {
     });
     return;
   }
-  Log::Warning("Version query failed " + std::to_string(failedVersionQueries_) + " times; showing NoInternet.");
-  Invoke("GiveUpVersion", 0.0f, [this] {
-    if (!version) SceneManager::LoadScene("NoInternet");
-  });
+  Log::Warning("Version query unanswered after " + std::to_string(failedVersionQueries_) +
+               " tries; opening the version gate.");
+  version = true;
 }
 
 void FreeVersionManager::SetVersion(const ConfigResponse& response) {

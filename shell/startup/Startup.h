@@ -41,7 +41,7 @@ class FreeVersionManager : public Component {
 
   // When the version query cannot be answered and fresh remote settings left
   // the version gate closed, the query is asked again this many times, this
-  // far apart, before the child is shown "NoInternet" (whose retry comes back).
+  // far apart; after that the gate opens (as with cached or default settings).
   int versionRetries = 3;
   float versionRetryDelay = 3.0f;
 

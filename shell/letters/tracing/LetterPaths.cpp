@@ -253,6 +253,7 @@ std::unique_ptr<LetterPaths::Impl::Analysis> LetterPaths::Impl::Analyse(int inde
     part.bounds = BlobBounds(blob, kN);
     const int partIndex = static_cast<int>(lp.parts.size());
     for (auto& pts : strokes) {
+      if (pts.empty()) continue;
       TracingStroke s;
       s.kind = kind;
       s.part = partIndex;

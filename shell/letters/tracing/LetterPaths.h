@@ -93,7 +93,10 @@ class LetterPaths {
   static const std::vector<std::string>& Alphabet();
   // Position of a letter in Alphabet(), -1 for anything else.
   static int IndexOf(std::string_view letter);
-  // The font the paths are taken from (and the letter must be shown in).
+  // The font the paths are taken from (and the letter must be shown in): the
+  // labels' Naskh, whose forms are the ones children learn to write. Its
+  // varying stroke leaves pen-blob spurs on the skeleton, which are pruned;
+  // Kufi's square corners thin worse (cut corners, a lost kaf mark).
   static constexpr const char* kFont = "NotoNaskhArabic-Bold";
   static constexpr int kAnalysisBox = 256;      // pixels of the box the skeletons are taken in
   static constexpr float kWaypointStep = 0.08f;  // about one waypoint per this much stroke

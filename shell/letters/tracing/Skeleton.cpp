@@ -496,14 +496,21 @@ Route CoverWalk(const SkelGraph& g, int start, Vec2 firstDir, float look) {
   for (int i = 0; i < n; ++i)
     if (g.nodes[i].alive) NodeDijkstra(g, i, dist[i], via[i]);
 
-  // Least-cost pairing of the given nodes (few of them: a plain recursion).
+  // Least-cost pairing of the given nodes: exhaustive for the few a letter
+  // has, nearest-first beyond that (a ragged skeleton must not stall the app).
   std::function<float(std::vector<int>&, std::vector<std::pair<int, int>>&)> match =
       [&](std::vector<int>& rest, std::vector<std::pair<int, int>>& pairs) -> float {
     if (rest.empty()) return 0;
     const int a = rest[0];
     float best = kInf;
     std::vector<std::pair<int, int>> bestPairs;
+    std::size_t nearest = 0;
+    if (rest.size() > 10) {
+      for (std::size_t j = 1; j < rest.size(); ++j)
+        if (!nearest || dist[a][rest[j]] < dist[a][rest[nearest]]) nearest = j;
+    }
     for (std::size_t j = 1; j < rest.size(); ++j) {
+      if (nearest && j != nearest) continue;
       const int b = rest[j];
       if (dist[a][b] == kInf) continue;
       std::vector<int> sub;
@@ -525,7 +532,7 @@ Route CoverWalk(const SkelGraph& g, int start, Vec2 firstDir, float look) {
   std::vector<std::pair<int, int>> bestPairs;
   for (int t = 0; t < n; ++t) {
     if (!g.nodes[t].alive || g.degree(t) == 0 || dist[start][t] == kInf) continue;
-    std::vector<int> set = odd;
+    std::vector<int> set = odd;  // start and end toggled out (both in when start == end)
     for (int v : {start, t}) {
       auto it = std::find(set.begin(), set.end(), v);
       if (it != set.end())
@@ -533,7 +540,6 @@ Route CoverWalk(const SkelGraph& g, int start, Vec2 firstDir, float look) {
       else
         set.push_back(v);
     }
-    if (start == t) set = odd;
     std::sort(set.begin(), set.end());
     std::vector<std::pair<int, int>> pairs;
     // A walk that ends on a branch end reads better than one that stops in a junction.

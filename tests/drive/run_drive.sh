@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs driver scripts against a real content server on loopback.
+#
+#   run_drive.sh SERVER DRIVE PACK SCRIPT [SCRIPT...]
+#
+# Starts SERVER (lumo-content-server) on a free port with PACK and its test
+# endpoints, then runs DRIVE (lumo-drive) on each SCRIPT in turn with one data
+# folder, as successive launches of the app on one device. Lines at the top of
+# a script starting with "#!" are directives:
+#   #! args ARGS...             extra driver options; {BASE} is the server address
+#   #! requests PATH N          after this launch, the server has received exactly
+#                               N requests for PATH since the start
+#   #! requested PATH           after this launch, PATH was requested at least once
+set -euo pipefail
+server=$1 drive=$2 pack=$3
+shift 3
+
+work=$(mktemp -d)
+cleanup() {
+  [[ -n "${spid:-}" ]] && kill "$spid" 2>/dev/null && wait "$spid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$server" --pack "$pack" --port 0 --db "$work/server.db" --test-endpoints >"$work/server.out" 2>"$work/server.err" &
+spid=$!
+for _ in $(seq 100); do
+  grep -q 'listening on' "$work/server.out" 2>/dev/null && break
+  kill -0 "$spid" 2>/dev/null || { cat "$work/server.err"; echo "run_drive: the server did not start"; exit 1; }
+  sleep 0.05
+done
+base=$(sed -n 's/^listening on \(http:\/\/[^ ]*\).*/\1/p' "$work/server.out" | head -1)
+[[ -n "$base" ]] || { echo "run_drive: no server address"; exit 1; }
+
+count_requests() {  # PATH -> how many requests for it the server received
+  curl -s "$base/test/requests" | python3 -c '
+import json, sys
+path = sys.argv[1]
+print(sum(1 for r in json.load(sys.stdin) if r.get("path") == path))' "$1"
+}
+
+status=0
+for script in "$@"; do
+  args=()
+  while read -r line; do
+    case "$line" in
+      "#! args "*) read -r -a extra <<<"${line#\#! args }"; for a in "${extra[@]}"; do args+=("${a//\{BASE\}/$base}"); done ;;
+    esac
+  done < <(grep '^#!' "$script" || true)
+  echo "== $(basename "$script")"
+  if ! "$drive" --content "$base" --data-dir "$work/data" --seed 1 --quiet "${args[@]}" "$script"; then
+    status=1
+  fi
+  while read -r line; do
+    case "$line" in
+      "#! requests "*)
+        read -r _ _ path want <<<"$line"
+        got=$(count_requests "$path")
+        if [[ "$got" != "$want" ]]; then echo "FAIL $path: $got requests, $want expected"; status=1; fi ;;
+      "#! requested "*)
+        read -r _ _ path <<<"$line"
+        got=$(count_requests "$path")
+        if [[ "$got" -lt 1 ]]; then echo "FAIL $path was never requested"; status=1; fi ;;
+    esac
+  done < <(grep '^#!' "$script" || true)
+done
+exit $status

@@ -1,5 +1,7 @@
 // The letter browser "Hourouf" and the letter page "MainScene".
 #include "content/Formats.h"
+#include "content/Keys.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
@@ -178,7 +180,11 @@ void BuildLetterPage() {
   }, nullptr);
 
   // Tracing the letter in the letter table.
-  MakeButton("Trace", c, "icons/section_drawing", {kLeft, {200, 140}, {180, 180}}, [] {
+  // The letter table opens on this letter's tracing panel.
+  MakeButton("Trace", c, "icons/section_drawing", {kLeft, {200, 140}, {180, 180}}, [h] {
+    if (!h || h->LettreNbr <= 0) return;
+    PlayerPrefs::SetInt(keys::Rest, 1);
+    PlayerPrefs::SetInt(keys::LettreInt, h->LettreNbr);
     SceneManager::LoadScene("Khati");
   });
 
@@ -191,12 +197,6 @@ void BuildLetterPage() {
   GameObject::Create("BackKey")->AddComponent<EscapeEvent>()->escapeEvent = [h] {
     if (h) h->BackTolettre();
   };
-}
-
-void BuildLetterTable() {
-  // The tracing table arrives with the letter paths; until then the page is
-  // the "coming soon" screen.
-  BuildPlaceholder("Khati");
 }
 
 }  // namespace lumo::shell

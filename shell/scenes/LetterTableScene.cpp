@@ -1,0 +1,261 @@
+// The letter table "Khati": all 28 letters, and the tracing panel of one
+// letter, where a child passes a finger over the waypoints of each stroke in
+// writing order while the letter builds up part by part.
+#include <cmath>
+
+#include "content/Formats.h"
+#include "content/Keys.h"
+#include "engine/anim/Tween.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UI.h"
+#include "shell/ShellScenes.h"
+#include "shell/common/Sound.h"
+#include "shell/common/Widgets.h"
+#include "shell/letters/Letters.h"
+#include "shell/letters/tracing/LetterPaths.h"
+#include "shell/navigation/Navigation.h"
+
+namespace lumo::shell {
+
+using namespace ui;
+
+namespace {
+
+constexpr float kBox = 640;  // pixels of the tracing box on the reference screen
+const Color kTrailColours[] = {Color::Hex(0xFF6B6B), Color::Hex(0xFFC93C), Color::Hex(0x7CCB3A), Color::Hex(0x4CC9F0),
+                               Color::Hex(0x9B5DE5), Color::Hex(0xFF9F1C)};
+
+// A soft round dot, made once: the chalk trail and the dot parts' markers.
+std::shared_ptr<Sprite> DotSprite() {
+  static std::shared_ptr<Sprite> sprite = [] {
+    const int n = 64;
+    auto t = std::make_shared<Texture2D>(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = std::clamp((n / 2.0f - d) / 1.5f, 0.0f, 1.0f);
+        t->SetPixel(x, y, Color(1, 1, 1, a));
+      }
+    t->name = "dot";
+    return Sprite::Whole(t);
+  }();
+  return sprite;
+}
+
+// Paints the chalk trail behind the finger and shows the next part of the
+// letter when the path moves on to it.
+class TracingProgress : public Component {
+ public:
+  Ref<WaypointManager> way;
+  Ref<CharacterManager> letter;
+  Ref<GameObject> trail;
+  std::vector<Vec2> points;      // waypoint positions in the box, pixels
+  std::vector<int> partOfPoint;  // the part each waypoint belongs to
+  std::vector<int> strokeOfPoint;
+
+  void LateUpdate() override {
+    if (!way) return;
+    while (seen_ < way->indx && seen_ < static_cast<int>(points.size())) {
+      Paint(seen_);
+      const int next = seen_ + 1;
+      if (next < static_cast<int>(points.size()) && partOfPoint[next] != partOfPoint[seen_] && letter)
+        letter->nextpart();
+      ++seen_;
+    }
+  }
+
+ private:
+  void Paint(int i) {
+    if (!trail) return;
+    Vec2 to = points[i];
+    Vec2 from = (i > 0 && strokeOfPoint[i - 1] == strokeOfPoint[i]) ? points[i - 1] : to;
+    const float dist = Vec2::Distance(from, to);
+    const int dots = std::max(1, static_cast<int>(dist / 14.0f));
+    for (int k = 1; k <= dots; ++k) {
+      Vec2 p = Vec2::Lerp(from, to, static_cast<float>(k) / dots);
+      GameObject* d = MakeNode("Chalk", trail->transform(), {kBottomLeft, p, {34, 34}});
+      auto* img = d->AddComponent<Image>();
+      img->sprite = DotSprite();
+      img->color = kTrailColours[(i + k) % 6];
+      img->raycastTarget = false;
+    }
+  }
+  int seen_ = 0;
+};
+
+// Cheers once the slider is full: a big "أحسنت!" pops in.
+class TracingCheer : public Component {
+ public:
+  Ref<lumo::Slider> slider;
+  Ref<GameObject> cheer;
+  void Update() override {
+    if (done_ || !slider || slider->value.get() != 1.0f || !cheer) return;
+    done_ = true;
+    cheer->SetActive(true);
+    cheer->transform()->localScale = {0.3f, 0.3f, 1};
+    Tween::Scale(cheer.get(), {1, 1, 1}, 0.45f).SetEase(Ease::OutBack);
+  }
+
+ private:
+  bool done_ = false;
+};
+
+LabelStyle Style(int size, Color color, const char* font, bool shadow = false) {
+  LabelStyle s;
+  s.size = size;
+  s.color = color;
+  s.font = font;
+  s.shadow = shadow;
+  return s;
+}
+
+// One letter of the table: its parts, its waypoints, its progress slider.
+GameObject* BuildLetter(Transform* panel, int index) {
+  LetterPaths& paths = LetterPaths::Get();
+  const LetterPath* lp = paths.At(index);
+  const std::string code = content::D3(index + 1);
+  GameObject* root = MakeStretched("L" + code, panel);
+  root->SetActive(false);
+  auto* chars = root->AddComponent<CharacterManager>();
+  chars->LettreCount = index + 1;
+
+  GameObject* box = MakeNode("Box", root->transform(), {kCenter, {0, 40}, {kBox, kBox}});
+  auto textures = lp ? paths.RenderParts(lp->letter, static_cast<int>(kBox)) : std::vector<std::shared_ptr<Texture2D>>{};
+  // A faint whole letter underneath, so the child sees where every part goes.
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    GameObject* ghost = MakeStretched("Ghost" + std::to_string(i), box->transform());
+    auto* g = ghost->AddComponent<Image>();
+    g->sprite = Sprite::Whole(textures[i]);
+    g->color = Color(1, 1, 1, 0.18f);
+    g->raycastTarget = false;
+  }
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    GameObject* part = MakeStretched("Part" + std::to_string(i), box->transform());
+    auto* img = part->AddComponent<Image>();
+    img->sprite = Sprite::Whole(textures[i]);
+    img->color = i == 0 ? Color(1, 1, 1, 0.9f) : Color::Hex(0xFFE66D);
+    img->raycastTarget = false;
+    part->SetActive(false);
+    chars->LettreParts.push_back(part);
+  }
+  GameObject* trail = MakeStretched("Trail", box->transform());
+
+  // The progress slider under the board.
+  Slider* slider = MakeSlider("Progress", root->transform(), {kBottom, {0, 120}, {900, 56}});
+  slider->interactable = false;
+  slider->value = 0;
+  auto* complete = slider->gameObject()->AddComponent<LettreComplete>();
+  complete->Slider = slider;
+  complete->characterName = code;  // the letter's name is said once it is done
+
+  auto* way = root->AddComponent<WaypointManager>();
+  way->mSlider = slider;
+  way->CharMan = chars;
+  auto* progress = root->AddComponent<TracingProgress>();
+  progress->way = way;
+  progress->letter = chars;
+  progress->trail = trail;
+
+  if (lp) {
+    int w = 0;
+    for (std::size_t s = 0; s < lp->strokes.size(); ++s) {
+      const TracingStroke& stroke = lp->strokes[s];
+      for (std::size_t k = 0; k < stroke.waypoints.size(); ++k) {
+        Vec2 p = stroke.waypoints[k] * kBox;
+        const bool first = k == 0;
+        GameObject* wp = MakeNode("W" + std::to_string(w++), box->transform(), {kBottomLeft, p, {64, 64}});
+        // The target is about as wide as the step between waypoints: wider,
+        // and a finger resting on one would also enter the next.
+        auto* hit = wp->AddComponent<Image>();
+        hit->color = Color::clear();
+        Image* star = MakeImage("Star", wp->transform(), first ? "stars/star_full" : "effects/sparkle",
+                                {kCenter, {0, 0}, first ? Vec2{96, 96} : Vec2{78, 78}});
+        (void)star;
+        wp->AddComponent<OnWaypointClicked>()->way = way;
+        wp->SetActive(false);
+        way->waypoits.push_back(wp);
+        progress->points.push_back(p);
+        progress->partOfPoint.push_back(stroke.part);
+        progress->strokeOfPoint.push_back(static_cast<int>(s));
+      }
+    }
+  }
+
+  GameObject* cheer = MakeNode("Cheer", root->transform(), {kCenter, {0, 40}, {900, 300}});
+  MakeLabel("Label", cheer->transform(), "أحسنت!", {kCenter, {0, 0}, {900, 300}},
+            Style(200, colors::kSun, kTitleFont, true));
+  cheer->SetActive(false);
+  auto* cheers = root->AddComponent<TracingCheer>();
+  cheers->slider = slider;
+  cheers->cheer = cheer;
+  return root;
+}
+
+const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal", "blue", "purple", "pink"};
+
+}  // namespace
+
+void BuildLetterTable() {
+  MakeCamera(Color::Hex(0x8FD8FF));
+  EnsureSoundPlayer();
+  EnsureMusic();
+  GameObject* canvas = MakeCanvas("Canvas");
+  Transform* c = canvas->transform();
+  MakeBackground(c, "backgrounds/letters");
+
+  GameObject* manager = GameObject::Create("LetterTable");
+  auto* table = manager->AddComponent<LettreScripts>();
+  auto* menu = manager->AddComponent<menuScript>();
+  Ref<LettreScripts> t(table);
+  Ref<menuScript> m(menu);
+
+  // The table of all letters.
+  GameObject* tablePanel = MakeStretched("TablePanel", c);
+  MakeImage("Ribbon", tablePanel->transform(), "ui/header_ribbon", {kTop, {0, -105}, {1000, 180}});
+  MakeLabel("Title", tablePanel->transform(), "اختر حرفًا لتكتبه", {kTop, {0, -96}, {820, 140}},
+            Style(62, colors::kWhite, kTitleFont, true));
+  GameObject* grid = MakeNode("Grid", tablePanel->transform(), {kCenter, {20, -40}, {1260, 660}});
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->cellSize = {156, 156};
+  layout->spacing = {22, 12};
+  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = 7;
+  layout->childAlignment = TextAnchor::MiddleCenter;
+  const auto& alphabet = LetterPaths::Alphabet();
+  for (int i = 0; i < static_cast<int>(alphabet.size()); ++i) {
+    std::string tile = std::string("ui/letter_tile_") + kTileColours[i % 8];
+    int number = i + 1;
+    Button* b = MakeButton(content::D3(number), grid->transform(), tile, {kCenter, {0, 0}, {156, 156}}, [t, number] {
+      if (t) t->showlettre(number);
+    });
+    MakeLabel("Lettre", b->transform(), alphabet[i], {kCenter, {0, 8}, {150, 150}}, Style(104, colors::kInk, kBodyFont));
+  }
+
+  // The panel of one letter.
+  GameObject* letterPanel = MakeStretched("lettrePanel", c);
+  for (int i = 0; i < static_cast<int>(alphabet.size()); ++i) table->Lettres.push_back(BuildLetter(letterPanel->transform(), i));
+  MakeButton("Again", letterPanel->transform(), "ui/button_replay", {kTopLeft, {120, -120}, {150, 150}}, [m] {
+    if (m) m->ResetCharaters();
+  });
+  MakeButton("Table", letterPanel->transform(), "ui/button_next", {kTopRight, {-120, -120}, {150, 150}}, [m] {
+    if (m) m->rest();
+  });
+  table->TablePanel = tablePanel;
+  table->lettrePanel = letterPanel;
+
+  GameObject* nav = GameObject::Create("Navigation");
+  auto* back = nav->AddComponent<goandro>();
+  back->scenename = "MainScene";
+  Ref<goandro> go(back);
+  nav->AddComponent<EscapeEvent>()->escapeEvent = [go] {
+    if (go) go->gotoMainmenuAndro();
+  };
+  MakeButton("Back", tablePanel->transform(), "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [go] {
+    if (go) go->gotoMainmenuAndro();
+  });
+}
+
+}  // namespace lumo::shell

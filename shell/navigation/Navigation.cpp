@@ -430,4 +430,24 @@ void changeImage::ChangeImg() {
   }
 }
 
+void getbutton::getfuntion() {
+  pager.reset();
+  for (Component* c : FindObjectsOfType<Component>())
+    if (c->typeName() == "Getdrawinimg") {
+      pager = c;
+      return;
+    }
+  Log::Warning("getbutton: no picture pager in this scene.");
+}
+
+void getbutton::NextImage() {
+  if (!pager) getfuntion();
+  if (pager) pager->CallOperation("nextpage");
+}
+
+void getbutton::PeviousImage() {
+  if (!pager) getfuntion();
+  if (pager) pager->CallOperation("Previouspage");
+}
+
 }  // namespace lumo::shell

@@ -375,4 +375,14 @@ class changeImage : public Component {
   void ChangeImg();
 };
 
+// Browse buttons of the drawing pictures: they turn the pages of the scene's
+// picture pager (`Getdrawinimg`, found by type when asked).
+class getbutton : public Component {
+ public:
+  Ref<Component> pager;
+  void getfuntion();
+  void NextImage();
+  void PeviousImage();
+};
+
 }  // namespace lumo::shell

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   // Address reuse only: the library's default also sets SO_REUSEPORT, which
   // would let a second server share a port another one holds instead of
   // failing to start.
-  http.set_socket_options([](httplib::socket_t sock) {
+  http.set_socket_options([](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
   });

@@ -317,13 +317,52 @@ void LoadLevel::Update() {
   if (Input::anyKeyDown() || Input::touchCount() > 0) SceneManager::LoadScene("Loading");
 }
 
-void LoadingScreenPackage::LoadScene(const std::string& name) {
-  // The loading scene shows its bar while the target loads behind it.
-  if (!SceneManager::IsRegistered(name)) {
-    Log::Error("Loading screen: unknown scene '" + name + "'");
-    return;
+namespace {
+
+// The loading screen of the package: an overlay that survives the switch,
+// shows the bar while the scene loads behind it, then fades away.
+class LoadingScreenOverlay : public Component {
+ public:
+  std::shared_ptr<AsyncOperation> op;
+  Ref<Image> bar;
+  void Update() override {
+    if (!op) return;
+    if (bar) bar->fillAmount = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
+    if (op->progress >= 0.9f) op->allowSceneActivation = true;
+    if (op->isDone && !fading_) {
+      fading_ = true;
+      Invoke("Close", 0.3f, [this] { Destroy(gameObject()); });
+    }
   }
-  SceneManager::LoadScene(name);
+
+ private:
+  bool fading_ = false;
+};
+
+}  // namespace
+
+void LoadingScreenPackage::LoadScene(const std::string& name) {
+  auto op = SceneManager::LoadSceneAsync(name);
+  if (!op) return;  // unknown scene: logged by the scene manager
+  op->allowSceneActivation = false;
+  GameObject* root = GameObject::Create("LoadingScreen");
+  DontDestroyOnLoad(root);
+  root->AddComponent<RectTransform>();
+  root->AddComponent<Canvas>()->sortingOrder = 1000;
+  GameObject* back = CreateUIObject("Background", root->transform());
+  back->GetComponent<RectTransform>()->Stretch();
+  back->AddComponent<Image>()->color = Color::Hex(0x9B5DE5);
+  GameObject* barObject = CreateUIObject("Bar", root->transform());
+  auto* rt = barObject->GetComponent<RectTransform>();
+  rt->sizeDelta = {500, 45};
+  auto* bar = barObject->AddComponent<Image>();
+  bar->color = Color::Hex(0xFFC93C);
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillAmount = 0;
+  auto* overlay = root->AddComponent<LoadingScreenOverlay>();
+  overlay->op = op;
+  overlay->bar = bar;
 }
 
 void bl_LoadingScreenExample::Update() {

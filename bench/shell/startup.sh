@@ -7,12 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-5}
+source "$(dirname "$0")/../../scripts/lib/content-server.sh"
 work=$(mktemp -d)
-trap 'kill ${spid:-0} 2>/dev/null; rm -rf "$work"' EXIT
-"$build/server/lumo-content-server" --pack "$build/content-pack" --port 0 --db "$work/s.db" >"$work/s.out" 2>/dev/null &
-spid=$!
-for _ in $(seq 100); do grep -q 'listening on' "$work/s.out" 2>/dev/null && break; sleep 0.05; done
-base=$(sed -n 's/^listening on \(http:\/\/[^ ]*\).*/\1/p' "$work/s.out")
+trap 'stop_content_server; rm -rf "$work"' EXIT
+start_content_server "$build/server/lumo-content-server" "$build/content-pack" "$work"
+base=$LUMO_SERVER_URL
 for i in $(seq "$runs"); do
   rm -rf "$work/data"
   LUMO_CONTENT_URL=$base LUMO_DATA_DIR=$work/data "$root/scripts/xvfb-run.sh" \

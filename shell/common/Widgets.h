@@ -73,6 +73,15 @@ struct LabelStyle {
   const char* font = kBodyFont;
   bool shadow = false;
 };
+inline LabelStyle Style(int size, Color color = colors::kInk, const char* font = kBodyFont, bool shadow = false) {
+  LabelStyle s;
+  s.size = size;
+  s.color = color;
+  s.font = font;
+  s.shadow = shadow;
+  return s;
+}
+
 Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, const Box& box,
                 const LabelStyle& style = {});
 

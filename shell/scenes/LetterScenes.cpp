@@ -9,6 +9,7 @@
 #include "shell/letters/Letters.h"
 #include "shell/music/Music.h"
 #include "shell/navigation/Navigation.h"
+#include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {
 
@@ -18,21 +19,6 @@ namespace {
 
 // The 28 letters in alphabet order; the button of letter i is named D3(i + 1).
 constexpr const char* kAlphabet = "ا,ب,ت,ث,ج,ح,خ,د,ذ,ر,ز,س,ش,ص,ض,ط,ظ,ع,غ,ف,ق,ك,ل,م,ن,ه,و,ي";
-const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal", "blue", "purple", "pink"};
-
-LabelStyle Style(int size, Color color = colors::kInk, const char* font = kBodyFont, bool shadow = false) {
-  LabelStyle s;
-  s.size = size;
-  s.color = color;
-  s.font = font;
-  s.shadow = shadow;
-  return s;
-}
-
-void Header(Transform* c, const std::string& title) {
-  MakeImage("Ribbon", c, "ui/header_ribbon", {kTop, {0, -105}, {900, 180}});
-  MakeLabel("Title", c, title, {kTop, {0, -96}, {720, 140}}, Style(70, colors::kWhite, kTitleFont, true));
-}
 
 struct MiniGame {
   const char* name;
@@ -68,30 +54,19 @@ void BuildLetterBrowser() {
   GameObject* canvas = MakeCanvas("Canvas");
   Transform* c = canvas->transform();
   MakeBackground(c, "backgrounds/letters");
-  Header(c, "الحروف");
+  MakeHeader(c, "الحروف");
 
   GameObject* manager = GameObject::Create("Letters");
   auto* letters = manager->AddComponent<LettreManager>();
   letters->Lettre = kAlphabet;
 
-  // Seven letters a row, starting at the top right as Arabic is read.
-  GameObject* grid = MakeNode("Grid", c, {kCenter, {20, -40}, {1260, 660}});
-  auto* layout = grid->AddComponent<GridLayoutGroup>();
-  layout->cellSize = {156, 156};
-  layout->spacing = {22, 12};
-  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
-  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  layout->constraintCount = 7;
-  layout->childAlignment = TextAnchor::MiddleCenter;
+  GameObject* grid = MakeLetterGrid(c);
   const auto list = content::SplitList(kAlphabet, ",");
   for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-    std::string code = content::D3(i + 1);
-    std::string tile = std::string("ui/letter_tile_") + kTileColours[i % 8];
-    Button* b = MakeButton(code, grid->transform(), tile, {kCenter, {0, 0}, {156, 156}}, nullptr, "Click_Soft_02");
-    Text* label = MakeLabel("Lettre", b->transform(), "", {kCenter, {0, 8}, {150, 150}}, Style(104, colors::kInk, kBodyFont));
+    Button* b = MakeLetterTile(grid->transform(), i, nullptr);
     auto* bl = b->gameObject()->AddComponent<ButtonLettre>();
     bl->Indx = i;
-    bl->Lettre = label;
+    bl->Lettre = b->transform()->Find("Lettre")->gameObject()->GetComponent<Text>();
     bl->ThisLettre = b->gameObject();
     bl->lettreManager = letters;
     Ref<ButtonLettre> ref(bl);
@@ -101,16 +76,7 @@ void BuildLetterBrowser() {
   }
 
   MakeImage("Lumo", c, "characters/lumo_happy", {kBottomLeft, {170, 190}, {260, 260}});
-  GameObject* nav = GameObject::Create("Navigation");
-  auto* back = nav->AddComponent<goandro>();
-  back->scenename = "MainMenuAndro";
-  Ref<goandro> go(back);
-  nav->AddComponent<EscapeEvent>()->escapeEvent = [go] {
-    if (go) go->gotoMainmenuAndro();
-  };
-  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [go] {
-    if (go) go->gotoMainmenuAndro();
-  });
+  MakeWayBack(c, "MainMenuAndro");
 }
 
 void BuildLetterPage() {

@@ -15,6 +15,7 @@
 #include "shell/letters/Letters.h"
 #include "shell/letters/tracing/LetterPaths.h"
 #include "shell/navigation/Navigation.h"
+#include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {
 
@@ -102,15 +103,6 @@ class TracingCheer : public Component {
   bool done_ = false;
 };
 
-LabelStyle Style(int size, Color color, const char* font, bool shadow = false) {
-  LabelStyle s;
-  s.size = size;
-  s.color = color;
-  s.font = font;
-  s.shadow = shadow;
-  return s;
-}
-
 // One letter of the table: its parts, its waypoints, its progress slider.
 GameObject* BuildLetter(Transform* panel, int index) {
   LetterPaths& paths = LetterPaths::Get();
@@ -193,8 +185,6 @@ GameObject* BuildLetter(Transform* panel, int index) {
   return root;
 }
 
-const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal", "blue", "purple", "pink"};
-
 }  // namespace
 
 void BuildLetterTable() {
@@ -213,25 +203,15 @@ void BuildLetterTable() {
 
   // The table of all letters.
   GameObject* tablePanel = MakeStretched("TablePanel", c);
-  MakeImage("Ribbon", tablePanel->transform(), "ui/header_ribbon", {kTop, {0, -105}, {1000, 180}});
-  MakeLabel("Title", tablePanel->transform(), "اختر حرفًا لتكتبه", {kTop, {0, -96}, {820, 140}},
-            Style(62, colors::kWhite, kTitleFont, true));
-  GameObject* grid = MakeNode("Grid", tablePanel->transform(), {kCenter, {20, -40}, {1260, 660}});
-  auto* layout = grid->AddComponent<GridLayoutGroup>();
-  layout->cellSize = {156, 156};
-  layout->spacing = {22, 12};
-  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
-  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  layout->constraintCount = 7;
-  layout->childAlignment = TextAnchor::MiddleCenter;
+  MakeHeader(tablePanel->transform(), "اختر حرفًا لتكتبه", 1000);
+  GameObject* grid = MakeLetterGrid(tablePanel->transform());
   const auto& alphabet = LetterPaths::Alphabet();
   for (int i = 0; i < static_cast<int>(alphabet.size()); ++i) {
-    std::string tile = std::string("ui/letter_tile_") + kTileColours[i % 8];
     int number = i + 1;
-    Button* b = MakeButton(content::D3(number), grid->transform(), tile, {kCenter, {0, 0}, {156, 156}}, [t, number] {
+    Button* b = MakeLetterTile(grid->transform(), i, [t, number] {
       if (t) t->showlettre(number);
     });
-    MakeLabel("Lettre", b->transform(), alphabet[i], {kCenter, {0, 8}, {150, 150}}, Style(104, colors::kInk, kBodyFont));
+    b->transform()->Find("Lettre")->gameObject()->GetComponent<Text>()->text = alphabet[i];
   }
 
   // The panel of one letter.
@@ -246,16 +226,7 @@ void BuildLetterTable() {
   table->TablePanel = tablePanel;
   table->lettrePanel = letterPanel;
 
-  GameObject* nav = GameObject::Create("Navigation");
-  auto* back = nav->AddComponent<goandro>();
-  back->scenename = "MainScene";
-  Ref<goandro> go(back);
-  nav->AddComponent<EscapeEvent>()->escapeEvent = [go] {
-    if (go) go->gotoMainmenuAndro();
-  };
-  MakeButton("Back", tablePanel->transform(), "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [go] {
-    if (go) go->gotoMainmenuAndro();
-  });
+  MakeWayBack(tablePanel->transform(), "MainScene");
 }
 
 }  // namespace lumo::shell

@@ -9,6 +9,7 @@
 #include "shell/common/Widgets.h"
 #include "shell/music/Music.h"
 #include "shell/navigation/Navigation.h"
+#include "shell/scenes/SceneParts.h"
 #include "shell/scenes/SettingsPanel.h"
 #include "shell/settings/ParentalGate.h"
 #include "shell/startup/Startup.h"
@@ -129,11 +130,7 @@ void BuildMainMenu() {
     if (m) m->QuitGame();
   });
 
-  GameObject* disabledPanel = nullptr;
-  GameObject* disabled = MakePopup("DisabledPanel", c, {1200, 700}, &disabledPanel);
-  LabelStyle msg;
-  msg.size = 56;
-  MakeLabel("Message", disabledPanel->transform(), "هذه الصفحة مغلقة الآن، سنعود قريبًا!", {kCenter, {0, 0}, {1000, 300}}, msg);
+  GameObject* disabled = MakeDisabledPanel(c);
   menuObject->AddComponent<RemoteManager>()->disabledPanel = disabled;
 }
 

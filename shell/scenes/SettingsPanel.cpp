@@ -36,14 +36,6 @@ std::shared_ptr<AnimatorController> ShakeController() {
   return controller;
 }
 
-LabelStyle Style(int size, Color color = colors::kInk, const char* font = kBodyFont) {
-  LabelStyle s;
-  s.size = size;
-  s.color = color;
-  s.font = font;
-  return s;
-}
-
 }  // namespace
 
 SettingsParts BuildSettingsPanels(Transform* c) {

@@ -8,6 +8,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/navigation/Navigation.h"
+#include "shell/scenes/SceneParts.h"
 #include "shell/startup/Startup.h"
 
 namespace lumo::shell {
@@ -44,16 +45,6 @@ Text* Body(Transform* parent, const std::string& name, const std::string& text, 
   s.color = color;
   s.shadow = color == colors::kWhite;
   return MakeLabel(name, parent, text, box, s);
-}
-
-// A full-screen notice the operator can switch on remotely.
-GameObject* DisabledPanel(Transform* parent) {
-  GameObject* panel = nullptr;
-  GameObject* popup = MakePopup("DisabledPanel", parent, {1200, 700}, &panel);
-  MakeImage("Lumo", panel->transform(), "characters/lumo_thinking", {kCenter, {0, 120}, {260, 260}});
-  Body(panel->transform(), "Message", "هذه الصفحة مغلقة الآن، سنعود قريبًا!", {kCenter, {0, -120}, {1000, 200}}, 56,
-       colors::kInk);
-  return popup;
 }
 
 }  // namespace
@@ -107,7 +98,7 @@ void BuildSplash() {
   manager->AddComponent<CheckPlayerLumo>();
   manager->AddComponent<neversleep>();
   auto* remote = manager->AddComponent<RemoteManager>();
-  remote->disabledPanel = DisabledPanel(c);
+  remote->disabledPanel = MakeDisabledPanel(c);
 
   GameObject* mask = GameObject::Create("CompatibilityMask");
   mask->AddComponent<SpriteMask>()->alphaCutoff = 0.2f;
@@ -196,13 +187,7 @@ void BuildPlaceholder(const std::string& sceneName) {
   GameObject* canvas = MakeCanvas("Canvas");
   Transform* c = canvas->transform();
   MakeBackground(c, "backgrounds/coming_soon");
-  MakeImage("Ribbon", c, "ui/header_ribbon", {kTop, {0, -150}, {1000, 200}});
-  LabelStyle rib;
-  rib.size = 64;
-  rib.color = colors::kWhite;
-  rib.font = kTitleFont;
-  rib.shadow = true;
-  MakeLabel("SceneTitle", c, SceneTitle(sceneName), {kTop, {0, -140}, {820, 150}}, rib);
+  MakeHeader(c, SceneTitle(sceneName), 1000);
   LabelStyle big;
   big.size = 150;
   big.color = colors::kCoral;
@@ -213,17 +198,7 @@ void BuildPlaceholder(const std::string& sceneName) {
   MakeLabel("Note", c, "نحضّر لك هذه الصفحة، عُد إلينا قريبًا.", {kCenter, {120, -110}, {1100, 120}}, note);
   MakeImage("Lumo", c, "characters/lumo_thinking", {kCenter, {-560, 0}, {330, 330}});
 
-  GameObject* nav = GameObject::Create("Navigation");
-  auto* back = nav->AddComponent<goandro>();
-  back->scenename = "MainMenuAndro";
-  Ref<goandro> ref(back);
-  auto* esc = nav->AddComponent<EscapeEvent>();
-  esc->escapeEvent = [ref] {
-    if (ref) ref->gotoMainmenuAndro();
-  };
-  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [ref] {
-    if (ref) ref->gotoMainmenuAndro();
-  });
+  MakeWayBack(c, "MainMenuAndro");
 }
 
 }  // namespace lumo::shell

@@ -15,22 +15,15 @@ set -euo pipefail
 server=$1 drive=$2 pack=$3
 shift 3
 
+source "$(dirname "$0")/../../scripts/lib/content-server.sh"
 work=$(mktemp -d)
 cleanup() {
-  [[ -n "${spid:-}" ]] && kill "$spid" 2>/dev/null && wait "$spid" 2>/dev/null
+  stop_content_server
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-"$server" --pack "$pack" --port 0 --db "$work/server.db" --test-endpoints >"$work/server.out" 2>"$work/server.err" &
-spid=$!
-for _ in $(seq 100); do
-  grep -q 'listening on' "$work/server.out" 2>/dev/null && break
-  kill -0 "$spid" 2>/dev/null || { cat "$work/server.err"; echo "run_drive: the server did not start"; exit 1; }
-  sleep 0.05
-done
-base=$(sed -n 's/^listening on \(http:\/\/[^ ]*\).*/\1/p' "$work/server.out" | head -1)
-[[ -n "$base" ]] || { echo "run_drive: no server address"; exit 1; }
+start_content_server "$server" "$pack" "$work" --test-endpoints
+base=$LUMO_SERVER_URL
 
 count_requests() {  # PATH -> how many requests for it the server received
   curl -s "$base/test/requests" | python3 -c '

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces several shell screens share: the title ribbon, the grid of the 28
+// letter tiles, the way back (button and device back key) and the notice the
+// operator can switch on remotely.
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace lumo {
+class Button;
+}
+
+namespace lumo::shell {
+
+// The ribbon across the top with the screen's title.
+void MakeHeader(Transform* parent, const std::string& title, float ribbonWidth = 900);
+
+// Seven letter tiles a row, from the top right as Arabic is read. Tile i is
+// named by its letter code (D3(i + 1)) and carries an empty label "Lettre".
+GameObject* MakeLetterGrid(Transform* parent);
+Button* MakeLetterTile(Transform* grid, int index, std::function<void()> onClick);
+
+// A back button at the top right and the device back key, both leading to `scene`.
+void MakeWayBack(Transform* parent, const std::string& scene);
+
+// The full-screen notice shown when remote settings switch a scene off.
+GameObject* MakeDisabledPanel(Transform* parent);
+
+}  // namespace lumo::shell

@@ -100,7 +100,9 @@ void MusicMan::SetMusicVolume(float volume) {
 // --- volume panel ------------------------------------------------------------------
 
 void musiccanvascript::Start() {
-  MusicInstance = MusicMan::instance;
+  // A controller of this scene that has not started yet is not the instance
+  // yet; the panel still belongs to it.
+  MusicInstance = MusicMan::instance ? MusicMan::instance : Ref<MusicMan>(FindObjectOfType<MusicMan>());
   if (VolSla && MusicInstance) VolSla->value = MusicInstance->Backvol;
 }
 

@@ -49,6 +49,10 @@ void ParentCheck::OnEnable() {
   SetDigitsInteractable(true);
 }
 
+// An entry still waiting for its check belongs to this opening: closing the
+// gate drops it, so it is never judged against the next opening's numbers.
+void ParentCheck::OnDisable() { CancelInvoke("checkpasscode"); }
+
 void ParentCheck::ClearChoices() {
   Choice1 = Choice2 = Choice3 = 0;
   SetLabel(NN1, "");

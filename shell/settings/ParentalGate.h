@@ -36,6 +36,7 @@ class ParentCheck : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void interChoice(int nbr);
   void DeleteLastChoice();
   void closeP();

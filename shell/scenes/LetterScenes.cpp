@@ -48,12 +48,7 @@ const MiniGame kGames[] = {
 }  // namespace
 
 void BuildLetterBrowser() {
-  MakeCamera(Color::Hex(0x8FD8FF));
-  EnsureSoundPlayer();
-  EnsureMusic();
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/letters");
+  Transform* c = MakeScreen("backgrounds/letters", Color::Hex(0x8FD8FF));
   MakeHeader(c, "الحروف");
 
   GameObject* manager = GameObject::Create("Letters");
@@ -80,12 +75,7 @@ void BuildLetterBrowser() {
 }
 
 void BuildLetterPage() {
-  MakeCamera(Color::Hex(0xBDEBFF));
-  EnsureSoundPlayer();
-  EnsureMusic();
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/letter_page");
+  Transform* c = MakeScreen("backgrounds/letter_page", Color::Hex(0xBDEBFF));
 
   GameObject* headerObject = MakeNode("Header", c, {kTop, {0, -250}, {420, 420}});
   MakeImage("Tile", headerObject->transform(), "ui/letter_tile_yellow", {kCenter, {0, 0}, {380, 380}});

@@ -188,12 +188,7 @@ GameObject* BuildLetter(Transform* panel, int index) {
 }  // namespace
 
 void BuildLetterTable() {
-  MakeCamera(Color::Hex(0x8FD8FF));
-  EnsureSoundPlayer();
-  EnsureMusic();
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/letters");
+  Transform* c = MakeScreen("backgrounds/letters", Color::Hex(0x8FD8FF));
 
   GameObject* manager = GameObject::Create("LetterTable");
   auto* table = manager->AddComponent<LettreScripts>();

@@ -66,17 +66,12 @@ void VolumePanel(Transform* c, Button* opener) {
 }  // namespace
 
 void BuildMainMenu() {
-  MakeCamera(Color::Hex(0x8FD8FF));
-  EnsureSoundPlayer();
-  EnsureMusic();
+  Transform* c = MakeScreen("backgrounds/main_menu", Color::Hex(0x8FD8FF));
 
   GameObject* menuObject = GameObject::Create("MenuManager");
   auto* menu = menuObject->AddComponent<MenuAndroScript>();
   Ref<MenuAndroScript> m(menu);
 
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/main_menu");
   MakeImage("Ribbon", c, "ui/header_ribbon", {kTop, {0, -130}, {1100, 220}});
   LabelStyle title;
   title.size = 84;

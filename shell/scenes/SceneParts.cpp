@@ -14,6 +14,15 @@ const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal"
 constexpr float kTile = 156;
 }  // namespace
 
+Transform* MakeScreen(const std::string& background, Color sky, Music music) {
+  MakeCamera(sky);
+  EnsureSoundPlayer();
+  if (music == Music::Background) EnsureMusic();
+  Transform* c = MakeCanvas("Canvas")->transform();
+  MakeBackground(c, background);
+  return c;
+}
+
 void MakeHeader(Transform* parent, const std::string& title, float ribbonWidth) {
   MakeImage("Ribbon", parent, "ui/header_ribbon", {kTop, {0, -105}, {ribbonWidth, ribbonWidth / 5}});
   MakeLabel("Title", parent, title, {kTop, {0, -96}, {ribbonWidth - 180, 140}}, Style(64, colors::kWhite, kTitleFont, true));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace lumo {
@@ -12,6 +13,12 @@ class Button;
 }
 
 namespace lumo::shell {
+
+// What every screen starts with: its camera, the sound player (and, for
+// screens with background music, the music controller) and a canvas covering
+// the screen with the background picture. Returns the canvas.
+enum class Music { None, Background };
+Transform* MakeScreen(const std::string& background, Color sky, Music music = Music::Background);
 
 // The ribbon across the top with the screen's title.
 void MakeHeader(Transform* parent, const std::string& title, float ribbonWidth = 900);

@@ -50,16 +50,11 @@ Text* Body(Transform* parent, const std::string& name, const std::string& text, 
 }  // namespace
 
 void BuildSplash() {
-  MakeCamera(Color::Hex(0xFFB4A2));
-  EnsureSoundPlayer();
-  EnsureMusic();
+  Transform* c = MakeScreen("backgrounds/splash", Color::Hex(0xFFB4A2));
 
   GameObject* history = GameObject::Create("SceneHistory");
   history->AddComponent<SceneManagerScript>();
 
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/splash");
   Title(c, "عالم لومو", {0, -230}, 150);
   Body(c, "Tagline", "نتعلّم الحروف ونلعب معًا", {kTop, {0, -410}, {1400, 120}}, 60);
   MakeImage("Lumo", c, "characters/lumo_wave", {kBottom, {0, 400}, {380, 380}});
@@ -106,11 +101,7 @@ void BuildSplash() {
 }
 
 void BuildNoInternet() {
-  MakeCamera(Color::Hex(0x3A3B7A));
-  EnsureSoundPlayer();
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/no_internet");
+  Transform* c = MakeScreen("backgrounds/no_internet", Color::Hex(0x3A3B7A), Music::None);
   MakeImage("Lumo", c, "characters/lumo_thinking", {kCenter, {0, 150}, {340, 340}});
   Title(c, "لا يوجد اتصال بالإنترنت", {0, -120}, 84);
   Body(c, "Hint", "تأكّد من اتصال الجهاز بالإنترنت، ثم حاول مرة أخرى.", {kCenter, {0, -110}, {1500, 110}}, 50);
@@ -124,11 +115,7 @@ void BuildNoInternet() {
 }
 
 void BuildNewUpdate() {
-  MakeCamera(Color::Hex(0x4CC9F0));
-  EnsureSoundPlayer();
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/update");
+  Transform* c = MakeScreen("backgrounds/update", Color::Hex(0x4CC9F0), Music::None);
   Title(c, "يتوفّر إصدار جديد!", {0, -180}, 110);
   Body(c, "Hint", "حدّث عالم لومو لتلعب بألعاب جديدة وتقرأ قصصًا جديدة.", {kTop, {0, -390}, {1500, 120}}, 52);
   MakeImage("Lumo", c, "characters/lumo_happy", {kLeft, {330, -120}, {360, 360}});
@@ -181,12 +168,7 @@ void BuildReload() {
 }
 
 void BuildPlaceholder(const std::string& sceneName) {
-  MakeCamera(Color::Hex(0xBDEBFF));
-  EnsureSoundPlayer();
-  EnsureMusic();
-  GameObject* canvas = MakeCanvas("Canvas");
-  Transform* c = canvas->transform();
-  MakeBackground(c, "backgrounds/coming_soon");
+  Transform* c = MakeScreen("backgrounds/coming_soon", Color::Hex(0xBDEBFF));
   MakeHeader(c, SceneTitle(sceneName), 1000);
   LabelStyle big;
   big.size = 150;

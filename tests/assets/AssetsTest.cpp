@@ -148,14 +148,14 @@ TEST_F(ClipDecoder, EveryBuiltClipIsMono16BitAndDecodes) {
     SCOPED_TRACE(p.filename().string());
     ++count;
     if (p.extension() == ".wav") {
-      SDL_AudioSpec spec;
+      SDL_AudioSpec wav;
       Uint8* buf = nullptr;
       Uint32 len = 0;
-      ASSERT_NE(SDL_LoadWAV(p.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
+      ASSERT_NE(SDL_LoadWAV(p.c_str(), &wav, &buf, &len), nullptr) << SDL_GetError();
       SDL_FreeWAV(buf);
-      EXPECT_EQ(spec.channels, 1);
-      EXPECT_EQ(spec.format, AUDIO_S16LSB);
-      EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << spec.freq;
+      EXPECT_EQ(wav.channels, 1);
+      EXPECT_EQ(wav.format, AUDIO_S16LSB);
+      EXPECT_TRUE(wav.freq == 22050 || wav.freq == 44100) << wav.freq;
       EXPECT_GT(len, 400u);
     } else {
       EXPECT_EQ(p.extension(), ".ogg") << "unexpected file in the clip folder";

@@ -11,7 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core librsvg2-bin espeak-ng sox libsox-fmt-base libsox-fmt-mp3 lame ffmpeg
-  xvfb xauth
+  xvfb xauth curl
 )
 if [[ "${LUMO_BENCH_TOOLS:-0}" == 1 ]]; then
   PACKAGES+=(wrk nginx-light)

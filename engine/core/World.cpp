@@ -260,11 +260,14 @@ void World::RunRoutines(bool endOfFrame, bool fixedStep) {
 
 void World::SweepRoutines() {
   auto& rs = impl_->routines;
+  auto live = [](const std::unique_ptr<Routine>& r) { return !(r->finished || r->stopped) || r->running; };
+  // Runs several times a frame: most of the time nothing ended, and the
+  // partition below would allocate for nothing.
+  if (std::all_of(rs.begin(), rs.end(), live)) return;
   // Destroying a frame can run destructors that start or stop routines, so
   // take the dead ones out first and destroy them afterwards.
   std::vector<std::unique_ptr<Routine>> dead;
-  auto it = std::stable_partition(rs.begin(), rs.end(),
-                                  [](const std::unique_ptr<Routine>& r) { return !(r->finished || r->stopped) || r->running; });
+  auto it = std::stable_partition(rs.begin(), rs.end(), live);
   for (auto j = it; j != rs.end(); ++j) dead.push_back(std::move(*j));
   rs.erase(it, rs.end());
   dead.clear();

@@ -164,12 +164,12 @@ Task CheckPlayerLumo::Fetch() {
     co_return;
   }
   std::string why;
-  auto answer = content::ParseLumoResponse(req->text(), &why);
+  std::optional<LumoResponse> answer = content::ParseLumoResponse(req->text(), &why);
   if (!answer) {
     Log::Error("Failed to fetch data from API. Error: " + why);
     co_return;
   }
-  LumoResponse r{answer->id};
+  const LumoResponse& r = *answer;
   PlayerPrefs::SetString(keys::PlayerIDLumd, std::to_string(r.id));
   PlayerPrefs::Save();
   Log::Info("PlayerIDLumd saved: " + std::to_string(r.id));

@@ -68,9 +68,7 @@ class FreeVersionManager : public Component {
 // Fetches the player id once per installation, when its object starts.
 class CheckPlayerLumo : public Component {
  public:
-  struct LumoResponse {
-    int id = 0;
-  };
+  using LumoResponse = content::LumoResponse;
   void Start() override;
   Task Fetch();
 };

@@ -84,6 +84,11 @@ int main(int argc, char** argv) {
   auto last = clock::now();
   bool splashDrawn = false;
   int menuFrames = 0;
+  // 60 frames a second. A frame that draws waits for the display in its
+  // present (vsync); a frame with nothing new to show does not present, so
+  // the loop sleeps to the next tick instead of spinning.
+  constexpr auto kPeriod = std::chrono::microseconds(16667);
+  auto next = clock::now();
   while (!Application::quitRequested()) {
     auto now = clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
@@ -91,9 +96,12 @@ int main(int argc, char** argv) {
     const std::string drawing = SceneManager::GetActiveScene().name;
     World::Get().Frame(dt);
     if (measure) MeasureStartup(drawing, splashDrawn, menuFrames);
-    // With vsync the present call paces the loop; without it, do not spin.
-    auto spent = clock::now() - now;
-    if (spent < std::chrono::milliseconds(4)) std::this_thread::sleep_for(std::chrono::milliseconds(4) - spent);
+    next += kPeriod;
+    const auto after = clock::now();
+    if (next + kPeriod < after)
+      next = after;  // far behind (a long frame): start counting again
+    else if (next > after)
+      std::this_thread::sleep_until(next);
   }
   app::Engine::Get().Stop();
   return 0;

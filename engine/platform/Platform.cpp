@@ -145,8 +145,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
   raw->ApplyScreenSettings();
   b->InstallHooks([raw] { raw->PumpEvents(); },
                   [raw] {
+                    // Unchanged frames are neither drawn nor shown again: an
+                    // idle screen costs no drawing at all.
                     RenderSystem::Get().Render(*raw->sdl_);
-                    raw->sdl_->Present();
+                    if (RenderSystem::Get().lastFrameDrawn() || raw->presentAgain_) {
+                      raw->sdl_->Present();
+                      raw->presentAgain_ = false;
+                    }
                   });
   return b;
 }
@@ -190,7 +195,22 @@ void DesktopBackend::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        RenderSystem::Get().RequestRedraw();
+        presentAgain_ = true;
+        break;
       case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: presentAgain_ = true; break;
+          default: break;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::ReportFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::ReportFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::ReportPause(true);

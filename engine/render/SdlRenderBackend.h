@@ -25,6 +25,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool ReadPixels(Texture2D& out) override;
   void Present() override;
   bool drawsPixels() const override { return true; }
+  // A window's frame lives on in its 1920 x 1080 target between presents.
+  bool keepsUnchangedFrames() const override { return window_ != nullptr; }
 
   // Letterbox colour around the 16:9 picture in the window.
   Color letterboxColor = Color::black();

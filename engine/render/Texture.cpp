@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -114,7 +115,12 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   p[1] = b(c.g);
   p[2] = b(c.b);
   p[3] = b(c.a);
-  ++version_;
+  version_ = NextVersion();
+}
+
+uint64_t Texture2D::NextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const { return SaveWith(*this, true, 0); }

@@ -28,13 +28,15 @@ class Texture2D {
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& mutablePixels() {
-    ++version_;
+    version_ = NextVersion();
     return pixels_;
   }
   Color GetPixel(int x, int y) const;  // y from the top
   void SetPixel(int x, int y, Color c);
+  // Changes with every change of the pixels; unique among all textures of the
+  // run, so (texture, version) names one picture even across reused addresses.
   uint64_t version() const { return version_; }
-  void Touch() { ++version_; }
+  void Touch() { version_ = NextVersion(); }
 
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
@@ -45,9 +47,10 @@ class Texture2D {
   uint64_t backendVersion = 0;
 
  private:
+  static uint64_t NextVersion();
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextVersion();
 };
 
 struct Sprite {

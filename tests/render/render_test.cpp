@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -115,6 +116,75 @@ void ExpectDemoPixels(const Texture2D& frame) {
   Color button = frame.GetPixel(960 - 150, 1080 - 680);
   EXPECT_GT(button.g, button.r);
   EXPECT_GT(button.g, button.b);
+}
+
+// A backend that keeps its frame, as a window does, and counts what it gets.
+struct KeepingBackend final : RenderBackend {
+  int clears = 0, submits = 0;
+  void Clear(Color) override { ++clears; }
+  void Submit(const DrawList&) override { ++submits; }
+  bool ReadPixels(Texture2D&) override { return false; }
+  void Present() override {}
+  bool drawsPixels() const override { return false; }
+  bool keepsUnchangedFrames() const override { return true; }
+};
+
+TEST_F(RenderTest, AWindowFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
+  SpriteRenderer* sprite = Sprite("s", {0, 0, 0}, 0);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = CreateUIObject("Panel", canvas->transform());
+  GameObject* box = CreateUIObject("Box", panel->transform());
+  box->GetComponent<RectTransform>()->sizeDelta = {200, 100};
+  Image* image = box->AddComponent<Image>();
+  image->type = ImageType::Filled;
+  GameObject* labelGo = CreateUIObject("Label", canvas->transform());
+  labelGo->GetComponent<RectTransform>()->sizeDelta = {300, 100};
+  Text* label = labelGo->AddComponent<Text>();
+  label->text = "أ";
+  World::Get().Frame(1.0f / 60);
+
+  KeepingBackend window;
+  RenderSystem& rs = RenderSystem::Get();
+  rs.RequestRedraw();
+  rs.Render(window);
+  ASSERT_TRUE(rs.lastFrameDrawn());
+  rs.Render(window);
+  EXPECT_FALSE(rs.lastFrameDrawn()) << "nothing changed";
+  const int submitsWhenStill = window.submits;
+  rs.Render(window);
+  EXPECT_EQ(window.submits, submitsWhenStill) << "an unchanged frame reaches the backend";
+
+  // Every way app code changes the screen, setters and plain fields alike.
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a transform field", [&] { sprite->transform()->localPosition.x += 0.5f; }},
+      {"a parent's transform", [&] { panel->transform()->localPosition.y += 1; }},
+      {"a sprite colour field", [&] { sprite->color = Color(1, 0, 0); }},
+      {"pixels of a texture in use", [&] { sprite->sprite->texture->SetPixel(1, 1, Color(0, 1, 0)); }},
+      {"an object hidden", [&] { sprite->gameObject()->SetActive(false); }},
+      {"an object shown", [&] { sprite->gameObject()->SetActive(true); }},
+      {"the camera's background", [&] { Camera::main()->backgroundColor = Color(0.2f, 0.3f, 0.4f); }},
+      {"an image colour", [&] { image->color.a = 0.5f; }},
+      {"a fill amount", [&] { image->fillAmount = 0.25f; }},
+      {"a rectangle's size", [&] { box->GetComponent<RectTransform>()->sizeDelta.x = 260; }},
+      {"a label's text", [&] { label->text = "ب"; }},
+      {"a new object", [&] { CreateUIObject("New", canvas->transform())->AddComponent<Image>(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    rs.Render(window);
+    EXPECT_TRUE(rs.lastFrameDrawn()) << what;
+    rs.Render(window);
+    EXPECT_FALSE(rs.lastFrameDrawn()) << what << ", drawn again with nothing new";
+  }
+  // Setting a value to what it already was shows nothing new.
+  image->fillAmount = 0.25f;
+  sprite->transform()->localPosition = sprite->transform()->localPosition;
+  rs.Render(window);
+  EXPECT_FALSE(rs.lastFrameDrawn());
+  rs.RequestRedraw();
+  rs.Render(window);
+  EXPECT_TRUE(rs.lastFrameDrawn()) << "a lost render target is drawn again";
 }
 
 TEST(RenderPixels, OffscreenSoftwareRendererDrawsTheScene) {

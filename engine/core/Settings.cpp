@@ -72,6 +72,15 @@ std::string Settings::dataDir() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share/lumo-world";
 }
 
+std::string Settings::cacheDir() {
+  std::string v = Get("LUMO_CACHE_DIR");
+  if (!v.empty()) return StripSlash(v);
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/lumo-world";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.cache/lumo-world";
+}
+
 std::string Settings::resourceDir() {
   std::string v = Get("LUMO_RESOURCE_DIR");
   return StripSlash(v.empty() ? LUMO_DEFAULT_RESOURCE_DIR : v);

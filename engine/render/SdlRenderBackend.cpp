@@ -85,15 +85,15 @@ uint8_t U8(float v) {
 
 // Linear filtering blends colour from neighbouring texels; fully transparent
 // texels usually hold black, which would show as dark fringes around shapes.
-// Give each transparent texel the colour of an opaque neighbour first.
-std::vector<uint8_t> BleedEdges(const Texture2D& t) {
-  std::vector<uint8_t> px = t.pixels();
-  const int w = t.width(), h = t.height();
-  const std::vector<uint8_t>& src = t.pixels();
+// Give each transparent texel the colour of its most opaque neighbour first.
+// `px` may be `src` itself: only the colour of transparent texels is written,
+// and only the colour of texels that are not transparent is read.
+void BleedEdges(const uint8_t* src, uint8_t* px, int w, int h) {
   for (int y = 0; y < h; ++y) {
+    const uint8_t* row = src + static_cast<size_t>(y) * w * 4;
     for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] != 0) continue;
       size_t i = (static_cast<size_t>(y) * w + x) * 4;
-      if (src[i + 3] != 0) continue;
       int best = -1, bestA = 0;
       for (int dy = -1; dy <= 1; ++dy) {
         int yy = y + dy;
@@ -111,7 +111,6 @@ std::vector<uint8_t> BleedEdges(const Texture2D& t) {
       if (best >= 0) std::memcpy(&px[i], &src[best], 3);
     }
   }
-  return px;
 }
 
 }  // namespace
@@ -208,9 +207,21 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
     tex->backendVersion = 0;
   }
   if (tex->backendVersion != tex->version()) {
-    std::vector<uint8_t> px = BleedEdges(*tex);
-    SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+    bool scratch = false;
+    std::vector<uint8_t>& px = tex->PixelsForUpload(scratch);
+    if (scratch) {
+      // Freed after the upload: bleed in place.
+      BleedEdges(px.data(), px.data(), tex->width(), tex->height());
+      SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+    } else {
+      bleed_.resize(px.size());
+      std::memcpy(bleed_.data(), px.data(), px.size());
+      BleedEdges(px.data(), bleed_.data(), tex->width(), tex->height());
+      SDL_UpdateTexture(up->texture, nullptr, bleed_.data(), tex->width() * 4);
+      if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
+    }
     tex->backendVersion = tex->version();
+    tex->UploadDone();
     ++stats_.uploads;
   }
   return up->texture;
@@ -246,6 +257,11 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     scratch_[i] = SDL_Vertex{{v.x, kH - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
   }
   const auto& idx = list.indices();
+  // Textures drawn for the first time make their pixels now, together.
+  pending_.clear();
+  for (const auto& b : list.batches())
+    if (b.texture && !b.texture->pixelsInMemory() && b.texture->backendVersion != b.texture->version()) pending_.push_back(b.texture);
+  if (!pending_.empty()) Texture2D::MakePixels(pending_);
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;

@@ -54,6 +54,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool subdivide_ = false;
   std::vector<SDL_Vertex> small_;
   std::vector<int> smallIdx_;
+  std::vector<uint8_t> bleed_;         // upload copy of a texture that keeps its pixels
+  std::vector<Texture2D*> pending_;    // textures of a list that make their pixels first
 };
 
 }  // namespace lumo

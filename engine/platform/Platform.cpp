@@ -148,10 +148,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
                     // Unchanged frames are neither drawn nor shown again: an
                     // idle screen costs no drawing at all.
                     RenderSystem::Get().Render(*raw->sdl_);
-                    if (RenderSystem::Get().lastFrameDrawn() || raw->presentAgain_) {
-                      raw->sdl_->Present();
-                      raw->presentAgain_ = false;
-                    }
+                    if (RenderSystem::Get().lastFrameDrawn()) raw->sdl_->Present();
                   });
   return b;
 }
@@ -177,17 +174,7 @@ void DesktopBackend::ApplyScreenSettings() {
     SDL_EnableScreenSaver();
 }
 
-Vec2 DesktopBackend::WindowToReference(float x, float y) const {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdl_->renderer(), &ow, &oh);
-  // Window coordinates -> renderer pixels (high-DPI screens differ) -> frame.
-  float px = x * ow / std::max(1, ww), py = y * oh / std::max(1, wh);
-  SDL_Rect vp = sdl_->viewport();
-  float rx = (px - vp.x) * Screen::kReferenceWidth / std::max(1, vp.w);
-  float ry = (py - vp.y) * Screen::kReferenceHeight / std::max(1, vp.h);
-  return {rx, Screen::kReferenceHeight - ry};
-}
+Vec2 DesktopBackend::WindowToReference(float x, float y) const { return sdl_->WindowToReference(x, y); }
 
 void DesktopBackend::PumpEvents() {
   static std::map<SDL_FingerID, int> fingers;
@@ -196,11 +183,10 @@ void DesktopBackend::PumpEvents() {
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        RenderSystem::Get().RequestRedraw();
-        presentAgain_ = true;
-        break;
+      case SDL_RENDER_DEVICE_RESET: RenderSystem::Get().RequestRedraw(); break;
       case SDL_WINDOWEVENT:
+        // The window's contents are gone or the wrong size: draw the frame
+        // again even though nothing in it changed.
         switch (e.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -208,7 +194,7 @@ void DesktopBackend::PumpEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_DISPLAY_CHANGED: presentAgain_ = true; break;
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: RenderSystem::Get().RequestRedraw(); break;
           default: break;
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::ReportFocus(true);
@@ -279,9 +265,13 @@ void DesktopBackend::Run() {
 }
 
 bool DesktopBackend::Screenshot(const std::string& pngPath) {
+  // The window holds the frame at its own size: draw it again at 1920 x 1080.
   Texture2D frame(Screen::kReferenceWidth, Screen::kReferenceHeight);
-  if (!sdl_->ReadPixels(frame)) return false;
-  return WritePng(frame, pngPath);
+  if (!sdl_->BeginCapture()) return false;
+  RenderSystem::Get().Render(*sdl_);
+  const bool ok = sdl_->ReadPixels(frame);
+  sdl_->EndCapture();
+  return ok && WritePng(frame, pngPath);
 }
 
 // ---------------------------------------------------------------------------

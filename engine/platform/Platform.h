@@ -88,9 +88,6 @@ class DesktopBackend final : public PlatformBackend {
  private:
   DesktopBackend() = default;
   void ApplyScreenSettings();
-  // The window must show the frame again (exposed, resized, restored) though
-  // the frame itself did not change.
-  bool presentAgain_ = true;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderBackend> sdl_;
   bool sdlStarted_ = false;

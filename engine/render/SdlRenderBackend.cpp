@@ -163,6 +163,13 @@ bool SdlRenderBackend::Init() {
   id_ = NextBackendId();
   alive_ = std::make_shared<bool>(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (window_) {
+    // A window draws straight into its own buffer, in reference pixels that
+    // SDL scales and letterboxes: no 1920 x 1080 frame in between (a quarter
+    // of the memory of a software GL, and no extra copy per frame).
+    SDL_RenderSetLogicalSize(renderer_, kW, kH);
+    return true;
+  }
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
   if (!target_) {
     Log::Error(std::string("renderer: cannot create the 1920x1080 frame target: ") + SDL_GetError());
@@ -242,10 +249,42 @@ void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
 }
 
 void SdlRenderBackend::Clear(Color c) {
+  if (window_ && !capture_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!frameStarted_) {
+      // The whole window first: the bands around the 16:9 picture.
+      frameStarted_ = true;
+      SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
+      SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    return;
+  }
   SDL_SetRenderTarget(renderer_, target_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
   SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderBackend::BeginCapture() {
+  if (!window_ || capture_) return capture_;
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+  if (!target_) {
+    Log::Error(std::string("renderer: cannot create a 1920x1080 target for the screenshot: ") + SDL_GetError());
+    return false;
+  }
+  capture_ = true;
+  SDL_SetRenderTarget(renderer_, target_);
+  return true;
+}
+
+void SdlRenderBackend::EndCapture() {
+  if (!capture_) return;
+  capture_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(target_);
+  target_ = nullptr;
 }
 
 void SdlRenderBackend::Submit(const DrawList& list) {
@@ -287,6 +326,10 @@ void SdlRenderBackend::Submit(const DrawList& list) {
 }
 
 bool SdlRenderBackend::ReadPixels(Texture2D& out) {
+  if (!target_) {
+    Log::Error("renderer: a window's frame is read between BeginCapture and EndCapture");
+    return false;
+  }
   if (out.width() != kW || out.height() != kH) out = Texture2D(kW, kH);
   SDL_SetRenderTarget(renderer_, target_);
   std::vector<uint8_t>& px = out.mutablePixels();
@@ -309,15 +352,15 @@ SDL_Rect SdlRenderBackend::viewport() const {
 }
 
 void SdlRenderBackend::Present() {
-  if (!window_) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect dst = viewport();
-  SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+  if (!window_ || capture_) return;
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
+  frameStarted_ = false;
+}
+
+Vec2 SdlRenderBackend::WindowToReference(float x, float y) const {
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), &lx, &ly);
+  return {lx, static_cast<float>(kH) - ly};
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 // virtual display (skipped when none can be opened).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -104,6 +107,62 @@ TEST_F(RenderTest, LabelsRenderOnlyWhenTheirTextChanges) {
   t->color = Color(1, 0, 0, 0.5f);  // colour and alpha tint the picture; no new layout
   World::Get().Frame(1.0f / 60);
   EXPECT_EQ(t->renderCount(), 2);
+}
+
+TEST_F(RenderTest, AChangingLabelDrawsFromTheGlyphAtlasThenSettlesIntoAPicture) {
+  if (!TextEngineAvailable()) GTEST_SKIP() << "built without the text engine";
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto label = [&](const char* name, Vec2 pos) {
+    GameObject* go = CreateUIObject(name, canvas->transform());
+    go->GetComponent<RectTransform>()->sizeDelta = {400, 120};
+    go->GetComponent<RectTransform>()->anchoredPosition = pos;
+    auto* t = go->AddComponent<Text>();
+    t->fontSize = 64;
+    t->color = Color(0.2f, 0.1f, 0.4f);
+    return t;
+  };
+  Text* clock = label("Clock", {0, 200});
+  Text* title = label("Title", {0, -200});
+  clock->text = "00:00";
+  title->text = "عالم";
+  auto frame = [] { World::Get().Frame(1.0f / 60); };
+  auto quads = [](Text* t) {
+    VertexHelper vh;
+    t->Populate(vh);
+    return vh.indices.size() / 6;
+  };
+  frame();
+  title->text = "عالم لومو";  // set again once (a download, a translation): still one picture
+  for (int i = 1; i <= 4; ++i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "00:%02d", i);
+    clock->text = buf;
+    frame();
+  }
+  ASSERT_TRUE(clock->mainTexture());
+  EXPECT_EQ(clock->mainTexture()->name, "glyph atlas 0") << "a label that keeps changing draws its glyphs";
+  EXPECT_EQ(quads(clock), 5u);
+  EXPECT_EQ(title->mainTexture()->name, "label");
+  EXPECT_EQ(quads(title), 1u);
+
+  // Glyph by glyph, it looks as its picture does (up to rounding where glyphs overlap).
+  Texture2D glyphs(1920, 1080), picture(1920, 1080);
+  ASSERT_TRUE(backend_->RenderPixels(glyphs));
+  for (int i = 0; i < 70; ++i) frame();  // still for more than a second
+  EXPECT_EQ(clock->mainTexture()->name, "label") << "a still label is one picture again";
+  EXPECT_EQ(quads(clock), 1u);
+  ASSERT_TRUE(backend_->RenderPixels(picture));
+  int inked = 0, off = 0;
+  for (int y = 1080 - 200 - 540 - 60; y < 1080 - 200 - 540 + 60; ++y)
+    for (int x = 760; x < 1160; ++x) {
+      const Color a = glyphs.GetPixel(x, y), b = picture.GetPixel(x, y);
+      const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+      inked += b.r < 0.9f;
+      off += d > 3.0f / 255;
+    }
+  EXPECT_GT(inked, 500) << "the clock was drawn";
+  EXPECT_LT(off, inked / 50) << "glyph drawing differs from the picture beyond rounding";
 }
 
 // The demo's red badge sits at screen (1850, 990): row 90 from the top.

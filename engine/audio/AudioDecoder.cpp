@@ -82,8 +82,9 @@ bool Decoder::Start(std::string* error) {
     if (error) *error = "no audio in the data";
     return false;
   }
-  // Compressed formats decode to floats: scale them to the full 16-bit range.
-  sf_command(m.file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Compressed formats decode to floats in -1..1, which libsndfile turns into
+  // the 16-bit range itself. (SFC_SET_SCALE_FLOAT_INT_READ would first read
+  // the whole file to find its peak.)
   frames_ = m.info.frames > 0 ? static_cast<int64_t>(m.info.frames) * AudioSystem::kRate / m.info.samplerate : 0;
   return true;
 }

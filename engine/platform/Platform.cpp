@@ -145,6 +145,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
   raw->ApplyScreenSettings();
   b->InstallHooks([raw] { raw->PumpEvents(); },
                   [raw] {
+                    // Before the first scene is there (the very first frame)
+                    // there is nothing to show: the new window stays as it is.
+                    if (World::Get().objects().empty()) return;
                     // Unchanged frames are neither drawn nor shown again: an
                     // idle screen costs no drawing at all.
                     RenderSystem::Get().Render(*raw->sdl_);

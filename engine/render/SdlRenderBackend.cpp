@@ -216,7 +216,9 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
   if (tex->backendVersion != tex->version()) {
     bool scratch = false;
     std::vector<uint8_t>& px = tex->PixelsForUpload(scratch);
-    if (scratch) {
+    if (tex->edgesColoured()) {
+      SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+    } else if (scratch) {
       // Freed after the upload: bleed in place.
       BleedEdges(px.data(), px.data(), tex->width(), tex->height());
       SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);

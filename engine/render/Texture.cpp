@@ -113,6 +113,7 @@ Texture2D::Texture2D(const Texture2D& o)
       source_(o.source_),
       sourceAnyThread_(o.sourceAnyThread_),
       readable_(o.readable_),
+      edgesColoured_(o.edgesColoured_),
       version_(NextVersion()) {
   g_residentBytes += static_cast<int64_t>(pixels_.size());
 }
@@ -129,6 +130,7 @@ Texture2D& Texture2D::operator=(const Texture2D& o) {
   source_ = o.source_;
   sourceAnyThread_ = o.sourceAnyThread_;
   readable_ = o.readable_;
+  edgesColoured_ = o.edgesColoured_;
   backendData.reset();
   backendVersion = 0;
   version_ = NextVersion();

@@ -68,6 +68,11 @@ class Texture2D {
 
   // Keep the CPU copy after uploads (see above). Off by default.
   void SetReadable(bool keep) { readable_ = keep; }
+  // The transparent pixels already carry the colour of their neighbours (a
+  // label's picture is white all over), so the renderer need not spread it
+  // before filtering.
+  void SetEdgesColoured(bool on) { edgesColoured_ = on; }
+  bool edgesColoured() const { return edgesColoured_; }
   bool readable() const { return readable_; }
   // Where the pixels come from when they are not in memory; an empty
   // function takes the source away (the copy is then always kept).
@@ -115,6 +120,7 @@ class Texture2D {
   PixelSource source_;
   bool sourceAnyThread_ = false;
   bool readable_ = false;
+  bool edgesColoured_ = false;
   uint64_t version_ = NextVersion();
 };
 

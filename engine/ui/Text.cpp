@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -153,21 +154,34 @@ Texture2D* LabelCache::Get(const std::string& str, const std::string& font, int 
     size_ = {};
     return nullptr;
   }
-  // The engine hands back the same picture for the same request: keep the upload.
+  // The engine hands back the same picture for the same request: keep the
+  // upload, and share it with every label showing that picture (a label and
+  // its shadow). Picture ids are never reused.
+  static std::unordered_map<uint64_t, std::weak_ptr<Texture2D>> shared;
   if (!(texture_ && img->id == imageId_)) {
-    // The picture is asked of the engine again (its cache, or a new layout)
-    // whenever the renderer needs the pixels, so the label keeps none.
-    texture_ = Texture2D::Lazy(img->width, img->height,
-                               [str, style, boxW, boxH, w = img->width, h = img->height](std::vector<uint8_t>& rgba, std::string* error) {
-                                 auto again = text::TextEngine::Get().Render(str, style, boxW, boxH);
-                                 if (!again || again->width != w || again->height != h) {
-                                   if (error) *error = "the label laid out differently";
-                                   return false;
-                                 }
-                                 rgba = again->rgba;
-                                 return true;
-                               },
-                               "label");
+    std::shared_ptr<Texture2D> t;
+    if (auto it = shared.find(img->id); it != shared.end()) t = it->second.lock();
+    if (!t) {
+      // The picture is asked of the engine again (its cache, or a new layout)
+      // whenever the renderer needs the pixels, so no label keeps them.
+      t = Texture2D::Lazy(img->width, img->height,
+                          [str, style, boxW, boxH, w = img->width, h = img->height](std::vector<uint8_t>& rgba,
+                                                                                    std::string* error) {
+                            auto again = text::TextEngine::Get().Render(str, style, boxW, boxH);
+                            if (!again || again->width != w || again->height != h) {
+                              if (error) *error = "the label laid out differently";
+                              return false;
+                            }
+                            rgba = again->rgba;
+                            return true;
+                          },
+                          "label");
+      t->SetEdgesColoured(true);  // white all over: nothing to spread
+      if (shared.size() > 256)
+        for (auto it = shared.begin(); it != shared.end();) it = it->second.expired() ? shared.erase(it) : std::next(it);
+      shared[img->id] = t;
+    }
+    texture_ = std::move(t);
     imageId_ = img->id;
   }
   size_ = {static_cast<float>(img->width), static_cast<float>(img->height)};

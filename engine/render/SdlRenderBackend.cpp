@@ -217,16 +217,16 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
     bool scratch = false;
     std::vector<uint8_t>& px = tex->PixelsForUpload(scratch);
     if (tex->edgesColoured()) {
-      SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+      UploadBands(up->texture, px.data(), tex->width(), tex->height());
     } else if (scratch) {
       // Freed after the upload: bleed in place.
       BleedEdges(px.data(), px.data(), tex->width(), tex->height());
-      SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+      UploadBands(up->texture, px.data(), tex->width(), tex->height());
     } else {
       bleed_.resize(px.size());
       std::memcpy(bleed_.data(), px.data(), px.size());
       BleedEdges(px.data(), bleed_.data(), tex->width(), tex->height());
-      SDL_UpdateTexture(up->texture, nullptr, bleed_.data(), tex->width() * 4);
+      UploadBands(up->texture, bleed_.data(), tex->width(), tex->height());
       if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
     }
     tex->backendVersion = tex->version();
@@ -234,6 +234,16 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
     ++stats_.uploads;
   }
   return up->texture;
+}
+
+void SdlRenderBackend::UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h) {
+  // A band of rows at a time: the driver copies each call through a buffer
+  // of its own, which then stays small instead of the size of the picture.
+  const int rows = std::max(1, (1 << 20) / std::max(1, w * 4));
+  for (int y = 0; y < h; y += rows) {
+    const SDL_Rect band{0, y, w, std::min(rows, h - y)};
+    SDL_UpdateTexture(texture, &band, rgba + static_cast<std::size_t>(y) * w * 4, w * 4);
+  }
 }
 
 void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
@@ -298,11 +308,25 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     scratch_[i] = SDL_Vertex{{v.x, kH - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
   }
   const auto& idx = list.indices();
-  // Textures drawn for the first time make their pixels now, together.
+  // Textures drawn for the first time make their pixels now, a few at once
+  // (on worker threads), and are uploaded (and their pixels freed) before the
+  // next few: a new scene never holds all its pictures in memory at once.
   pending_.clear();
   for (const auto& b : list.batches())
-    if (b.texture && !b.texture->pixelsInMemory() && b.texture->backendVersion != b.texture->version()) pending_.push_back(b.texture);
-  if (!pending_.empty()) Texture2D::MakePixels(pending_);
+    if (b.texture && !b.texture->pixelsInMemory() && b.texture->backendVersion != b.texture->version() &&
+        std::find(pending_.begin(), pending_.end(), b.texture) == pending_.end())
+      pending_.push_back(b.texture);
+  constexpr int64_t kWaveBytes = 12 << 20;
+  for (std::size_t i = 0; i < pending_.size();) {
+    std::vector<Texture2D*> wave;
+    int64_t bytes = 0;
+    for (; i < pending_.size() && wave.size() < 4 && (wave.empty() || bytes < kWaveBytes); ++i) {
+      wave.push_back(pending_[i]);
+      bytes += static_cast<int64_t>(pending_[i]->width()) * pending_[i]->height() * 4;
+    }
+    Texture2D::MakePixels(wave);
+    for (Texture2D* t : wave) TextureFor(t);
+  }
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;

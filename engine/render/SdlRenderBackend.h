@@ -47,6 +47,7 @@ class SdlRenderBackend final : public RenderBackend {
   SdlRenderBackend() = default;
   bool Init();
   SDL_Texture* TextureFor(Texture2D* tex);
+  static void UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h);
   void SetClip(const std::optional<Rect>& clip);
 
   SDL_Window* window_ = nullptr;

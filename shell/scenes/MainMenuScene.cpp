@@ -12,7 +12,6 @@
 #include "shell/scenes/SceneParts.h"
 #include "shell/scenes/SettingsPanel.h"
 #include "shell/settings/ParentalGate.h"
-#include "shell/startup/Startup.h"
 
 namespace lumo::shell {
 
@@ -124,9 +123,6 @@ void BuildMainMenu() {
   settings.quit->onClick.AddListener([m] {
     if (m) m->QuitGame();
   });
-
-  GameObject* disabled = MakeDisabledPanel(c);
-  menuObject->AddComponent<RemoteManager>()->disabledPanel = disabled;
 }
 
 }  // namespace lumo::shell

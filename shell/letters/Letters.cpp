@@ -156,9 +156,34 @@ void WaypointManager::nextwaypoint() {
   if (indx < n && waypoits[indx]) waypoits[indx]->SetActive(true);
 }
 
-void OnWaypointClicked::OnPointerEnter(PointerEventData&) {
+bool WaypointManager::PointerPasses(Vec2 position) {
+  if (lastPass_ && Vec2::Distance(*lastPass_, position) < 0.5f) return false;
+  lastPass_ = position;
+  return true;
+}
+
+void OnWaypointClicked::Pass(Vec2 position) {
+  if (!way || !way->PointerPasses(position)) return;
   PlaySound("click", 1, 1);
-  if (way) way->nextwaypoint();
+  way->nextwaypoint();
+}
+
+void OnWaypointClicked::OnPointerEnter(PointerEventData& event) {
+  over_ = true;
+  pointerId_ = event.pointerId;
+  Pass(event.position);
+}
+
+void OnWaypointClicked::OnPointerExit(PointerEventData&) { over_ = false; }
+
+void OnWaypointClicked::OnPointerDown(PointerEventData& event) {
+  if (way) way->NewPress();
+  Pass(event.position);
+}
+
+void OnWaypointClicked::Update() {
+  if (!over_) return;
+  if (const PointerEventData* pointer = EventSystem::Get().pointer(pointerId_)) Pass(pointer->position);
 }
 
 void LettreComplete::Awake() {

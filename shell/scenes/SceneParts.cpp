@@ -77,6 +77,19 @@ void MakeWayBack(Transform* parent, const std::string& scene) {
   MakeButton("Back", parent, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, leave);
 }
 
+void MakeBackKey(std::vector<PanelOnTop> topmostFirst, std::function<void()> otherwise) {
+  GameObject* key = GameObject::Create("BackKey");
+  key->AddComponent<EscapeEvent>()->escapeEvent = [panels = std::move(topmostFirst), otherwise = std::move(otherwise)] {
+    for (const PanelOnTop& p : panels) {
+      if (!p.panel || !p.panel->activeInHierarchy()) continue;
+      // An open panel that may not be closed this way keeps the key too.
+      if (!p.closable || p.closable()) p.close();
+      return;
+    }
+    if (otherwise) otherwise();
+  };
+}
+
 GameObject* MakeDisabledPanel(Transform* parent, bool wayHome) {
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("DisabledPanel", parent, {1200, 700}, &panel);

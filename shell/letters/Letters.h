@@ -16,6 +16,7 @@ class Text;
 class Slider;
 class AudioSource;
 class AudioClip;
+class AudioManager;
 }  // namespace lumo
 
 namespace lumo::shell {
@@ -53,6 +54,7 @@ class hederScript : public Component {
   std::shared_ptr<AudioClip> myClip;
   Ref<GameObject> VideoPanel;
   Ref<MusicMan> Music;
+  Ref<AudioManager> audio;  // the sound player
 
   void Awake() override;
   void playLettreSound();
@@ -95,6 +97,7 @@ class WaypointManager : public Component {
   float Purcentage = 0;
   Ref<Slider> mSlider;
   Ref<CharacterManager> CharMan;
+  Ref<AudioManager> AudioMan;  // the sound player
   void Start() override;
   void nextwaypoint();
 
@@ -116,6 +119,8 @@ class OnWaypointClicked : public Component,
                           public IPointerDownHandler {
  public:
   Ref<WaypointManager> way;
+  Ref<AudioManager> AudioMan;  // the sound player
+  void Start() override;
   void OnPointerEnter(PointerEventData& event) override;
   void OnPointerExit(PointerEventData& event) override;
   void OnPointerDown(PointerEventData& event) override;
@@ -134,6 +139,7 @@ class LettreComplete : public Component {
  public:
   Ref<lumo::Slider> Slider;
   bool Completed = false;
+  Ref<AudioManager> Audio;  // the sound player
   std::string characterName;
   void Awake() override;
   void Update() override;

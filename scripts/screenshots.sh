@@ -107,5 +107,9 @@ shoot "$root/tests/packs/shell-scene-disabled" <<EOF
 wait 13
 screenshot $out/15-scene-disabled.png
 EOF
+shoot "$root/tests/packs/shell-sections-disabled" --start SceneAlaabi <<EOF
+wait 1
+screenshot $out/16-section-disabled.png
+EOF
 ls "$out"
 exit $status

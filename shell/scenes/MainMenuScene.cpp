@@ -110,7 +110,8 @@ void BuildMainMenu() {
     MakeLabel("Label", b->transform(), s.label, {kCenter, {0, -205}, {340, 100}}, ls);
   }
 
-  MakeImage("Lumo", c, "characters/lumo_wave", {kBottomLeft, {230, 230}, {330, 330}});
+  // Low enough that his antenna stays clear of the section labels.
+  MakeImage("Lumo", c, "characters/lumo_wave", {kBottomLeft, {200, 165}, {290, 290}});
 
   // Buttons first, popups after them, so a popup covers everything it must.
   Button* volume = MakeButton("Volume", c, "ui/button_sound_on", {kTopRight, {-120, -120}, {150, 150}}, nullptr);

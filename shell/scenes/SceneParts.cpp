@@ -14,7 +14,9 @@ using namespace ui;
 
 namespace {
 const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal", "blue", "purple", "pink"};
-constexpr float kTile = 156;
+// Four rows of seven tiles inside the board's green (y 140 to 850 of the
+// letters background), below the title ribbon.
+constexpr float kTile = 140;
 // Above every scene canvas, below the loading screen's overlay.
 constexpr int kRemoteSwitchSortingOrder = 900;
 
@@ -46,10 +48,10 @@ void MakeHeader(Transform* parent, const std::string& title, float ribbonWidth) 
 }
 
 GameObject* MakeLetterGrid(Transform* parent) {
-  GameObject* grid = MakeNode("Grid", parent, {kCenter, {20, -40}, {1260, 660}});
+  GameObject* grid = MakeNode("Grid", parent, {kCenter, {20, 18}, {1260, 4 * kTile + 3 * 14}});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
   layout->cellSize = {kTile, kTile};
-  layout->spacing = {22, 12};
+  layout->spacing = {24, 14};
   layout->startCorner = GridLayoutGroup::Corner::UpperRight;
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 7;
@@ -61,7 +63,7 @@ Button* MakeLetterTile(Transform* grid, int index, std::function<void()> onClick
   std::string tile = std::string("ui/letter_tile_") + kTileColours[index % 8];
   Button* b = MakeButton(content::D3(index + 1), grid, tile, {kCenter, {0, 0}, {kTile, kTile}}, std::move(onClick),
                          "Click_Soft_02");
-  MakeLabel("Lettre", b->transform(), "", {kCenter, {0, 8}, {150, 150}}, Style(104));
+  MakeLabel("Lettre", b->transform(), "", {kCenter, {0, 7}, {kTile - 6, kTile - 6}}, Style(94));
   return b;
 }
 

@@ -197,5 +197,74 @@ TEST_F(TracingBoardTest, SlidingAlongEveryLetterCompletesIt) {
   }
 }
 
+// --- layout -----------------------------------------------------------------------------
+
+// Where things sit on the 1920 x 1080 reference screen, measured against the
+// screen's background (x from the left, y from the top, as in a screenshot).
+struct Box2 {
+  float left, top, right, bottom;
+  bool Inside(const Box2& o) const { return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom; }
+  bool Overlaps(const Box2& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+std::ostream& operator<<(std::ostream& os, const Box2& b) {
+  return os << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
+}
+
+Box2 OnScreen(GameObject* go) {
+  Vec3 frame[4], c[4];
+  GameObject::Find("Canvas")->transform()->Find("Background")->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(frame);
+  go->GetComponent<RectTransform>()->GetWorldCorners(c);
+  const float w = frame[2].x - frame[0].x, h = frame[2].y - frame[0].y;
+  auto x = [&](float v) { return (v - frame[0].x) / w * 1920; };
+  auto y = [&](float v) { return (frame[2].y - v) / h * 1080; };
+  return {x(std::min(c[0].x, c[2].x)), y(std::max(c[0].y, c[2].y)), x(std::max(c[0].x, c[2].x)), y(std::min(c[0].y, c[2].y))};
+}
+
+// The green of the chalkboard in the letters background.
+constexpr Box2 kBoard{200, 140, 1720, 850};
+
+TEST_F(ShellScreensTest, LetterGridsSitInsideTheBoard) {
+  for (const char* scene : {"Hourouf", "Khati"}) {
+    SCOPED_TRACE(scene);
+    PlayerPrefs::SetInt(keys::Rest, 0);
+    Enter(scene);
+    Frame();
+    const std::string grid = std::string(scene) == "Khati" ? "TablePanel/Grid/" : "Grid/";
+    for (int i = 1; i <= 28; ++i) {
+      GameObject* tile = At(grid + content::D3(i));
+      ASSERT_NE(tile, nullptr) << i;
+      EXPECT_TRUE(OnScreen(tile).Inside(kBoard)) << "tile " << i << " at " << OnScreen(tile);
+    }
+  }
+}
+
+TEST_F(ShellScreensTest, PanelsAndCharactersLeaveRoomForWhatIsOnThem) {
+  Enter("MainMenuAndro");
+  Frame();
+  // Lumo's antenna reaches the top of his picture.
+  EXPECT_FALSE(OnScreen(At("Lumo")).Overlaps(OnScreen(At("Sections/Videos/Label"))))
+      << "Lumo " << OnScreen(At("Lumo")) << ", label " << OnScreen(At("Sections/Videos/Label"));
+
+  At("ParentPassCode")->SetActive(true);
+  Frame();
+  // Clear of the panel's border (its outer 40 px) and of the digit slots.
+  const Box2 panel = OnScreen(At("ParentPassCode/Panel"));
+  const Box2 inner{panel.left + 40, panel.top + 40, panel.right - 40, panel.bottom - 40};
+  const Box2 slot = OnScreen(At("ParentPassCode/Panel/Slot1"));
+  for (int n = 1; n <= 9; ++n) {
+    const Box2 key = OnScreen(At("ParentPassCode/Panel/Keypad/btn" + std::to_string(n)));
+    EXPECT_TRUE(key.Inside(inner)) << "btn" << n << " at " << key << ", panel " << panel;
+    EXPECT_GT(key.top, slot.bottom) << "btn" << n;
+  }
+
+  // The cheer of a finished letter beside the letter, not on it.
+  PlayerPrefs::SetInt(keys::Rest, 1);
+  PlayerPrefs::SetInt(keys::LettreInt, 12);
+  Enter("Khati");
+  Frame();
+  EXPECT_FALSE(OnScreen(At("lettrePanel/L012/Cheer/Label")).Overlaps(OnScreen(At("lettrePanel/L012/Box"))));
+  EXPECT_TRUE(OnScreen(At("lettrePanel/L012/Cheer")).Inside(kBoard));
+}
+
 }  // namespace
 }  // namespace lumo::shell

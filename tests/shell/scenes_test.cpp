@@ -135,18 +135,24 @@ class TracingBoardTest : public ShellScreensTest {
   static GameObject* Current(WaypointManager* way) {
     return way->indx < static_cast<int>(way->waypoits.size()) ? way->waypoits[way->indx].get() : nullptr;
   }
+  // Runs `trace` on the tracing path of every letter of the table, in turn.
+  void ForEveryLetter(const std::function<void(WaypointManager* way, int waypoints)>& trace) {
+    const auto& alphabet = LetterPaths::Alphabet();
+    for (int number = 1; number <= static_cast<int>(alphabet.size()); ++number) {
+      SCOPED_TRACE("letter " + content::D3(number) + " " + alphabet[number - 1]);
+      WaypointManager* way = OpenLetter(number);
+      ASSERT_NE(way, nullptr);
+      ASSERT_GT(way->waypoits.size(), 1u);
+      trace(way, static_cast<int>(way->waypoits.size()));
+      EXPECT_EQ(way->mSlider->value.get(), 1.0f);
+    }
+  }
 };
 
 // Waypoint targets overlap their neighbours: a tap on one must not also pass
 // the next one, which appears under the finger (ج W3, ع W6, س W5 and W10 did).
 TEST_F(TracingBoardTest, EachTapPassesOneWaypoint) {
-  const int letters = static_cast<int>(LetterPaths::Alphabet().size());
-  for (int number = 1; number <= letters; ++number) {
-    SCOPED_TRACE("letter " + content::D3(number) + " " + LetterPaths::Alphabet()[number - 1]);
-    WaypointManager* way = OpenLetter(number);
-    ASSERT_NE(way, nullptr);
-    const int n = static_cast<int>(way->waypoits.size());
-    ASSERT_GT(n, 1);
+  ForEveryLetter([](WaypointManager* way, int n) {
     for (int k = 0; k < n; ++k) {
       GameObject* w = Current(way);
       ASSERT_NE(w, nullptr);
@@ -155,24 +161,17 @@ TEST_F(TracingBoardTest, EachTapPassesOneWaypoint) {
       Frame();
       ASSERT_EQ(way->indx, k + 1) << "the tap on W" << k << " passed " << way->indx - k << " waypoints";
     }
-    EXPECT_EQ(way->mSlider->value.get(), 1.0f);
-  }
+  });
 }
 
 // A finger sliding along the letter, stroke by stroke, passes every waypoint
 // and completes the letter. It moves 12 px a frame (about 700 px a second) and
 // lifts between strokes.
 TEST_F(TracingBoardTest, SlidingAlongEveryLetterCompletesIt) {
-  const int letters = static_cast<int>(LetterPaths::Alphabet().size());
-  for (int number = 1; number <= letters; ++number) {
-    SCOPED_TRACE("letter " + content::D3(number) + " " + LetterPaths::Alphabet()[number - 1]);
-    WaypointManager* way = OpenLetter(number);
-    ASSERT_NE(way, nullptr);
-    const int n = static_cast<int>(way->waypoits.size());
+  ForEveryLetter([](WaypointManager* way, int n) {
     bool down = false;
     Vec2 finger{0, 0};
-    int frames = 0;
-    while (way->indx < n && frames < 4000) {
+    for (int frames = 0; way->indx < n && frames < 4000; ++frames) {
       const Vec2 target = PointOf(Current(way));
       if (!down || Vec2::Distance(finger, target) > 140) {
         // The next stroke: lift, and put the finger down on its start.
@@ -188,13 +187,11 @@ TEST_F(TracingBoardTest, SlidingAlongEveryLetterCompletesIt) {
         Input::FeedPointerMove(finger);
       }
       Frame();
-      ++frames;
     }
     Input::FeedPointerButton(0, false);
     Frame();
     EXPECT_EQ(way->indx, n) << "the finger stopped at W" << way->indx;
-    EXPECT_EQ(way->mSlider->value.get(), 1.0f);
-  }
+  });
 }
 
 // --- layout -----------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "shell/scenes/SceneParts.h"
 
 #include "content/Formats.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/navigation/SectionLinks.h"
+#include "shell/startup/Startup.h"
 
 namespace lumo::shell {
 
@@ -12,6 +15,20 @@ using namespace ui;
 namespace {
 const char* const kTileColours[] = {"coral", "orange", "yellow", "green", "teal", "blue", "purple", "pink"};
 constexpr float kTile = 156;
+// Above every scene canvas, below the loading screen's overlay.
+constexpr int kRemoteSwitchSortingOrder = 900;
+
+// Where a switched-off scene has no way on: the start-up screens and the menu.
+bool HasWayHome(const std::string& scene) {
+  return scene != kSplashScene && scene != "MainMenuAndro" && scene != "NoInternet" && scene != "NewUpdate";
+}
+
+void AddRemoteSwitch(const Scene& scene) {
+  if (FindObjectOfType<RemoteManager>(true)) return;
+  GameObject* canvas = MakeCanvas("RemoteSwitch", kRemoteSwitchSortingOrder);
+  GameObject* panel = MakeDisabledPanel(canvas->transform(), HasWayHome(scene.name));
+  canvas->AddComponent<RemoteManager>()->disabledPanel = panel;
+}
 }  // namespace
 
 Transform* MakeScreen(const std::string& background, Color sky, Music music) {
@@ -60,13 +77,36 @@ void MakeWayBack(Transform* parent, const std::string& scene) {
   MakeButton("Back", parent, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, leave);
 }
 
-GameObject* MakeDisabledPanel(Transform* parent) {
+void MakeBackKey(std::vector<PanelOnTop> topmostFirst, std::function<void()> otherwise) {
+  GameObject* key = GameObject::Create("BackKey");
+  key->AddComponent<EscapeEvent>()->escapeEvent = [panels = std::move(topmostFirst), otherwise = std::move(otherwise)] {
+    for (const PanelOnTop& p : panels) {
+      if (!p.panel || !p.panel->activeInHierarchy()) continue;
+      // An open panel that may not be closed this way keeps the key too.
+      if (!p.closable || p.closable()) p.close();
+      return;
+    }
+    if (otherwise) otherwise();
+  };
+}
+
+GameObject* MakeDisabledPanel(Transform* parent, bool wayHome) {
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("DisabledPanel", parent, {1200, 700}, &panel);
-  MakeImage("Lumo", panel->transform(), "characters/lumo_thinking", {kCenter, {0, 120}, {260, 260}});
-  MakeLabel("Message", panel->transform(), "هذه الصفحة مغلقة الآن، سنعود قريبًا!", {kCenter, {0, -120}, {1000, 200}},
+  MakeImage("Lumo", panel->transform(), "characters/lumo_thinking", {kCenter, {0, 150}, {260, 260}});
+  MakeLabel("Message", panel->transform(), "هذه الصفحة مغلقة الآن، سنعود قريبًا!", {kCenter, {0, -60}, {1000, 160}},
             Style(56));
+  if (wayHome)
+    MakeButton("Home", panel->transform(), "ui/button_home", {kBottom, {0, 120}, {150, 150}},
+               [] { SceneManager::LoadScene("MainMenuAndro"); });
   return popup;
+}
+
+void InstallRemoteSwitches() {
+  static Subscription loaded;
+  loaded = SceneManager::sceneLoaded().Subscribe([](const Scene& scene, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) AddRemoteSwitch(scene);
+  });
 }
 
 }  // namespace lumo::shell

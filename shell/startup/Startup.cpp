@@ -2,6 +2,7 @@
 
 #include "content/Formats.h"
 #include "content/Keys.h"
+#include "content/Loader.h"
 #include "content/Query.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -58,21 +59,16 @@ Task FreeVersionManager::CheckInternet() {
 }
 
 Task FreeVersionManager::GetData(std::string url) {
-  auto req = WebRequest::Get(url);
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() != WebResult::Success) {
-    VersionQueryFailed(req->error());
+  // The content layer's loader life cycle: silent judging, the answer read as a record list.
+  content::FetchOptions options;
+  options.parseFailPrefix = "Version query: ";
+  content::FetchRecords fetch(url, options);
+  content::FetchResult answer = co_await fetch;
+  if (!answer.ok) {
+    VersionQueryFailed(answer.error);
     co_return;
   }
-  std::string why;
-  auto list = content::ParseDataList(req->text(), &why);
-  if (!list) {
-    Log::Warning("Version query: " + why);
-    VersionQueryFailed(why);
-    co_return;
-  }
-  myDataList = *list;
+  myDataList = std::move(answer.list);
   if (myDataList.size() < 2) {
     Log::Warning("Version query: the answer has " + std::to_string(myDataList.size()) + " records, two expected");
     VersionQueryFailed("short answer");

@@ -75,6 +75,10 @@ struct AnswerRow {
 std::span<const AnswerRow> AnswerRows();
 const AnswerRow& AnswerRowNamed(std::string_view name);
 
+// The clip that says a letter shown in any of its shapes: the letter's own
+// clip, named by the letter alone ("ـبـ", "بـ" and "ـب" say "ب").
+std::string LetterClip(std::string_view shape);
+
 class AnswerButton : public Component {
  public:
   explicit AnswerButton(const AnswerRow& row);

@@ -1,9 +1,270 @@
-// The frog game's scene.
+// The frog game: a frog sits on its lily pad in the pond and three flies
+// carrying letters buzz in above it. The frog stretches its tongue towards the
+// fly under the child's finger; a tap catches that fly, and a moment later the
+// frog jumps. Then the other two flies leave and the next three come.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/SceneToCome.h"
+#include "games/letters/spawner/Spawner.h"
+#include "shell/common/Sound.h"
 
 namespace lumo::letters {
 
-void BuildFrogGame() { BuildSceneToCome("frog"); }
+namespace {
+
+constexpr const char* kFlyLooks[] = {"games/frog_fly_teal", "games/frog_fly_orange", "games/frog_fly_purple"};
+// Where the three flies of a batch hover, from the right as the child reads.
+constexpr std::array<Vec2, 3> kFlySlots = {Vec2{5.3f, 0.9f}, Vec2{0, 1.5f}, Vec2{-5.3f, 0.9f}};
+constexpr Vec2 kFrogAt = {0, -3.3f};
+constexpr Vec2 kMouth = {0, -0.3f};   // in the frog's own frame
+constexpr float kFlyReach = 1.15f;    // the tongue stops under the fly, clear of its letter
+constexpr float kTongueWidth = 0.34f;
+
+// The tongue's pose towards slot i: angle (degrees) and length from the mouth.
+struct Reach {
+  float angle, length;
+  Vec2 tip;  // in the frog's frame
+};
+Reach ReachOf(int slot) {
+  const Vec2 mouth = {kFrogAt.x + kMouth.x, kFrogAt.y + kMouth.y};
+  const Vec2 fly = kFlySlots[static_cast<std::size_t>(std::clamp(slot, 0, 2))];
+  const Vec2 to = {fly.x - mouth.x, fly.y - kFlyReach - mouth.y};
+  const float length = std::sqrt(to.x * to.x + to.y * to.y);
+  return {std::atan2(to.y, to.x) * 180.0f / 3.14159265f, length, {kMouth.x + to.x, kMouth.y + to.y}};
+}
+
+// The frog's animations: breathing while it waits, the tongue out to each of
+// the three flies, and the jump.
+ControllerPtr FrogAnimations() {
+  auto c = std::make_shared<AnimatorController>("Frog");
+  c->AddBool("IsJumping");
+  for (const char* p : {"Tang1", "Tang2", "Tang3"}) c->AddBool(p);
+
+  auto idle = std::make_shared<AnimationClip>("Idle", true);
+  idle->SetScaleCurve("Body", {{0, {1, 1, 1}}, {0.9f, {1.03f, 0.97f, 1}}, {1.8f, {1, 1, 1}}}, Interp::Smooth);
+  c->AddState("Idle", idle);
+
+  for (int i = 0; i < 3; ++i) {
+    const Reach r = ReachOf(i);
+    auto tongue = std::make_shared<AnimationClip>("Tang" + std::to_string(i + 1));
+    tongue->SetCurve("Body/Closed", "active", AnimationCurve::Constant(0));
+    tongue->SetCurve("Body/Open", "active", AnimationCurve::Constant(1));
+    tongue->SetCurve("Tongue", "active", AnimationCurve::Constant(1));
+    tongue->SetCurve("Tongue", "localEulerAngles.z", AnimationCurve::Constant(r.angle));
+    tongue->SetCurve("Tongue", "localScale.x", AnimationCurve::Linear(0, 0.05f, 0.12f, r.length));
+    tongue->SetCurve("Tip", "active", AnimationCurve::Constant(1));
+    tongue->SetPositionCurve("Tip", {{0, {kMouth.x, kMouth.y, 0}}, {0.12f, {r.tip.x, r.tip.y, 0}}});
+    tongue->SetLength(0.12f);
+    c->AddState("Tang" + std::to_string(i + 1), tongue);
+    c->AddTransition("Idle", "Tang" + std::to_string(i + 1)).If("Tang" + std::to_string(i + 1));
+    c->AddTransition("Tang" + std::to_string(i + 1), "Idle").IfNot("Tang" + std::to_string(i + 1));
+  }
+
+  // Crouch, leap, land with a squash.
+  auto jump = std::make_shared<AnimationClip>("Jump");
+  AnimationCurve up{{0, 0, Interp::Smooth}, {0.12f, -0.12f, Interp::Smooth}, {0.45f, 1.9f, Interp::Smooth},
+                    {0.8f, 0, Interp::Smooth}, {1.0f, 0, Interp::Smooth}};
+  jump->SetCurve("Body", "localPosition.y", up);
+  jump->SetScaleCurve("Body", {{0, {1, 1, 1}}, {0.12f, {1.12f, 0.85f, 1}}, {0.3f, {0.92f, 1.1f, 1}}, {0.8f, {1.15f, 0.85f, 1}},
+                               {1.0f, {1, 1, 1}}},
+                      Interp::Smooth);
+  c->AddState("Jump", jump);
+  c->AddAnyStateTransition("Jump").If("IsJumping").NoSelfTransition();
+  c->AddTransition("Jump", "Idle").IfNot("IsJumping");
+  return c;
+}
+
+}  // namespace
+
+// The frog: its animator's bools show the tongue to fly 1, 2 or 3 and the jump.
+class PlayerControllerFrog : public Component {
+ public:
+  static inline Ref<PlayerControllerFrog> playerController;
+  Ref<Animator> animator;
+
+  void Jump() {
+    Set("IsJumping", true);
+    shell::PlaySound("croak", 0.8f);
+    Invoke("backtoidle", 2);
+  }
+  void backtoidle() { Set("IsJumping", false); }
+  void tang1() { Set("Tang1", true); }
+  void tang2() { Set("Tang2", true); }
+  void tang3() { Set("Tang3", true); }
+  void backtoIdleAfterHover() {
+    for (const char* p : {"Tang1", "Tang2", "Tang3"}) Set(p, false);
+  }
+
+  void Awake() override {
+    playerController = this;
+    Expose("Jump", [this] { Jump(); });
+    Expose("backtoidle", [this] { backtoidle(); });
+    Expose("tang1", [this] { tang1(); });
+    Expose("tang2", [this] { tang2(); });
+    Expose("tang3", [this] { tang3(); });
+    Expose("backtoIdleAfterHover", [this] { backtoIdleAfterHover(); });
+  }
+  std::string typeName() const override { return "PlayerControllerFrog"; }
+
+ private:
+  void Set(const char* parameter, bool on) {
+    if (animator) animator->SetBool(parameter, on);
+  }
+};
+
+// --- the frog's answer button ------------------------------------------------------
+
+namespace {
+const char* TongueTo(int letterPosition) {
+  return letterPosition <= 0 ? "tang1" : letterPosition == 1 ? "tang2" : "tang3";
+}
+}  // namespace
+
+void BtnClickFrogGame::Awake() {
+  AnswerButtonMember::Awake();
+  Expose("frogjup", [this] {
+    if (playerController) playerController->CallOperation("Jump");
+  });
+  Expose("TongueBack", [this] {
+    if (playerController) playerController->CallOperation("backtoIdleAfterHover");
+  });
+  if (!playerController) playerController = PlayerControllerFrog::playerController.get();
+}
+
+void BtnClickFrogGame::OnPointerEnter(PointerEventData&) {
+  // Only a fly that can still be caught draws the tongue.
+  if (!playerController || answered() || (thisbtn && !thisbtn->interactable)) return;
+  playerController->CallOperation(TongueTo(LetterPosition));
+}
+
+void BtnClickFrogGame::OnPointerExit(PointerEventData&) {
+  if (playerController && !IsInvoking("TongueBack")) playerController->CallOperation("backtoIdleAfterHover");
+}
+
+void BtnClickFrogGame::TapReaction(bool) {
+  // A tap without a hover first (a finger) still shows the catch.
+  if (playerController) playerController->CallOperation(TongueTo(LetterPosition));
+  shell::PlaySound("slurp", 0.8f);
+  Invoke("TongueBack", 0.45f);
+  Invoke("frogjup", 1.5f);
+}
+
+namespace {
+
+// A fly buzzes in to its place, hovers there, and flies off once its batch was
+// answered (the caught one has gone already).
+class FlyBuzz : public Component {
+ public:
+  Ref<AnswerButton> button;
+  Ref<GameObject> body;
+
+  void Start() override {
+    const int slot = button ? std::clamp(button->LetterPosition, 0, 2) : 0;
+    const Vec2 at = kFlySlots[static_cast<std::size_t>(slot)];
+    const float side = slot == 0 ? 1.0f : slot == 2 ? -1.0f : 0.4f;
+    transform()->localPosition = {at.x + 7.5f * side, at.y + 5.5f, 0};
+    Tween::MoveLocal(gameObject(), {at.x, at.y, 0}, 0.9f).SetEase(Ease::OutQuad).SetOwner(this);
+    if (body) {
+      Tween::MoveLocal(body.get(), {0, 0.14f, 0}, 0.55f).SetDelay(0.9f + 0.17f * static_cast<float>(slot))
+          .SetEase(Ease::InOutQuad).SetPingPong().SetOwner(this);
+    }
+    shell::PlaySound("buzz", 0.5f);
+  }
+  void Update() override {
+    if (!button || leaving_ || button->answered() || !button->thisbtn || button->thisbtn->interactable) return;
+    leaving_ = true;  // another fly of the batch was caught
+    Invoke("FlyOff", 1.6f, [this] {
+      const Vec3 p = transform()->localPosition;
+      const float side = p.x >= 0 ? 1.0f : -1.0f;
+      Tween::MoveLocal(gameObject(), {p.x + 8 * side, p.y + 6, 0}, 1.0f).SetEase(Ease::InQuad).SetOwner(this);
+    });
+  }
+  std::string typeName() const override { return "FlyBuzz"; }
+
+ private:
+  bool leaving_ = false;
+};
+
+void BuildFly(GameObject& root) {
+  root.AddComponent<Button>();
+  auto* hit = root.AddComponent<BoxCollider2D>();
+  hit->size = {2.3f, 2.3f};
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  auto* button = root.AddComponent<BtnClickFrogGame>();
+  button->audioSource = voice;
+
+  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kFlyLooks[i], {0, 0}, {2.4f, 2.4f}, 5)->gameObject();
+    look->SetActive(false);
+    button->Sp[static_cast<std::size_t>(i)] = look;
+  }
+  button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.36f}, 1.0f, 6));
+  button->Spider = body;
+
+  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
+  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {3.0f, 3.0f}, 2);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.6f + 1.57f * static_cast<float>(i);
+    MakeSprite("Sparkle", effect, "effects/sparkle", {1.1f * std::cos(a), 1.1f * std::sin(a)}, {0.55f, 0.55f}, 21);
+  }
+  effect->SetActive(false);
+  button->Effect = effect;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0, 1.5f}, {1.0f, 1.0f}, 22)->gameObject();
+  happy->SetActive(false);
+  button->happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0, 1.5f}, {0.9f, 0.9f}, 22)->gameObject();
+  sad->SetActive(false);
+  button->MadStar = sad;
+
+  auto* buzz = root.AddComponent<FlyBuzz>();
+  buzz->button = button;
+  buzz->body = body;
+}
+
+// The frog on its lily pad: its body (mouth closed or open), the tongue (a
+// strip from the mouth, turned and stretched by the animations) and its tip.
+void BuildFrog(GameObject* world) {
+  GameObject* frog = MakeWorldNode("Frog", world, kFrogAt);
+  GameObject* body = MakeWorldNode("Body", frog, {0, 0});
+  MakeSprite("Closed", body, "games/frog", {0, 0.1f}, {3.2f, 2.8f}, 5);
+  MakeSprite("Open", body, "games/frog_open", {0, 0.1f}, {3.2f, 2.8f}, 5)->gameObject()->SetActive(false);
+  GameObject* tongue = MakeWorldNode("Tongue", frog, kMouth);
+  MakeSprite("Strip", tongue, "games/frog_tongue", {0.5f, 0}, {1.0f, kTongueWidth}, 7);
+  tongue->SetActive(false);
+  GameObject* tip = MakeWorldNode("Tip", frog, kMouth);
+  MakeSprite("Blob", tip, "games/frog_tongue_tip", {0, 0}, {0.62f, 0.62f}, 8);
+  tip->SetActive(false);
+
+  auto* animator = frog->AddComponent<Animator>();
+  animator->controller = FrogAnimations();
+  frog->AddComponent<PlayerControllerFrog>()->animator = animator;
+}
+
+}  // namespace
+
+void BuildFrogGame() {
+  GameScene s = MakeGameScene("frog", {"games/frog_background", Color::Hex(0x9EE6FF)});
+  if (!s.spawner) return;
+  BuildFrog(s.world);
+  GameObject* flies = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  flies->AddComponent<getbtnfromchildren>();
+  s.spawner->fishesParent = flies;
+  s.spawner->seaYRange = 0;
+  s.spawner->fish = Template("Fly", BuildFly);
+}
 
 }  // namespace lumo::letters

@@ -18,6 +18,7 @@ namespace lumo::shell {
 
 Task ConnectivityProbe(bool* reachable) {
   auto req = WebRequest::Get(Settings::probeHost());
+  req->SetTimeoutSeconds(kStartupRequestTimeoutSeconds);
   req->Send();
   co_await WaitDone(req);
   *reachable = req->result() == WebResult::Success;
@@ -35,6 +36,9 @@ void FreeVersionManager::Awake() {
 
 void FreeVersionManager::Start() {
   Invoke("showfade", 11.0f);
+  Invoke("VersionDeadline", kVersionGateDeadlineSeconds, [this] {
+    if (!version) OpenVersionGate("no answer after " + std::to_string(static_cast<int>(kVersionGateDeadlineSeconds)) + " s");
+  });
   if (UrlVersion.empty()) UrlVersion = content::PlayerQuery("AppData-000");
   StartCoroutine(GetData(UrlVersion));
 }
@@ -61,7 +65,8 @@ Task FreeVersionManager::CheckInternet() {
 Task FreeVersionManager::GetData(std::string url) {
   // The content layer's loader life cycle: silent judging, the answer read as a record list.
   content::FetchOptions options;
-  options.parseFailPrefix = "Version query: ";
+  options.timeoutSeconds = kStartupRequestTimeoutSeconds;
+  options.parseFailPrefix = "Version query: the answer is not a record list: ";
   content::FetchRecords fetch(url, options);
   content::FetchResult answer = co_await fetch;
   if (!answer.ok) {
@@ -72,6 +77,13 @@ Task FreeVersionManager::GetData(std::string url) {
   if (myDataList.size() < 2) {
     Log::Warning("Version query: the answer has " + std::to_string(myDataList.size()) + " records, two expected");
     VersionQueryFailed("short answer");
+    co_return;
+  }
+  // Record 0 lists the accepted versions: without a text there it says
+  // nothing about this version, which is not a refusal.
+  if (!myDataList.Gdata[0].isText) {
+    Log::Warning("Version query: record 0 is not a text");
+    VersionQueryFailed("record 0 is not a text");
     co_return;
   }
   _data0 = *myDataList.At(0);
@@ -100,8 +112,12 @@ void FreeVersionManager::VersionQueryFailed(const std::string& why) {
     });
     return;
   }
-  Log::Warning("Version query unanswered after " + std::to_string(failedVersionQueries_) +
-               " tries; opening the version gate.");
+  OpenVersionGate("unanswered after " + std::to_string(failedVersionQueries_) + " tries");
+}
+
+void FreeVersionManager::OpenVersionGate(const std::string& why) {
+  CancelInvoke("RetryVersion");
+  Log::Warning("Version query " + why + "; opening the version gate.");
   version = true;
 }
 
@@ -153,6 +169,7 @@ void CheckPlayerLumo::Start() { StartCoroutine(Fetch()); }
 Task CheckPlayerLumo::Fetch() {
   if (PlayerPrefs::HasKey(keys::PlayerIDLumd)) co_return;
   auto req = WebRequest::Get(content::ContentUrl(content::kPlayerIdPath));
+  req->SetTimeoutSeconds(kStartupRequestTimeoutSeconds);
   req->Send();
   co_await WaitDone(req);
   if (req->result() != WebResult::Success) {

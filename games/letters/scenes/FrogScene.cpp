@@ -30,7 +30,7 @@ constexpr std::array<Vec2, 3> kFlySlots = {Vec2{5.3f, 0.9f}, Vec2{0, 1.5f}, Vec2
 constexpr Vec2 kFrogAt = {0, -3.3f};
 constexpr Vec2 kMouth = {0, -0.3f};   // in the frog's own frame
 constexpr float kFlyReach = 1.15f;    // the tongue stops under the fly, clear of its letter
-constexpr float kTongueWidth = 0.34f;
+constexpr float kTongueWidth = 0.46f;
 
 // The tongue's pose towards slot i: angle (degrees) and length from the mouth.
 struct Reach {
@@ -215,20 +215,7 @@ void BuildFly(GameObject& root) {
   button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.36f}, 1.0f, 6));
   button->Spider = body;
 
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {3.0f, 3.0f}, 2);
-  for (int i = 0; i < 4; ++i) {
-    const float a = 0.6f + 1.57f * static_cast<float>(i);
-    MakeSprite("Sparkle", effect, "effects/sparkle", {1.1f * std::cos(a), 1.1f * std::sin(a)}, {0.55f, 0.55f}, 21);
-  }
-  effect->SetActive(false);
-  button->Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0, 1.5f}, {1.0f, 1.0f}, 22)->gameObject();
-  happy->SetActive(false);
-  button->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0, 1.5f}, {0.9f, 0.9f}, 22)->gameObject();
-  sad->SetActive(false);
-  button->MadStar = sad;
+  MakeAnswerMarks(root, *button, {0, 1.5f});
 
   auto* buzz = root.AddComponent<FlyBuzz>();
   buzz->button = button;

@@ -1,5 +1,7 @@
 #include "games/letters/scenes/GameScene.h"
 
+#include <cmath>
+
 #include "content/Keys.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/panel/PanelView.h"
 #include "games/letters/spawner/Spawner.h"
@@ -44,6 +47,24 @@ TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, 
   t->color = colour;
   t->sortingOrder = order;
   return t;
+}
+
+void MakeAnswerMarks(GameObject& root, AnswerButton& button, Vec2 marksAt, float burst) {
+  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
+  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {burst, burst}, 2);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.6f + 1.57f * static_cast<float>(i);
+    const float r = burst * 0.38f;
+    MakeSprite("Sparkle", effect, "effects/sparkle", {r * std::cos(a), r * std::sin(a)}, {0.55f, 0.55f}, 21);
+  }
+  effect->SetActive(false);
+  button.Effect = effect;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", marksAt, {1.0f, 1.0f}, 22)->gameObject();
+  happy->SetActive(false);
+  button.happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", marksAt, {0.9f, 0.9f}, 22)->gameObject();
+  sad->SetActive(false);
+  button.MadStar = sad;
 }
 
 void GameMusic::Start() {

@@ -28,6 +28,7 @@ struct LetterGame;
 class LetterTracker;
 class LetterSpawner;
 class ResultPanel;
+class AnswerButton;
 
 struct GameSceneLook {
   const char* background;           // 1920 x 1080 sprite behind the world
@@ -60,6 +61,11 @@ SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const st
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
+
+// The marks a letter object shows once answered, all hidden until then: the
+// burst (`Effect`: a glow and sparkles round the object), the happy star and
+// the sad cross at `marksAt` above it.
+void MakeAnswerMarks(GameObject& root, AnswerButton& button, Vec2 marksAt, float burst = 3.0f);
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

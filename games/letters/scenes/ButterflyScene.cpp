@@ -54,7 +54,10 @@ void DragController::Update() {
   if (!cam) return;
   worldPosition = cam->ScreenToWorldPoint({screenPosition.x, screenPosition.y, 0});
   if (isDragActive) {
-    if (lastDragged) lastDragged->transform()->SetPosition({worldPosition.x, worldPosition.y, 0});
+    if (!lastDragged) return;
+    lastDragged->transform()->SetPosition({worldPosition.x, worldPosition.y, 0});
+    // Held still over a flower, the piece stays awake: the flower hears it once it is ready.
+    if (auto* body = lastDragged->GetComponent<Rigidbody2D>()) body->WakeUp();
     return;
   }
   for (Collider2D* c : Physics2D::OverlapPointAll(worldPosition.xy()))

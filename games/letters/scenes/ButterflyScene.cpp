@@ -204,11 +204,7 @@ void BuildFlower(GameObject& root, const Ref<DragController>& drag) {
   button->dragControll = drag.get();
 
   GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kFlowerLooks[i], {0, -0.8f}, {2.8f, 4.4f}, 5)->gameObject();
-    look->SetActive(false);
-    button->Sp[static_cast<std::size_t>(i)] = look;
-  }
+  MakeLooks(body, *button, kFlowerLooks, {0, -0.8f}, {2.8f, 4.4f});
   button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.02f}, 1.0f, 6));
   MakeAnswerMarks(root, *button, {1.2f, 1.3f}, 3.2f);
 
@@ -253,11 +249,8 @@ void BuildButterflyGame() {
     tracker->Spmanager = s.spawner;
   }
 
-  GameObject* meadow = MakeWorldNode("SpiderParents", s.world, {0, 0});
-  meadow->AddComponent<getbtnfromchildrenButter>();
-  s.spawner->fishesParent = meadow;
-  s.spawner->seaYRange = 0;
-  s.spawner->fish = Template("Flower", [drag](GameObject& root) { BuildFlower(root, drag); });
+  MakeBatchHolder(s, Template("Flower", [drag](GameObject& root) { BuildFlower(root, drag); }))
+      ->AddComponent<getbtnfromchildrenButter>();
 }
 
 }  // namespace lumo::letters

@@ -207,11 +207,7 @@ void BuildFly(GameObject& root) {
   button->audioSource = voice;
 
   GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kFlyLooks[i], {0, 0}, {2.4f, 2.4f}, 5)->gameObject();
-    look->SetActive(false);
-    button->Sp[static_cast<std::size_t>(i)] = look;
-  }
+  MakeLooks(body, *button, kFlyLooks, {0, 0}, {2.4f, 2.4f});
   button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.36f}, 1.0f, 6));
   button->Spider = body;
 
@@ -247,11 +243,7 @@ void BuildFrogGame() {
   GameScene s = MakeGameScene("frog", {"games/frog_background", Color::Hex(0x9EE6FF)});
   if (!s.spawner) return;
   BuildFrog(s.world);
-  GameObject* flies = MakeWorldNode("SpiderParents", s.world, {0, 0});
-  flies->AddComponent<getbtnfromchildren>();
-  s.spawner->fishesParent = flies;
-  s.spawner->seaYRange = 0;
-  s.spawner->fish = Template("Fly", BuildFly);
+  MakeBatchHolder(s, Template("Fly", BuildFly))->AddComponent<getbtnfromchildren>();
 }
 
 }  // namespace lumo::letters

@@ -49,6 +49,25 @@ TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, 
   return t;
 }
 
+void MakeLooks(GameObject* body, AnswerButton& button, std::span<const char* const> sprites, Vec2 at, Vec2 size,
+               int order) {
+  for (std::size_t i = 0; i < sprites.size() && i < button.Sp.size(); ++i) {
+    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, sprites[i], at, size, order)->gameObject();
+    look->SetActive(false);
+    button.Sp[i] = look;
+  }
+}
+
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  GameObject* holder = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  if (s.spawner) {
+    s.spawner->fishesParent = holder;
+    s.spawner->seaYRange = 0;
+    s.spawner->fish = std::move(letterObject);
+  }
+  return holder;
+}
+
 void MakeAnswerMarks(GameObject& root, AnswerButton& button, Vec2 marksAt, float burst) {
   GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
   MakeSprite("Glow", effect, "effects/glow", {0, 0}, {burst, burst}, 2);

@@ -11,10 +11,12 @@
 //     s.spawner->fish = Template("Balloon", [](GameObject& root) { ... });
 //     s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, -6.4f});
 //   }
+#include <span>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 
 namespace lumo {
 class Text;
@@ -61,6 +63,17 @@ SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const st
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
+
+// A letter object's looks Sp1, Sp2, ...: one sprite each, all at `at` and
+// `size` under `body`, inactive until the answer button chooses one.
+void MakeLooks(GameObject* body, AnswerButton& button, std::span<const char* const> sprites, Vec2 at, Vec2 size,
+               int order = 5);
+
+// The node a batch game's letter objects are made under, "SpiderParents"
+// (where the answer buttons find their batch): the spawner makes `letterObject`
+// there, every object at the node itself (the game places it by its place in
+// the batch). Add the game's batch container to it.
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
 
 // The marks a letter object shows once answered, all hidden until then: the
 // burst (`Effect`: a glow and sparkles round the object), the happy star and

@@ -112,11 +112,7 @@ void BuildFruit(GameObject& root) {
   auto* button = root.AddComponent<BtnClickParrot>();
   // The body first: scripts tap an object at its first drawn part.
   GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kFruitLooks[i], {0, 0}, {2.3f, 2.5f}, 5)->gameObject();
-    look->SetActive(false);
-    button->Sp[static_cast<std::size_t>(i)] = look;
-  }
+  MakeLooks(body, *button, kFruitLooks, {0, 0}, {2.3f, 2.5f});
   button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.12f}, 1.0f, 6));
   MakeAnswerMarks(*body, *button, {1.0f, 1.1f}, 3.0f);
   GameObject* stalk = MakeSprite("Stalk", &root, "games/parrot_stalk", {0, 0}, {0.3f, kStalkLength}, 4)->gameObject();
@@ -154,11 +150,7 @@ void BuildParrotGame() {
     tracker->CurrentTrueLettre = target;
     tracker->Spmanager = s.spawner;
   }
-  GameObject* vine = MakeWorldNode("SpiderParents", s.world, {0, 0});
-  vine->AddComponent<getbtnfromchildrenParrot>();
-  s.spawner->fishesParent = vine;
-  s.spawner->seaYRange = 0;
-  s.spawner->fish = Template("Fruit", BuildFruit);
+  MakeBatchHolder(s, Template("Fruit", BuildFruit))->AddComponent<getbtnfromchildrenParrot>();
 }
 
 }  // namespace lumo::letters

@@ -3,18 +3,16 @@
 // fly off and the next three come.
 #include <array>
 
-#include "engine/anim/Tween.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "games/letters/actors/Flyer.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
 #include "games/letters/spawner/Spawner.h"
-#include "shell/common/Sound.h"
 
 namespace lumo::letters {
 
@@ -23,42 +21,6 @@ namespace {
 constexpr const char* kLooks[] = {"games/bird_blue", "games/bird_yellow", "games/bird_pink"};
 // Perches on the branch from the right, as the child reads.
 constexpr std::array<Vec2, 3> kPerches = {Vec2{4.7f, -0.55f}, Vec2{0, -0.5f}, Vec2{-4.7f, -0.6f}};
-
-// A bird flies in to its perch, hops when it is tapped, and flies off once its
-// batch was answered.
-class BirdFlight : public Component {
- public:
-  Ref<AnswerButton> button;
-
-  void Start() override {
-    const int slot = button ? std::clamp(button->LetterPosition, 0, 2) : 0;
-    const Vec2 perch = kPerches[static_cast<std::size_t>(slot)];
-    transform()->localPosition = {perch.x + 9.5f, perch.y + 4.5f, 0};
-    Tween::MoveLocal(gameObject(), {perch.x, perch.y, 0}, 1.0f).SetEase(Ease::OutQuad).SetOwner(this);
-    shell::PlaySound("flutter", 0.6f);
-  }
-  void Update() override {
-    if (!button) return;
-    if (button->answered() && !hopped_) {
-      hopped_ = true;
-      Tween::Scale(gameObject(), {1.15f, 1.15f, 1}, 0.15f).SetLoops(2, LoopType::PingPong).SetOwner(this);
-    }
-    // The batch was answered (every bird is locked): a little later, off they go.
-    if (!leaving_ && button->thisbtn && !button->thisbtn->interactable) {
-      leaving_ = true;
-      Invoke("FlyOff", 2.0f, [this] {
-        shell::PlaySound("flutter", 0.6f);
-        Vec3 p = transform()->localPosition;
-        Tween::MoveLocal(gameObject(), {p.x - 11, p.y + 6, 0}, 0.9f).SetEase(Ease::InQuad).SetOwner(this);
-      });
-    }
-  }
-  std::string typeName() const override { return "BirdFlight"; }
-
- private:
-  bool hopped_ = false;
-  bool leaving_ = false;
-};
 
 void BuildBird(GameObject& root) {
   root.AddComponent<Button>();
@@ -92,7 +54,9 @@ void BuildBird(GameObject& root) {
   sad->SetActive(false);
   button->MadStar = sad;
 
-  root.AddComponent<BirdFlight>()->button = button;
+  auto* flight = root.AddComponent<Flyer>();
+  flight->button = button;
+  flight->places = kPerches;
 }
 
 }  // namespace

@@ -128,4 +128,25 @@ class LettersTest : public shell::testing::ShellTest {
   }
 };
 
+// A fixture whose suite shares one content server; the suite's
+// SetUpTestSuite calls StartServer with what writes its pack.
+template <class Base = LettersTest>
+class WithServer : public Base {
+ protected:
+  template <class Fill>
+  static void StartServer(Fill fill) {
+    server_ = new ContentServer(fill);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    Base::SetUp();
+    ASSERT_TRUE(server_ && server_->started()) << (server_ ? server_->error() : "no server");
+    Base::UseServer(server_->base());
+  }
+  static inline ContentServer* server_ = nullptr;
+};
+
 }  // namespace lumo::letters::testing

@@ -31,10 +31,10 @@ std::string Answer(const std::vector<std::string>& records) {
   return doc.dump();
 }
 
-class FaultsTest : public LettersTest {
+class FaultsTest : public testing::WithServer<> {
  protected:
   static void SetUpTestSuite() {
-    server_ = new ContentServer([](const std::filesystem::path& pack) {
+    StartServer([](const std::filesystem::path& pack) {
       const std::vector<std::string> set = {"فرقع البالونات", "ب", "ب،ت،ث", "3", "{{BASE}}/media/missing.mp3",
                                             "{{BASE}}/media/missing.mp3"};
       // Letter 010 answers well; 011 .. 015 answer with a fault.
@@ -54,12 +54,6 @@ class FaultsTest : public LettersTest {
       testing::WriteFile(pack / "faults.json", faults.dump());
     });
   }
-  static void TearDownTestSuite() { delete server_; }
-  void SetUp() override {
-    LettersTest::SetUp();
-    ASSERT_TRUE(server_->started()) << server_->error();
-    UseServer(server_->base());
-  }
 
   static bool Logged(LogLevel level, const std::string& text) {
     for (const LogLine& l : Log::Lines())
@@ -72,9 +66,7 @@ class FaultsTest : public LettersTest {
     return false;
   }
 
-  static ContentServer* server_;
 };
-ContentServer* FaultsTest::server_ = nullptr;
 
 TEST_F(FaultsTest, TheSetOfALetter) {
   struct Case {

@@ -49,12 +49,12 @@ std::string PrefixOf(const LoaderRow& row) {
   return "";
 }
 
-class LoaderTest : public LettersTest {
+class LoaderTest : public testing::WithServer<> {
  protected:
   // Letter 002 holds every loader's fixture; 003 a short answer, 004 a body
   // that is not a record list, 005 an HTTP 500. Picture catalogues: two sets.
   static void SetUpTestSuite() {
-    server_ = new ContentServer([](const std::filesystem::path& pack) {
+    StartServer([](const std::filesystem::path& pack) {
       json faults = json::object();
       for (const LoaderRow& row : LoaderRows()) {
         const std::string prefix = PrefixOf(row);
@@ -70,16 +70,8 @@ class LoaderTest : public LettersTest {
       testing::WriteFile(pack / "faults.json", faults.dump());
     });
   }
-  static void TearDownTestSuite() { delete server_; }
-  void SetUp() override {
-    LettersTest::SetUp();
-    ASSERT_TRUE(server_->started()) << server_->error();
-    UseServer(server_->base());
-  }
 
-  static ContentServer* server_;
 };
-ContentServer* LoaderTest::server_ = nullptr;
 
 TEST_F(LoaderTest, EachLoaderStoresItsRecordsAndOpensItsStartPanel) {
   for (const LoaderRow& row : LoaderRows()) {

@@ -144,7 +144,7 @@ namespace {
 constexpr const char* kFlowerLooks[] = {"games/butterfly_flower_pink", "games/butterfly_flower_yellow",
                                         "games/butterfly_flower_purple"};
 // The two flowers of a batch, from the right as the child reads.
-constexpr std::array<Vec2, 2> kFlowerSlots = {Vec2{4.6f, -1.3f}, Vec2{-4.6f, -1.3f}};
+constexpr std::array<Vec2, 2> kFlowerSlots = {Vec2{4.6f, -2.1f}, Vec2{-4.6f, -2.1f}};
 constexpr Vec2 kButterflyHome = {0, 1.5f};
 constexpr Color kLetterInk = Color(0, 0, 0, 1);  // the tracker shows the letter again in black
 
@@ -198,19 +198,20 @@ class FlowerGrowth : public Component {
 
 void BuildFlower(GameObject& root, const Ref<DragController>& drag) {
   root.tag = "Drag";
-  root.AddComponent<Button>();
-  root.AddComponent<BoxCollider2D>()->size = {2.5f, 2.5f};
-  auto* button = root.AddComponent<BtnClickButter>();
+  // The object stands at the flower's middle; its heart (the letter, the box
+  // the butterfly is dropped on) is 0.8 above.
+  auto* button = MakeLetterObject<BtnClickButter>(
+      root, {.looks = kFlowerLooks, .size = {2.8f, 4.4f}, .hit = {2.5f, 2.5f}, .hitOffset = {0, 0.8f},
+             .letterAt = {0, 0.82f}, .letterHeight = 1.0f, .markAt = {1.2f, 2.1f}, .markSize = 1.0f});
   button->dragControll = drag.get();
-
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(body, *button, kFlowerLooks, {0, -0.8f}, {2.8f, 4.4f});
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.02f}, 1.0f, 6));
-  MakeAnswerMarks(root, *button, {1.2f, 1.3f}, 3.2f);
+  button->Spider.reset();  // the flower stays: it blooms or droops with the answer
+  GameObject* shine = MakeShine(&root, 3.2f);
+  shine->transform()->localPosition = {0, 0.8f, 0};
+  button->Effect = shine;
 
   auto* growth = root.AddComponent<FlowerGrowth>();
   growth->button = button;
-  growth->body = body;
+  growth->body = root.transform()->Find("Body")->gameObject();
 }
 
 // The butterfly the child drags: its wings flap, it floats gently at rest, and

@@ -9,11 +9,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "games/letters/actors/Flyer.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
@@ -163,59 +161,19 @@ void BtnClickFrogGame::TapReaction(bool) {
 
 namespace {
 
-// A fly buzzes in to its place, hovers there, and flies off once its batch was
-// answered (the caught one has gone already).
-class FlyBuzz : public Component {
- public:
-  Ref<AnswerButton> button;
-  Ref<GameObject> body;
-
-  void Start() override {
-    const int slot = button ? std::clamp(button->LetterPosition, 0, 2) : 0;
-    const Vec2 at = kFlySlots[static_cast<std::size_t>(slot)];
-    const float side = slot == 0 ? 1.0f : slot == 2 ? -1.0f : 0.4f;
-    transform()->localPosition = {at.x + 7.5f * side, at.y + 5.5f, 0};
-    Tween::MoveLocal(gameObject(), {at.x, at.y, 0}, 0.9f).SetEase(Ease::OutQuad).SetOwner(this);
-    if (body) {
-      Tween::MoveLocal(body.get(), {0, 0.14f, 0}, 0.55f).SetDelay(0.9f + 0.17f * static_cast<float>(slot))
-          .SetEase(Ease::InOutQuad).SetPingPong().SetOwner(this);
-    }
-    shell::PlaySound("buzz", 0.5f);
-  }
-  void Update() override {
-    if (!button || leaving_ || button->answered() || !button->thisbtn || button->thisbtn->interactable) return;
-    leaving_ = true;  // another fly of the batch was caught
-    Invoke("FlyOff", 1.6f, [this] {
-      const Vec3 p = transform()->localPosition;
-      const float side = p.x >= 0 ? 1.0f : -1.0f;
-      Tween::MoveLocal(gameObject(), {p.x + 8 * side, p.y + 6, 0}, 1.0f).SetEase(Ease::InQuad).SetOwner(this);
-    });
-  }
-  std::string typeName() const override { return "FlyBuzz"; }
-
- private:
-  bool leaving_ = false;
-};
-
 void BuildFly(GameObject& root) {
-  root.AddComponent<Button>();
-  auto* hit = root.AddComponent<BoxCollider2D>();
-  hit->size = {2.3f, 2.3f};
-  auto* voice = root.AddComponent<AudioSource>();
-  voice->playOnAwake = false;
-  auto* button = root.AddComponent<BtnClickFrogGame>();
-  button->audioSource = voice;
-
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(body, *button, kFlyLooks, {0, 0}, {2.4f, 2.4f});
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.36f}, 1.0f, 6));
-  button->Spider = body;
-
-  MakeAnswerMarks(root, *button, {0, 1.5f});
-
-  auto* buzz = root.AddComponent<FlyBuzz>();
-  buzz->button = button;
-  buzz->body = body;
+  auto* button = MakeLetterObject<BtnClickFrogGame>(
+      root, {.looks = kFlyLooks, .size = {2.4f, 2.4f}, .hit = {2.3f, 2.3f}, .letterAt = {0, -0.36f},
+             .letterHeight = 1.0f, .markAt = {0, 1.5f}, .markSize = 1.0f});
+  button->Effect = MakeShine(&root);
+  // The flies come down from the sky, hover, and leave upwards.
+  auto* flight = root.AddComponent<Flyer>();
+  flight->button = button;
+  flight->places = kFlySlots;
+  flight->comesFrom = {2.5f, 6.5f};
+  flight->leavesTo = {-3.0f, 7.5f};
+  flight->hover = 0.14f;
+  flight->sound = "buzz";
 }
 
 // The frog on its lily pad: its body (mouth closed or open), the tongue (a

@@ -27,10 +27,10 @@ class SpriteRenderer;
 namespace lumo::letters {
 
 struct LetterGame;
+class AnswerButton;
 class LetterTracker;
 class LetterSpawner;
 class ResultPanel;
-class AnswerButton;
 
 struct GameSceneLook {
   const char* background;           // 1920 x 1080 sprite behind the world
@@ -64,21 +64,46 @@ SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const st
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
 
-// A letter object's looks Sp1, Sp2, ...: one sprite each, all at `at` and
-// `size` under `body`, inactive until the answer button chooses one.
-void MakeLooks(GameObject* body, AnswerButton& button, std::span<const char* const> sprites, Vec2 at, Vec2 size,
-               int order = 5);
+// --- letter objects ------------------------------------------------------------------
+
+// What every letter object of a game looks like: its looks (one is shown), the
+// box the child taps, where its letter and its answer's star or cross go.
+struct LetterObjectLook {
+  std::span<const char* const> looks;  // the sprites of Sp1, Sp2, ...
+  Vec2 size;                           // of each look, units
+  Vec2 hit;                            // the tap box
+  Vec2 hitOffset{0, 0};
+  Vec2 letterAt{0, 0};                 // on the body
+  float letterHeight = 1;
+  Vec2 markAt{0, 0};                   // the star of a right answer, the cross of a wrong one
+  float markSize = 1;
+};
+
+// Gives `root` its answer button `B` and the parts every letter object has: a
+// button and a box to be tapped, a voice for the letter sound, its body
+// ("Body", the button's Spider) with the looks and the letter, the star and
+// the cross. The game adds its Effect and its motion.
+void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look);
+template <class B>
+B* MakeLetterObject(GameObject& root, const LetterObjectLook& look) {
+  B* button = root.AddComponent<B>();
+  BuildLetterObject(root, *button, look);
+  return button;
+}
+
+// A puff of cloud with three sparkles, inactive: the Effect of an object that
+// goes when it is answered.
+GameObject* MakePuff(GameObject* parent, Vec2 size = {2.8f, 1.6f});
+
+// A soft glow with four sparkles round it, inactive: the Effect of an object
+// that stays on screen when it is answered. `size` across, in units.
+GameObject* MakeShine(GameObject* parent, float size = 3.0f);
 
 // The node a batch game's letter objects are made under, "SpiderParents"
-// (where the answer buttons find their batch): the spawner makes `letterObject`
-// there, every object at the node itself (the game places it by its place in
-// the batch). Add the game's batch container to it.
+// (where the answer buttons find their batch): the spawner makes
+// `letterObject` there, every object at the node itself (the game places it
+// by its place in the batch). Add the game's batch container to it.
 GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
-
-// The marks a letter object shows once answered, all hidden until then: the
-// burst (`Effect`: a glow and sparkles round the object), the happy star and
-// the sad cross at `marksAt` above it.
-void MakeAnswerMarks(GameObject& root, AnswerButton& button, Vec2 marksAt, float burst = 3.0f);
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

@@ -107,14 +107,14 @@ class FruitSwing : public Component {
 };
 
 void BuildFruit(GameObject& root) {
-  root.AddComponent<Button>();
-  root.AddComponent<BoxCollider2D>()->size = {2.2f, 2.4f};
-  auto* button = root.AddComponent<BtnClickParrot>();
-  // The body first: scripts tap an object at its first drawn part.
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(body, *button, kFruitLooks, {0, 0}, {2.3f, 2.5f});
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.12f}, 1.0f, 6));
-  MakeAnswerMarks(*body, *button, {1.0f, 1.1f}, 3.0f);
+  auto* button = MakeLetterObject<BtnClickParrot>(
+      root, {.looks = kFruitLooks, .size = {2.3f, 2.5f}, .hit = {2.2f, 2.4f}, .letterAt = {0, -0.12f},
+             .letterHeight = 1.0f, .markAt = {1.0f, 1.1f}, .markSize = 1.0f});
+  button->Spider.reset();  // the fruit stays: it bounces or shakes with the answer
+  GameObject* body = root.transform()->Find("Body")->gameObject();
+  // The marks and the shine hang with the fruit below its stalk.
+  for (GameObject* mark : {button->happyStar.get(), button->MadStar.get()}) mark->transform()->SetParent(body->transform(), false);
+  button->Effect = MakeShine(body);
   GameObject* stalk = MakeSprite("Stalk", &root, "games/parrot_stalk", {0, 0}, {0.3f, kStalkLength}, 4)->gameObject();
   auto* swing = root.AddComponent<FruitSwing>();
   swing->button = button;

@@ -62,7 +62,7 @@ class ParrotVoice : public Component {
 };
 
 // A fruit pops out of the vine on its stalk as the parrot says its letter,
-// swings gently, and bounces or shakes with the answer. It hangs below the
+// sways gently, and bounces or shakes with the answer. It hangs below the
 // vine at its slot, so its stalk and body are placed once the slot is known.
 class FruitSwing : public Component {
  public:
@@ -84,7 +84,10 @@ class FruitSwing : public Component {
 
     transform()->localScale = {0.05f, 0.05f, 1};
     Tween::Scale(gameObject(), {1, 1, 1}, 0.45f).SetEase(Ease::OutBack).SetOwner(this);
-    Tween::RotateZ(gameObject(), slot == 1 ? -4.0f : 4.0f, 1.3f).SetDelay(0.45f).SetEase(Ease::InOutQuad).SetPingPong().SetOwner(this);
+    // A gentle sway on the stalk (moved, not turned: turning sprites every
+    // frame is dear for the software renderer).
+    Tween::MoveLocal(gameObject(), {top.x + (slot == 1 ? -0.12f : 0.12f), top.y, 0}, 1.3f)
+        .SetDelay(0.45f).SetEase(Ease::InOutQuad).SetPingPong().SetOwner(this);
     if (ParrotVoice* parrot = ParrotVoice::voice.get()) parrot->Speak();
   }
   void Update() override {

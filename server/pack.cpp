@@ -196,6 +196,11 @@ std::shared_ptr<const std::string> ContentPack::contents(const PackFile& file) c
   return data;
 }
 
+bool ContentPack::is_loaded(const PackFile& file) const {
+  std::lock_guard<std::mutex> lock(cache_mutex_);
+  return cache_.count(file.disk_path.string()) > 0;
+}
+
 std::string content_type_for(const fs::path& name) {
   std::string ext = name.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -61,6 +61,8 @@ public:
   // Contents of an indexed file; cached after the first read. Returns
   // nullptr when the file can no longer be read.
   std::shared_ptr<const std::string> contents(const PackFile& file) const;
+  // True when contents() answers from memory (no disk read).
+  bool is_loaded(const PackFile& file) const;
 
   const std::filesystem::path& root() const { return root_; }
   std::size_t record_count() const { return records_.size(); }

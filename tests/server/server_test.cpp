@@ -63,9 +63,9 @@ protected:
     EXPECT_TRUE(res);
     return res ? json::parse(res->body) : json::array();
   }
-  static std::string raw_get(const std::string& target) {
+  static std::string raw_get(const std::string& target, const std::string& headers = "") {
     return lumo::test::raw_exchange(server_->host(), server_->port(),
-                                    "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+                                    "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "Connection: close\r\n\r\n");
   }
   static std::string db_path() { return (dir_->path() / "store.db").string(); }
 
@@ -107,22 +107,24 @@ TEST_F(BasicPack, RequestLogKeepsWhatTheAppSent) {
   auto c = client();
   ASSERT_TRUE(c.Get("/App/Get.php?game_code=AppG001-002&lumo=42"));
   ASSERT_TRUE(c.Get("/App/Get.php?game_code=AppG001-002&lumo="));
-  // (The HTTP library drops headers with an empty value, so the app's empty
-  // "TOKEN" cannot show up here; a filled one does.)
-  ASSERT_TRUE(c.Get("/home", {{"TOKEN", "t-1"}}));
+  // The app reads the site pages with an empty "TOKEN"; a filled one is a
+  // credential and is never kept, not even here.
+  raw_get("/home", "TOKEN:\r\n");
+  ASSERT_TRUE(c.Get("/game/3", {{"TOKEN", "t-1"}}));
   ASSERT_TRUE(c.Post("/api/performance/save", "data0=x&student_id=1", "application/x-www-form-urlencoded"));
   const json log = requests();
-  ASSERT_EQ(log.size(), 4u) << log.dump(1);  // the test endpoints themselves are not logged
+  ASSERT_EQ(log.size(), 5u) << log.dump(1);  // the test endpoints themselves are not logged
   EXPECT_EQ(log[0]["lumo"], "42");
   EXPECT_EQ(log[0]["path"], "/App/Get.php");
   EXPECT_EQ(log[1]["query"], "game_code=AppG001-002&lumo=");
   EXPECT_EQ(log[1]["lumo"], "");  // an empty player id is still recorded
-  ASSERT_TRUE(log[2]["headers"].contains("TOKEN"));
-  EXPECT_EQ(log[2]["headers"]["TOKEN"], "t-1");
+  EXPECT_EQ(log[2]["headers"]["TOKEN"], "");
   EXPECT_FALSE(log[2].contains("lumo"));
-  EXPECT_EQ(log[3]["method"], "POST");
-  EXPECT_EQ(log[3]["form"]["data0"], "x");
-  EXPECT_EQ(log[3]["form"]["student_id"], "1");
+  EXPECT_EQ(log[3]["headers"]["TOKEN"], "(redacted)");
+  EXPECT_EQ(log[3].dump().find("t-1"), std::string::npos);
+  EXPECT_EQ(log[4]["method"], "POST");
+  EXPECT_EQ(log[4]["form"]["data0"], "x");
+  EXPECT_EQ(log[4]["form"]["student_id"], "1");
 }
 
 TEST_F(BasicPack, FilesAreServedWithTheirContentType) {

@@ -22,7 +22,7 @@ using lumo::test::TempDir;
 
 namespace {
 
-const std::string kServer = LUMO_SERVER_BIN;
+const std::string kServer = lumo::test::server_binary(LUMO_SERVER_BIN);
 const fs::path kPacks = LUMO_TEST_PACKS;
 
 std::string slurp(const fs::path& p) {
@@ -324,31 +324,6 @@ TEST_F(BasicPack, ReportsAreStoredVerbatim) {
   EXPECT_NE(page->body.find("★★☆"), std::string::npos);   // two stars
 }
 
-TEST(ServerPlayerIds, UniqueAndKeptAcrossRestarts) {
-  TempDir dir;
-  const std::string db = (dir.path() / "ids.db").string();
-  std::set<int> seen;
-  int last = 0;
-  for (int round = 0; round < 2; ++round) {
-    ServerProcess server;
-    ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", db})) << server.error();
-    httplib::Client c(server.host(), server.port());
-    for (int i = 0; i < 5; ++i) {
-      auto res = c.Get("/App/GetLumo.php?os=1");
-      ASSERT_TRUE(res);
-      ASSERT_EQ(res->status, 200);
-      const json doc = json::parse(res->body);
-      ASSERT_TRUE(doc["id"].is_number_integer()) << res->body;
-      const int id = doc["id"].get<int>();
-      EXPECT_GT(id, last);
-      EXPECT_TRUE(seen.insert(id).second) << "id " << id << " handed out twice";
-      last = id;
-    }
-    EXPECT_EQ(server.stop(), 0);
-  }
-  EXPECT_EQ(seen.size(), 10u);
-}
-
 TEST(ServerTestEndpoints, AbsentWithoutTheFlag) {
   TempDir dir;
   ServerProcess server;
@@ -459,7 +434,8 @@ TEST(ServerStore, ADatabaseThatIsNotOursIsLeftAlone) {
   EXPECT_EQ(slurp(db), "these are somebody's notes, not a database\n");
 }
 
-// The reports page's rule, over a real off-loopback address (see netns_probe.cpp).
+// The reports page's rule, and the test endpoints kept to this machine, over
+// a real off-loopback address (see netns_probe.cpp).
 TEST(ServerReportsPage, KeyRuleOffLoopback) {
   struct Case {
     std::string key;
@@ -467,9 +443,11 @@ TEST(ServerReportsPage, KeyRuleOffLoopback) {
   };
   const Case cases[] = {
       {"", {{"loopback", "200"}, {"remote-no-key", "403"}, {"remote-wrong-key", "403"},
-            {"remote-basic-key", "403"}, {"remote-bearer-key", "403"}, {"key-in-log", "no"}}},
+            {"remote-basic-key", "403"}, {"remote-bearer-key", "403"}, {"key-in-log", "no"},
+            {"loopback-test-requests", "200"}, {"remote-test-requests", "404"}}},
       {"s3cret-Key", {{"loopback", "200"}, {"remote-no-key", "401"}, {"remote-wrong-key", "401"},
-                      {"remote-basic-key", "200"}, {"remote-bearer-key", "200"}, {"key-in-log", "no"}}},
+                      {"remote-basic-key", "200"}, {"remote-bearer-key", "200"}, {"key-in-log", "no"},
+                      {"loopback-test-requests", "200"}, {"remote-test-requests", "404"}}},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -12,7 +12,7 @@ namespace lumo::server {
 
 namespace {
 
-constexpr std::size_t kMinSize = 1024;  // below this compression does not pay for itself
+constexpr std::size_t kMinSize = 256;  // below this compression does not pay for itself
 constexpr int kGzipLevel = 6;
 constexpr int kBrotliQuality = 5;       // fast, and close to gzip -9 in size
 

@@ -141,12 +141,7 @@ struct HttpFront::Connection {
   Clock::time_point request_started;
 
   std::string in;
-  std::size_t scanned = 0;
-  bool have_head = false;
-  RequestHead head;
-  RoutePlan plan;
-  BodyFramer body;
-  std::size_t request_size = 0;
+  RequestReader reader;
 
   Output out;
   bool close_after_write = false;
@@ -157,14 +152,6 @@ struct HttpFront::Connection {
   bool readable = false;
   bool eof = false;     // the client sent everything it will send
   bool broken = false;  // the connection failed both ways
-
-  void reset_request() {
-    have_head = false;
-    scanned = 0;
-    request_size = 0;
-    head = RequestHead();
-    body = BodyFramer();
-  }
 };
 
 class HttpFront::Loop {
@@ -264,6 +251,7 @@ private:
       if (fd < 0) return;  // nothing more to accept now (or no descriptors left: try again later)
       auto c = std::make_unique<Connection>();
       c->fd = fd;
+      c->reader = RequestReader([this](const RequestHead& h) { return f_.handler_.plan(h); }, f_.settings_.framing);
       c->remote_addr = numeric_address(ss, c->remote_port);
       if (!f_.admit(c->remote_addr)) {
         f_.counters_.refused_busy++;
@@ -389,52 +377,35 @@ private:
 
   // Looks at what arrived; true when the connection moved to another state.
   bool frame(Connection& c) {
-    const auto now = Clock::now();
-    if (!c.have_head) {
-      // Empty lines between requests are tolerated.
-      std::size_t skip = 0;
-      while (c.in.size() >= skip + 2 && c.in[skip] == '\r' && c.in[skip + 1] == '\n') skip += 2;
-      if (skip > 0) c.in.erase(0, skip);
+    if (c.state == Connection::State::idle) {
+      RequestReader::skip_blank_lines(c.in);
       if (c.in.empty()) return false;
-      if (c.state == Connection::State::idle) {
-        c.state = Connection::State::reading;
-        c.request_started = now;
-        c.deadline = now + f_.settings_.request_timeout;
-      }
-      HeadResult r = parse_head(c.in, c.scanned, f_.settings_.framing);
-      if (r.state == Framing::refused) {
-        refuse(c, r.status, r.why);
+      const auto now = Clock::now();
+      c.state = Connection::State::reading;
+      c.request_started = now;
+      c.deadline = now + f_.settings_.request_timeout;
+    }
+    switch (c.reader.advance(c.in)) {
+      case RequestReader::Step::refused:
+        refuse(c, c.reader.status(), c.reader.why());
         return true;
-      }
-      if (r.state == Framing::need_more) return false;
-      c.have_head = true;
-      c.head = std::move(r.head);
-      c.plan = f_.handler_.plan(c.head);
-      c.body = BodyFramer(c.head, c.plan.body_limit, f_.settings_.framing);
-      if (c.head.expect_continue && c.in.size() == c.head.size) {
-        if (c.body.advance({}) == Framing::refused) {
-          refuse(c, c.body.status(), c.body.why());
-          return true;
+      case RequestReader::Step::need_more:
+        if (c.reader.take_continue()) {
+          static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+          [[maybe_unused]] ssize_t n = ::send(c.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
         }
-        static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-        [[maybe_unused]] ssize_t n = ::send(c.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
-      }
+        return false;
+      case RequestReader::Step::ready:
+        dispatch(c);
+        return true;
     }
-    const Framing b = c.body.advance(std::string_view(c.in).substr(c.head.size));
-    if (b == Framing::refused) {
-      refuse(c, c.body.status(), c.body.why());
-      return true;
-    }
-    if (b == Framing::need_more) return false;
-    c.request_size = c.head.size + c.body.wire_size();
-    dispatch(c);
-    return true;
+    return false;
   }
 
   void dispatch(Connection& c) {
     auto ex = std::make_unique<Exchange>();
-    ex->request = std::string_view(c.in).substr(0, c.request_size);
-    ex->head = &c.head;
+    ex->request = std::string_view(c.in).substr(0, c.reader.size());
+    ex->head = &c.reader.head();
     ex->remote_addr = c.remote_addr;
     ex->remote_port = c.remote_port;
     ex->local_addr = c.local_addr;
@@ -444,7 +415,7 @@ private:
     c.ex = std::move(ex);
     c.state = Connection::State::processing;
     f_.counters_.requests++;
-    if (c.plan.may_block) {
+    if (c.reader.plan().may_block) {
       Connection* cp = &c;
       f_.workers_->post([this, cp] {
         f_.handler_.serve(*cp->ex);
@@ -460,8 +431,8 @@ private:
   void complete(Connection& c) {
     if (c.fd < 0 || !c.ex) return;
     std::unique_ptr<Exchange> ex = std::move(c.ex);
-    c.in.erase(0, c.request_size);
-    c.reset_request();
+    c.in.erase(0, c.reader.size());
+    c.reader.reset();
     c.state = Connection::State::writing;
     if (ex->taken_over != nullptr && std::strcmp(ex->taken_over, "dropped") == 0) {
       return close_conn(c);
@@ -479,18 +450,18 @@ private:
 
   // Answers with `status` and ends the connection; the rest of what the
   // client sends is not read as requests.
-  void refuse(Connection& c, int status, const std::string& why) {
+  void refuse(Connection& c, int status, std::string why) {
     std::string method, target;
-    if (c.have_head) {
-      method = c.head.method;
-      target = c.head.target;
+    if (c.reader.has_head()) {
+      method = c.reader.head().method;
+      target = c.reader.head().target;
     } else {
       first_words(c.in, method, target);
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - c.request_started).count();
     f_.log_.line(log_line(method, target, std::to_string(status), ms, why));
     c.in.clear();
-    c.reset_request();
+    c.reader.reset();
     c.out.clear();
     std::string text;
     switch (status) {

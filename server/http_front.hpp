@@ -39,12 +39,6 @@ struct FrontSettings {
   std::size_t max_client_connections = 256;
 };
 
-// What a route wants before the body is read.
-struct RoutePlan {
-  std::size_t body_limit = 8 * 1024;
-  bool may_block = false;  // runs on a worker, not on the loop
-};
-
 class RequestHandler {
 public:
   virtual ~RequestHandler() = default;

@@ -259,4 +259,58 @@ Framing BodyFramer::chunk_step(std::string_view data) {
   return Framing::complete;
 }
 
+void RequestReader::skip_blank_lines(std::string& in) {
+  std::size_t skip = 0;
+  while (in.size() >= skip + 2 && in[skip] == '\r' && in[skip + 1] == '\n') skip += 2;
+  if (skip > 0) in.erase(0, skip);
+}
+
+RequestReader::Step RequestReader::refuse(int status, std::string why) {
+  status_ = status;
+  why_ = std::move(why);
+  return Step::refused;
+}
+
+RequestReader::Step RequestReader::advance(std::string_view in) {
+  if (status_ != 0) return Step::refused;
+  if (!have_head_) {
+    HeadResult r = parse_head(in, scanned_, limits_);
+    if (r.state == Framing::refused) return refuse(r.status, std::move(r.why));
+    if (r.state == Framing::need_more) return Step::need_more;
+    have_head_ = true;
+    head_ = std::move(r.head);
+    plan_ = planner_ ? planner_(head_) : RoutePlan();
+    body_ = BodyFramer(head_, plan_.body_limit, limits_);
+    // A client that asked whether to send its body hears "no" (413) at once,
+    // or "go on".
+    if (head_.expect_continue && in.size() == head_.size) {
+      if (body_.advance({}) == Framing::refused) return refuse(body_.status(), body_.why());
+      continue_due_ = true;
+    }
+  }
+  const Framing b = body_.advance(in.substr(head_.size));
+  if (b == Framing::refused) return refuse(body_.status(), body_.why());
+  if (b == Framing::need_more) return Step::need_more;
+  size_ = head_.size + body_.wire_size();
+  return Step::ready;
+}
+
+bool RequestReader::take_continue() {
+  const bool due = continue_due_;
+  continue_due_ = false;
+  return due;
+}
+
+void RequestReader::reset() {
+  scanned_ = 0;
+  have_head_ = false;
+  head_ = RequestHead();
+  plan_ = RoutePlan();
+  body_ = BodyFramer();
+  size_ = 0;
+  continue_due_ = false;
+  status_ = 0;
+  why_.clear();
+}
+
 }  // namespace lumo::server

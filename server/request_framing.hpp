@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,58 @@ private:
   std::size_t trailer_bytes_ = 0;
   std::size_t wire_size_ = 0;
   std::size_t body_size_ = 0;
+  int status_ = 0;
+  std::string why_;
+};
+
+// What a route wants before the body is read.
+struct RoutePlan {
+  std::size_t body_limit = 8 * 1024;
+  bool may_block = false;  // runs on a worker, not on the loop
+};
+
+// Follows the requests on one connection's bytes, one after the other: the
+// connection layer, and the fuzzer of the routes, read requests through it.
+class RequestReader {
+public:
+  using Planner = std::function<RoutePlan(const RequestHead&)>;
+  enum class Step { need_more, ready, refused };
+
+  RequestReader() = default;
+  RequestReader(Planner planner, FramingLimits limits) : planner_(std::move(planner)), limits_(limits) {}
+
+  // Empty lines between requests are tolerated: drops them from the start of
+  // `in` (call at the start of a request).
+  static void skip_blank_lines(std::string& in);
+
+  // Looks at what arrived. ready: the first size() bytes of `in` are one
+  // whole request; refused: status()/why() say why.
+  Step advance(std::string_view in);
+  // Once per request, true when the client waits for "100 Continue" before
+  // it sends the body (the head is in and the body may come).
+  bool take_continue();
+  // After the request was answered (its bytes are dropped from `in`).
+  void reset();
+
+  bool has_head() const { return have_head_; }
+  const RequestHead& head() const { return head_; }
+  const RoutePlan& plan() const { return plan_; }
+  std::size_t size() const { return size_; }
+  int status() const { return status_; }
+  const std::string& why() const { return why_; }
+
+private:
+  Step refuse(int status, std::string why);
+
+  Planner planner_;
+  FramingLimits limits_;
+  std::size_t scanned_ = 0;
+  bool have_head_ = false;
+  RequestHead head_;
+  RoutePlan plan_;
+  BodyFramer body_;
+  std::size_t size_ = 0;
+  bool continue_due_ = false;
   int status_ = 0;
   std::string why_;
 };

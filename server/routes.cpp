@@ -242,7 +242,8 @@ ContentServer::ContentServer(const ContentPack& pack, ReportStore& store, Server
       what = e.what();
     } catch (...) {
     }
-    note("error: " + what);
+    // (The fuzzer of the routes looks for this note: no route may throw.)
+    note("exception: " + what);
     plain(res, 500, "internal error");
   });
   engine_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {

@@ -432,6 +432,8 @@ private:
     if (c.fd < 0 || !c.ex) return;
     std::unique_ptr<Exchange> ex = std::move(c.ex);
     c.in.erase(0, c.reader.size());
+    // A large request's buffer is not kept for the idle life of the connection.
+    if (c.in.capacity() > 64 * 1024 && c.in.size() < 16 * 1024) c.in.shrink_to_fit();
     c.reader.reset();
     c.state = Connection::State::writing;
     if (ex->taken_over != nullptr && std::strcmp(ex->taken_over, "dropped") == 0) {

@@ -26,7 +26,9 @@ struct FrontSettings {
   std::string bind_address = "127.0.0.1";
   int port = 0;              // 0: any free port
   int loops = 0;             // event-loop threads; 0: by the number of cores
-  int workers = 64;          // threads for answers that may wait
+  // Threads for answers that may wait; as many as a heavy load has requests
+  // in flight, so that they all share the next commit.
+  int workers = 256;
   FramingLimits framing;
   // A request must arrive whole (head and body) this long after its first byte.
   std::chrono::milliseconds request_timeout{10000};

@@ -29,6 +29,7 @@ struct Options {
   std::string db = "lumo-content-server.db";
   bool test_endpoints = false;
   std::optional<std::string> reports_key;
+  std::string base_url;
   int threads = 0;
   double request_timeout = 10;
   long max_client_connections = 256;
@@ -37,7 +38,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: lumo-content-server --pack DIR [--port N] [--bind ADDR] [--db FILE|URL]\n"
-    "                           [--test-endpoints] [--reports-key KEY] [--threads N]\n"
+    "                           [--test-endpoints] [--reports-key KEY] [--base-url URL] [--threads N]\n"
     "                           [--request-timeout SECONDS] [--max-client-connections N]\n"
     "                           [--max-connections N]\n"
     "  --pack DIR         content pack to serve (records/, media/, site/, settings.json)\n"
@@ -48,6 +49,8 @@ const char* const kUsage =
     "                     server processes can share\n"
     "  --test-endpoints   serve /test/requests, /test/reports and /test/reset (to this machine only)\n"
     "  --reports-key KEY  key that opens /reports to other machines (or set LUMO_REPORTS_KEY)\n"
+    "  --base-url URL     what {{BASE}} in the pack's answers stands for, e.g. the CDN that\n"
+    "                     serves /media/ (default: this server's own address)\n"
     "  --threads N        connection threads (default: by the number of cores)\n"
     "  --request-timeout SECONDS\n"
     "                     time a request has to arrive whole, from its first byte (default 10)\n"
@@ -90,6 +93,12 @@ Options parse_options(int argc, char** argv) {
       o.test_endpoints = true;
     } else if (a == "--reports-key") {
       o.reports_key = value(i);
+    } else if (a == "--base-url") {
+      o.base_url = value(i);
+      if (o.base_url.rfind("http://", 0) != 0 && o.base_url.rfind("https://", 0) != 0) {
+        usage_error("--base-url takes an http:// or https:// address");
+      }
+      while (!o.base_url.empty() && o.base_url.back() == '/') o.base_url.pop_back();
     } else if (a == "--threads") {
       o.threads = static_cast<int>(whole(a, value(i), 1, 256));
     } else if (a == "--request-timeout") {
@@ -169,6 +178,7 @@ int main(int argc, char** argv) {
   settings.bind_address = opt.bind;
   settings.test_endpoints = opt.test_endpoints;
   settings.reports_key = opt.reports_key.value_or("");
+  settings.public_base = opt.base_url;
   lumo::server::ContentServer content(*pack, *store, settings, log);
 
   lumo::server::FrontSettings front_settings;

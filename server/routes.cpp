@@ -295,6 +295,7 @@ void ContentServer::serve(Exchange& ex) {
 }
 
 std::string ContentServer::base_url(const std::string& local_addr) const {
+  if (!settings_.public_base.empty()) return settings_.public_base;
   std::string host = is_wildcard(settings_.bind_address) ? local_addr : settings_.bind_address;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
   return "http://" + host + ":" + std::to_string(settings_.port);

@@ -33,6 +33,9 @@ struct ServerSettings {
   int port = 0;  // the real port, once bound
   bool test_endpoints = false;
   std::string reports_key;  // empty: the reports page is for this machine only
+  // What the pack's {{BASE}} stands for (a CDN, a proxy's public address);
+  // empty: this server's own address.
+  std::string public_base;
   std::size_t report_body_limit = 64 * 1024;  // a report form is a few kB
   std::size_t body_limit = 8 * 1024;          // every other route takes no body to speak of
   FormLimits form;

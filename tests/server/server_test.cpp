@@ -358,6 +358,24 @@ TEST(ServerPack, MalformedAnswersAreServedAsTheyStand) {
   EXPECT_EQ(log.find("AppData-002.json is not"), std::string::npos) << log;
 }
 
+TEST(ServerPack, BaseUrlPointsTheAnswersElsewhere) {
+  // A deployment that serves /media/ from a CDN names it for {{BASE}}.
+  TempDir dir;
+  ServerProcess server;
+  ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", (dir.path() / "s.db").string(),
+                                     "--base-url", "https://cdn.example.org/"}))
+      << server.error();
+  httplib::Client c(server.host(), server.port());
+  auto records = c.Get("/App/Get.php?game_code=AppG001-002&lumo=1");
+  ASSERT_TRUE(records);
+  EXPECT_EQ(json::parse(records->body)["Gdata"][4]["data_string"], "https://cdn.example.org/media/sounds/a.mp3");
+  auto settings = c.Get("/App/RemoteSettings.json");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(json::parse(settings->body)["Download"], "https://cdn.example.org/lumoapp");
+  const auto bad = lumo::test::run_to_exit(kServer, {"--pack", (kPacks / "basic").string(), "--base-url", "cdn"});
+  EXPECT_EQ(bad.exit_code, 2);
+}
+
 TEST(ServerPack, LinksOutOfThePackAreNotServed) {
   TempDir dir;
   const fs::path pack = dir.path() / "pack";

@@ -2,7 +2,7 @@
 # Requests per second of lumo-content-server next to nginx on this machine's
 # loopback, for the same record answer and the same media file.
 #
-#   bench/server/wrk-vs-nginx.sh [BUILD_DIR]      (default: build-server)
+#   bench/server/wrk-vs-nginx.sh [BUILD_DIR]      (default: build)
 #
 # Needs wrk and nginx: LUMO_BENCH_TOOLS=1 scripts/setup-deps.sh
 # Knobs: DURATION (seconds per run, 8), CONNECTIONS (32), THREADS (2),
@@ -12,7 +12,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-server}
+build=${1:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 server=$build/server/lumo-content-server
 pack=$build/content-pack

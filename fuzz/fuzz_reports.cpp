@@ -1,5 +1,5 @@
-// The report store and the reports page: any thirteen fields are stored as
-// they are, read back the same, and make a whole page.
+// The report store and the reports page: any thirteen fields are stored (as
+// valid UTF-8), read back the same, and make a whole page.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "fuzz_support.hpp"
 #include "report_store.hpp"
 #include "reports_page.hpp"
+#include "text_util.hpp"
 
 using namespace lumo::server;
 
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (page.size() < 7 || page.compare(page.size() - 8, 8, "</html>\n") != 0) std::abort();
 
   const std::int64_t id = w.store->save_report(r.fields, "127.0.0.1");
-  const auto back = w.store->reports(true, r.fields[12], 1);
-  if (back.size() != 1 || back[0].id != id || back[0].fields != r.fields) std::abort();
+  ReportFields expected;
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = valid_utf8(r.fields[i]);
+  const auto back = w.store->reports(true, expected[12], 1);
+  if (back.size() != 1 || back[0].id != id || back[0].fields != expected) std::abort();
   return 0;
 }

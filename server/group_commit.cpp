@@ -1,5 +1,7 @@
 #include "group_commit.hpp"
 
+#include "text_util.hpp"
+
 namespace lumo::server {
 
 GroupCommitter::GroupCommitter(Commit commit, std::size_t max_batch)
@@ -52,6 +54,35 @@ void GroupCommitter::run() {
     for (WriteJob* job : batch) job->done = true;
     committed_.notify_all();
   }
+}
+
+void GroupCommitStore::start(std::size_t max_batch) {
+  committer_ = std::make_unique<GroupCommitter>([this](const std::vector<WriteJob*>& b) { commit(b); }, max_batch);
+}
+
+void GroupCommitStore::stop() { committer_.reset(); }
+
+std::int32_t GroupCommitStore::next_player_id(const std::string& os, const std::string& remote_addr) {
+  const std::string clean_os = valid_utf8(os);
+  WriteJob job;
+  job.kind = WriteJob::Kind::player;
+  job.at = utc_timestamp();
+  job.remote_addr = valid_utf8(remote_addr);
+  job.os = &clean_os;
+  committer_->submit(job);
+  return static_cast<std::int32_t>(job.id);
+}
+
+std::int64_t GroupCommitStore::save_report(const ReportFields& fields, const std::string& remote_addr) {
+  ReportFields clean;
+  for (std::size_t i = 0; i < fields.size(); ++i) clean[i] = valid_utf8(fields[i]);
+  WriteJob job;
+  job.kind = WriteJob::Kind::report;
+  job.at = utc_timestamp();
+  job.remote_addr = valid_utf8(remote_addr);
+  job.fields = &clean;
+  committer_->submit(job);
+  return job.id;
 }
 
 }  // namespace lumo::server

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,6 +58,25 @@ private:
   std::deque<WriteJob*> pending_;
   bool stopping_ = false;
   std::thread writer_;
+};
+
+// A store whose writes go through a GroupCommitter; a backend gives the
+// commit of one batch. Text is stored as valid UTF-8 (the database of one
+// backend would refuse a broken sequence or a NUL, and both store the same).
+class GroupCommitStore : public ReportStore {
+public:
+  std::int32_t next_player_id(const std::string& os, const std::string& remote_addr) final;
+  std::int64_t save_report(const ReportFields& fields, const std::string& remote_addr) final;
+
+protected:
+  // The backend's constructor calls start() once it is ready to commit, and
+  // its destructor stop() before it closes its connections.
+  void start(std::size_t max_batch);
+  void stop();
+  virtual void commit(const std::vector<WriteJob*>& batch) = 0;
+
+private:
+  std::unique_ptr<GroupCommitter> committer_;
 };
 
 }  // namespace lumo::server

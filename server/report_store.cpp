@@ -27,6 +27,25 @@ std::string utc_timestamp() {
   return buf;
 }
 
+std::string report_columns(const char* each) {
+  std::string out;
+  for (const char* f : kReportFields) {
+    if (!out.empty()) out += ", ";
+    out += f;
+    out += each;
+  }
+  return out;
+}
+
+std::string placeholders(const char* prefix, int n) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) out += ", ";
+    out += prefix + std::to_string(i);
+  }
+  return out;
+}
+
 bool is_postgres_url(const std::string& where) {
   return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
 }

@@ -68,6 +68,13 @@ bool is_postgres_url(const std::string& where);
 std::unique_ptr<ReportStore> open_sqlite_store(const std::string& path);
 std::unique_ptr<ReportStore> open_postgres_store(const std::string& url);
 
+// The report table's field columns, "data0, data1, ..., student_id", with
+// `each` after every name (a column type, in a table definition).
+std::string report_columns(const char* each = "");
+// "P1, P2, ..., Pn": the placeholders of a statement with n parameters,
+// `prefix` being "?" (SQLite) or "$" (PostgreSQL).
+std::string placeholders(const char* prefix, int n);
+
 // Current time as "2024-05-01T12:34:56.789Z".
 std::string utc_timestamp();
 

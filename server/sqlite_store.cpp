@@ -53,23 +53,21 @@ private:
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-const char* const kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-  id          INTEGER PRIMARY KEY AUTOINCREMENT,
-  issued_at   TEXT NOT NULL,
-  os          TEXT NOT NULL DEFAULT '',
-  remote_addr TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS reports (
-  id          INTEGER PRIMARY KEY AUTOINCREMENT,
-  received_at TEXT NOT NULL,
-  remote_addr TEXT NOT NULL DEFAULT '',
-  data0 TEXT NOT NULL, data1 TEXT NOT NULL, data2 TEXT NOT NULL, data3 TEXT NOT NULL, data4 TEXT NOT NULL,
-  data5 TEXT NOT NULL, data6 TEXT NOT NULL, data7 TEXT NOT NULL, data8 TEXT NOT NULL, data9 TEXT NOT NULL,
-  _token TEXT NOT NULL, code TEXT NOT NULL, student_id TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS reports_by_student ON reports (student_id, id);
-)sql";
+std::string schema() {
+  return "CREATE TABLE IF NOT EXISTS players (\n"
+         "  id          INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+         "  issued_at   TEXT NOT NULL,\n"
+         "  os          TEXT NOT NULL DEFAULT '',\n"
+         "  remote_addr TEXT NOT NULL DEFAULT ''\n"
+         ");\n"
+         "CREATE TABLE IF NOT EXISTS reports (\n"
+         "  id          INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+         "  received_at TEXT NOT NULL,\n"
+         "  remote_addr TEXT NOT NULL DEFAULT '',\n  " +
+         report_columns(" TEXT NOT NULL") +
+         "\n);\n"
+         "CREATE INDEX IF NOT EXISTS reports_by_student ON reports (student_id, id);\n";
+}
 
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
@@ -92,7 +90,7 @@ sqlite3* open_connection(const std::string& path) {
   return db;
 }
 
-class SqliteStore final : public ReportStore {
+class SqliteStore final : public GroupCommitStore {
 public:
   explicit SqliteStore(const std::string& path) : path_(path) {
     writer_ = open_connection(path);
@@ -100,53 +98,29 @@ public:
       exec(writer_, "PRAGMA journal_mode=WAL;");
       // Every commit is on disk before its requests are answered.
       exec(writer_, "PRAGMA synchronous=FULL;");
-      exec(writer_, kSchema);
+      exec(writer_, schema().c_str());
       reader_ = open_connection(path);
       add_player_ = std::make_unique<Statement>(writer_,
                                                 "INSERT INTO players (issued_at, os, remote_addr) VALUES (?1, ?2, ?3)");
-      add_report_ = std::make_unique<Statement>(
-          writer_,
-          "INSERT INTO reports (received_at, remote_addr, data0, data1, data2, data3, data4, data5, data6, "
-          "data7, data8, data9, _token, code, student_id) "
-          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+      const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
+                                     ") VALUES (" + placeholders("?", 15) + ")";
+      add_report_ = std::make_unique<Statement>(writer_, add_report.c_str());
     } catch (const StoreError& e) {
       close_all();
       throw StoreError(path + ": " + e.what());
     }
-    committer_ = std::make_unique<GroupCommitter>([this](const std::vector<WriteJob*>& b) { commit(b); }, 1024);
+    start(1024);
   }
 
   ~SqliteStore() override {
-    committer_.reset();
+    stop();
     close_all();
-  }
-
-  std::int32_t next_player_id(const std::string& os, const std::string& remote_addr) override {
-    WriteJob job;
-    job.kind = WriteJob::Kind::player;
-    job.at = utc_timestamp();
-    job.remote_addr = remote_addr;
-    job.os = &os;
-    committer_->submit(job);
-    return static_cast<std::int32_t>(job.id);
-  }
-
-  std::int64_t save_report(const ReportFields& fields, const std::string& remote_addr) override {
-    WriteJob job;
-    job.kind = WriteJob::Kind::report;
-    job.at = utc_timestamp();
-    job.remote_addr = remote_addr;
-    job.fields = &fields;
-    committer_->submit(job);
-    return job.id;
   }
 
   std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id,
                                     int limit) override {
     std::lock_guard<std::mutex> lock(read_mutex_);
-    std::string sql =
-        "SELECT id, received_at, remote_addr, data0, data1, data2, data3, data4, data5, data6, data7, data8, "
-        "data9, _token, code, student_id FROM reports";
+    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + " FROM reports";
     if (student_id) sql += " WHERE student_id = ?1";
     sql += newest_first ? " ORDER BY id DESC" : " ORDER BY id ASC";
     sql += " LIMIT " + std::to_string(limit);
@@ -167,7 +141,7 @@ public:
   std::string describe() const override { return path_; }
 
 private:
-  void commit(const std::vector<WriteJob*>& batch) {
+  void commit(const std::vector<WriteJob*>& batch) override {
     exec(writer_, "BEGIN IMMEDIATE");
     try {
       for (WriteJob* job : batch) {
@@ -214,7 +188,6 @@ private:
   std::mutex read_mutex_;
   std::unique_ptr<Statement> add_player_;
   std::unique_ptr<Statement> add_report_;
-  std::unique_ptr<GroupCommitter> committer_;
 };
 
 }  // namespace

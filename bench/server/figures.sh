@@ -30,25 +30,21 @@ tools="python3 $root/bench/server/loadtools.py"
 command -v wrk >/dev/null || { echo "figures: wrk is missing (LUMO_BENCH_TOOLS=1 scripts/setup-deps.sh)" >&2; exit 1; }
 [[ -x $server && -f $pack/settings.json ]] || { echo "figures: build the server and the pack first ($build)" >&2; exit 1; }
 
+source "$root/scripts/lib/content-server.sh"
 work=$(mktemp -d)
-pid=""
 cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  stop_content_server
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_server() {  # extra args...
-  local db=${DB:-$work/figures-$RANDOM.db}
-  "$server" --pack "$pack" --port 0 --db "$db" "$@" >"$work/out" 2>"$work/log" &
-  pid=$!
-  for _ in $(seq 200); do grep -q '^listening on ' "$work/out" 2>/dev/null && break; sleep 0.05; done
-  port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/out")
-  [[ -n $port ]] || { echo "figures: the server did not start" >&2; cat "$work/log" >&2; exit 1; }
+start_server() {  # a fresh store each time
+  rm -f "$work"/server.db*
+  start_content_server "$server" "$pack" "$work" ${DB:+--db "$DB"}
+  pid=$LUMO_SERVER_PID
+  port=${LUMO_SERVER_URL##*:}
 }
-stop_server() {
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; pid=""
-}
+stop_server() { stop_content_server; }
 kib() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 
 record="/App/Get.php?game_code=AppG001-002&lumo=1"

@@ -16,6 +16,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/remote/RemoteSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 namespace lumo::app {
 
@@ -117,12 +119,34 @@ bool HasLabel(GameObject* go) {
   return false;
 }
 
+// The object's control (a button, a toggle, a slider), if it has one.
+Selectable* ControlOf(GameObject* go) { return go->GetComponent<Selectable>(); }
+
+// Labels of `go` and of the objects below it that are not controls of their own.
+bool ShowsText(GameObject* go, const std::string& text, bool top = true) {
+  if (!top && ControlOf(go)) return false;
+  for (const auto& c : go->components())
+    if (auto* t = dynamic_cast<Textual*>(c.get()); t && c->isActiveAndEnabled() && t->GetText() == text) return true;
+  for (Transform* child : go->transform()->children()) {
+    GameObject* g = child->gameObject();
+    if (g->activeInHierarchy() && !g->destroyed() && ShowsText(g, text, false)) return true;
+  }
+  return false;
+}
+
+void CollectControls(GameObject* go, const std::string& text, std::vector<GameObject*>& out) {
+  if (!go->activeInHierarchy() || go->destroyed()) return;
+  if (Selectable* s = ControlOf(go); s && s->IsInteractable() && ShowsText(go, text)) out.push_back(go);
+  for (Transform* child : go->transform()->children()) CollectControls(child->gameObject(), text, out);
+}
+
 json DumpObject(GameObject* go) {
   json j;
   j["name"] = go->name;
   j["active"] = go->activeSelf();
   if (!go->activeInHierarchy()) j["activeInHierarchy"] = false;
   if (HasLabel(go)) j["text"] = LabelOf(go);
+  if (Selectable* s = ControlOf(go)) j["interactable"] = s->IsInteractable();
   json comps = json::array();
   for (const auto& c : go->components()) comps.push_back(c->typeName());
   if (!comps.empty()) j["components"] = comps;
@@ -246,6 +270,33 @@ std::optional<Vec2> Driver::PointOf(const std::string& path, int line, const std
   return p;
 }
 
+std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const std::string& raw) {
+  std::vector<GameObject*> found;
+  for (GameObject* root : World::Get().RootObjects()) CollectControls(root, text, found);
+  std::optional<Vec2> best;
+  float bestDistance = 0;
+  std::string covered;
+  for (GameObject* go : found) {
+    std::optional<Vec2> p = screenPointOf ? screenPointOf(go) : std::nullopt;
+    if (!p) continue;
+    // Only what the child can reach: the topmost object at that point is the control or inside it.
+    std::vector<RaycastResult> hits = EventSystem::Get().RaycastAll(*p);
+    GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    if (top && top != go && !top->transform()->IsChildOf(go->transform())) {
+      covered = go->name + " is covered by " + top->name;
+      continue;
+    }
+    const float d = Vec2::Distance(*p, pointer_);
+    if (!best || d < bestDistance) {
+      best = p;
+      bestDistance = d;
+    }
+  }
+  if (!best)
+    Fail(line, raw, covered.empty() ? "no active, interactable object on screen shows \"" + text + "\"" : covered);
+  return best;
+}
+
 bool Driver::RunLine(const std::string& raw, int n) {
   std::string line = StripComment(raw);
   std::vector<std::string> w = SplitWords(line);
@@ -281,7 +332,9 @@ bool Driver::RunLine(const std::string& raw, int n) {
   } else if (cmd == "tap" || cmd == "press") {
     std::optional<Vec2> p;
     double x, y;
-    if (w.size() >= 3 && number(w[1], x) && number(w[2], y)) {
+    if (w.size() >= 3 && w[1] == "text") {
+      p = PointOfText(RestAfter(line, 2), n, raw);
+    } else if (w.size() >= 3 && number(w[1], x) && number(w[2], y)) {
       p = screen(x, y);
     } else if (need(2)) {
       p = PointOf(w[1], n, raw);
@@ -455,6 +508,7 @@ int Driver::RunScript(std::istream& in, const std::string& scriptName) {
   while (std::getline(in, line)) {
     ++n;
     RunLine(line, n);
+    std::cout.flush();  // a program driving the driver through a pipe reads each answer at once
     if (Application::quitRequested()) {
       std::cout << "driver: the app quit at line " << n << std::endl;
       break;

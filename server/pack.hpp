@@ -12,10 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +38,9 @@ struct PackFile {
   std::filesystem::path disk_path;
   std::uintmax_t size = 0;
   std::string content_type;
+  // The contents once read (see ContentPack::contents); read by every
+  // connection thread without a lock of the whole pack.
+  mutable std::atomic<std::shared_ptr<const std::string>> loaded;
 };
 
 class ContentPack {
@@ -75,8 +78,6 @@ private:
   FaultTable faults_;
   std::map<std::string, PackFile> media_;  // by "/media/..." path
   std::map<std::string, PackFile> site_;   // by "/..." path
-  mutable std::mutex cache_mutex_;
-  mutable std::map<std::string, std::shared_ptr<const std::string>> cache_;
 };
 
 // The content type the server sends for a file name.

@@ -56,7 +56,7 @@ wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 wrk.body = "data0=999999960&data1=%D8%A8%2C%D8%AA%2C%2C%2C&data2=01%3A07&data3=7&data4=&data5=&data6=&data7=&data8=&data9=2&_token=N%2FA&code=POST&student_id=1"
 LUA
 
-echo "lumo-content-server on 127.0.0.1, $(nproc) cores; wrk -t$threads -c$connections -d${duration}s; store ${DB:+PostgreSQL}${DB:-SQLite}"
+echo "lumo-content-server on 127.0.0.1, $(nproc) cores; wrk -t$threads -c$connections -d${duration}s; store $([[ -n ${DB:-} ]] && echo PostgreSQL || echo SQLite)"
 echo "side request: GET $side_path on a new connection from 127.0.0.3 every 50 ms during each load"
 echo
 printf '%-34s %10s %9s   %-30s\n' "load" "req/s" "p99" "side: n  p50  p99  max (ms), failed"

@@ -478,7 +478,8 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
     }
   }
   route(req, res);
-  if (res.status == -1) res.status = 200;
+  // (A range request is left to the library, which answers it 206.)
+  if (res.status == -1 && req.ranges.empty()) res.status = 200;
   if (fault != nullptr) apply_fault(req, res, *fault);
 }
 

@@ -192,6 +192,15 @@ TEST_F(BasicPack, HeadAnswersLikeGetWithoutABody) {
   EXPECT_EQ(json::parse(second->body)["id"].get<int>(), json::parse(first->body)["id"].get<int>() + 1);
 }
 
+TEST_F(BasicPack, ARangeIsAPartialAnswer) {
+  // A video player seeks this way; a 200 would tell it the part is the whole file.
+  auto part = client().Get("/media/sounds/a.mp3", {{"Range", "bytes=4-7"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, slurp(kPacks / "basic/media/sounds/a.mp3").substr(4, 4));
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 4-7/33");
+}
+
 TEST_F(BasicPack, FaultsFromThePack) {
   auto c = client();
   auto status = c.Get("/App/Get.php?game_code=AppData-006&lumo=");

@@ -66,7 +66,7 @@ bool well_formed_answer(const std::string& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   World& w = world();
-  if (++w.runs % 3000 == 0) w.fresh_store();
+  if (++w.runs % 500 == 0) w.fresh_store();
   std::string in(reinterpret_cast<const char*>(data), size);
   RequestReader reader([&w](const RequestHead& h) { return w.server->plan(h); }, FramingLimits{});
   for (int n = 0; n < 8; ++n) {

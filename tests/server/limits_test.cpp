@@ -179,11 +179,16 @@ TEST_F(LimitsTest, OneAddressHoldsOnlySoManyConnections) {
   one_more.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(status_line(one_more.receive_until("\r\n", seconds(3))), "HTTP/1.1 503 Service Unavailable");
   expect_serving();  // from 127.0.0.1
+  // Once one of them leaves (and the server has seen it go), there is room again.
   held.pop_back();
-  std::this_thread::sleep_for(milliseconds(200));
-  RawConnection after_one_left(server_.host(), server_.port(), "127.0.0.2");
-  after_one_left.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(status_line(after_one_left.receive_until("\r\n", seconds(3))), "HTTP/1.1 200 OK");
+  std::string after_one_left;
+  for (int i = 0; i < 30 && after_one_left != "HTTP/1.1 200 OK"; ++i) {
+    std::this_thread::sleep_for(milliseconds(100));
+    RawConnection again(server_.host(), server_.port(), "127.0.0.2");
+    again.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    after_one_left = status_line(again.receive_until("\r\n", seconds(3)));
+  }
+  EXPECT_EQ(after_one_left, "HTTP/1.1 200 OK");
 }
 
 TEST_F(LimitsTest, TestLogTakesWhateverArrived) {

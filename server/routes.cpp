@@ -478,8 +478,9 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
     }
   }
   route(req, res);
-  // (A range request is left to the library, which answers it 206.)
-  if (res.status == -1 && req.ranges.empty()) res.status = 200;
+  // A range request is left to the library, which answers it 206; a faulty
+  // answer is the whole answer.
+  if (res.status == -1 && (req.ranges.empty() || fault != nullptr)) res.status = 200;
   if (fault != nullptr) apply_fault(req, res, *fault);
 }
 

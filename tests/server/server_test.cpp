@@ -199,6 +199,9 @@ TEST_F(BasicPack, ARangeIsAPartialAnswer) {
   EXPECT_EQ(part->status, 206);
   EXPECT_EQ(part->body, slurp(kPacks / "basic/media/sounds/a.mp3").substr(4, 4));
   EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 4-7/33");
+  // A fault answers for the whole body, range or not.
+  const std::string cut = raw_get("/App/Get.php?game_code=AppData-010&lumo=", "Range: bytes=0-3\r\n");
+  EXPECT_EQ(cut.substr(0, cut.find("\r\n")), "HTTP/1.1 200 OK") << cut;
 }
 
 TEST_F(BasicPack, FaultsFromThePack) {

@@ -27,7 +27,7 @@ namespace {
 const std::string kServer = lumo::test::server_binary(LUMO_SERVER_BIN);
 const fs::path kBasicPack = fs::path(LUMO_TEST_PACKS) / "basic";
 
-class StoreTest : public ::testing::Test {
+class ServerStoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (const std::string why = StoreUnderTest::skip_reason(); !why.empty()) GTEST_SKIP() << why;
@@ -74,7 +74,7 @@ protected:
   std::string db_;
 };
 
-TEST_F(StoreTest, PlayerIdsStayUniqueAcrossRestartsAndCrashes) {
+TEST_F(ServerStoreTest, PlayerIdsStayUniqueAcrossRestartsAndCrashes) {
   std::set<int> seen;
   int last = 0;
   for (int round = 0; round < 3; ++round) {
@@ -117,10 +117,12 @@ TEST_F(StoreTest, PlayerIdsStayUniqueAcrossRestartsAndCrashes) {
   }
 }
 
-TEST_F(StoreTest, WritesThatArriveTogetherAreAllStored) {
+TEST_F(ServerStoreTest, WritesThatArriveTogetherAreAllStored) {
   ServerProcess server;
   start(server);
-  constexpr int kClients = 24, kEach = 20;
+  // More writers, each on a connection it keeps, than the server has threads
+  // that may wait on the store.
+  constexpr int kClients = 96, kEach = 8;
   std::mutex m;
   std::vector<int> ids;
   std::vector<std::int64_t> report_ids;
@@ -129,6 +131,7 @@ TEST_F(StoreTest, WritesThatArriveTogetherAreAllStored) {
   for (int t = 0; t < kClients; ++t) {
     clients.emplace_back([&, t] {
       auto c = client(server);
+      c.set_keep_alive(true);
       for (int i = 0; i < kEach; ++i) {
         const int id = player_id(c);
         auto res = c.Post("/api/performance/save", report("client " + std::to_string(t) + " report " + std::to_string(i)));
@@ -142,10 +145,13 @@ TEST_F(StoreTest, WritesThatArriveTogetherAreAllStored) {
       }
     });
   }
-  // Other clients are served while the writes go on.
+  // Other clients are served while the writes go on (they once waited for
+  // a writer's connection to end).
   for (int i = 0; i < 5; ++i) {
-    auto res = client(server).Get("/App/Get.php?game_code=AppG001-002&lumo=1");
-    ASSERT_TRUE(res);
+    httplib::Client side(server.host(), server.port());
+    side.set_read_timeout(3);
+    auto res = side.Get("/App/Get.php?game_code=AppG001-002&lumo=1");
+    ASSERT_TRUE(res) << "a reader waited behind the writers";
     EXPECT_EQ(res->status, 200);
   }
   for (auto& t : clients) t.join();
@@ -163,7 +169,7 @@ TEST_F(StoreTest, WritesThatArriveTogetherAreAllStored) {
   }
 }
 
-TEST_F(StoreTest, SeveralServersOnOneStoreLoseNothing) {
+TEST_F(ServerStoreTest, SeveralServersOnOneStoreLoseNothing) {
   constexpr int kServers = 3;
   ServerProcess servers[kServers];
   for (auto& s : servers) start(s);
@@ -200,7 +206,7 @@ TEST_F(StoreTest, SeveralServersOnOneStoreLoseNothing) {
   EXPECT_GE(answered.size(), std::size_t(2 * 3 * 40));
 }
 
-TEST_F(StoreTest, ReportsPageShowsWhateverWasStored) {
+TEST_F(ServerStoreTest, ReportsPageShowsWhateverWasStored) {
   // What a report carries is outside input: JSON of other shapes than the
   // games write, broken UTF-8, markup. None of it may break the page, now
   // or after a restart.
@@ -242,7 +248,7 @@ TEST_F(StoreTest, ReportsPageShowsWhateverWasStored) {
   EXPECT_EQ(stored[4]["data0"], "caf\xEF\xBF\xBD");
 }
 
-TEST_F(StoreTest, OnlyTheThirteenFieldsAreStoredEachBounded) {
+TEST_F(ServerStoreTest, OnlyTheThirteenFieldsAreStoredEachBounded) {
   ServerProcess server;
   start(server);
   auto c = client(server);
@@ -258,8 +264,11 @@ TEST_F(StoreTest, OnlyTheThirteenFieldsAreStoredEachBounded) {
   ASSERT_TRUE(multi);
   ASSERT_EQ(multi->status, 200);
 
-  // A field longer than any report writes is refused whole, not cut.
-  auto long_field = c.Post("/api/performance/save", report(std::string(20000, 'x')));
+  // A field longer than any report writes is refused whole, not cut (also
+  // in a multipart form, which the library once read without a bound).
+  httplib::MultipartFormDataItems long_parts;
+  for (const auto& [k, v] : report(std::string(20000, 'x'))) long_parts.push_back({k, v, "", ""});
+  auto long_field = c.Post("/api/performance/save", long_parts);
   ASSERT_TRUE(long_field);
   EXPECT_EQ(long_field->status, 413);
 

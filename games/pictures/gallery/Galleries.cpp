@@ -139,7 +139,7 @@ GameObject* GalleryBuilder::Spawn(int n) {
     Log::Error(std::string(row_.name) + ": no button template");
     return nullptr;
   }
-  GameObject* b = buttonTemplate.Instantiate(buttonParent ? buttonParent.get() : nullptr);
+  GameObject* b = buttonTemplate.Instantiate(buttonParent ? buttonParent->transform() : nullptr);
   b->name = std::to_string(n);
   b->SetActive(true);
   ++spawned_;

@@ -106,7 +106,7 @@ class GalleryBuilder : public Component {
   explicit GalleryBuilder(const GalleryRow& row);
 
   Template buttonTemplate;
-  Ref<Transform> buttonParent;  // the grid
+  Ref<GameObject> buttonParent;  // the grid
   std::string jsonURL;          // item query without the number (cards, jigsaw)
   content::DataList myDataList; // the last item answer
   std::string numbers;          // record 0 of the count answer (cards, jigsaw)

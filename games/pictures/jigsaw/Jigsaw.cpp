@@ -118,7 +118,7 @@ void PuzzleGameManager::PieceDropped(bool) {
 
 void PazzlePieceKids::Awake() {
   if (!manager) manager = FindObjectOfType<PuzzleGameManager>(true);
-  if (parento && transform()->parent() != parento.get()) transform()->SetParent(parento, false);
+  if (parento && transform()->parent() != parento->transform()) transform()->SetParent(parento->transform(), false);
   auto* rt = GetComponent<RectTransform>();
   startPosition = rt ? Vec3{rt->anchoredPosition.x, rt->anchoredPosition.y, 0} : transform()->localPosition;
   trayScale = transform()->localScale.x;
@@ -130,7 +130,7 @@ void PazzlePieceKids::OnEnable() {
   _canBeDragged = true;
   dragging_ = false;
   if (shadow) shadow->SetActive(false);
-  if (parento && transform()->parent() == parento.get()) {
+  if (parento && transform()->parent() == parento->transform()) {
     if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = {startPosition.x, startPosition.y};
     else transform()->localPosition = startPosition;
   }
@@ -145,7 +145,7 @@ Vec3 PazzlePieceKids::PointerWorld() const {
 void PazzlePieceKids::OnPointerDown(PointerEventData&) {
   if (Done || !_canBeDragged) return;
   dragging_ = true;
-  if (canvss) transform()->SetParent(canvss, true);
+  if (canvss) transform()->SetParent(canvss->transform(), true);
   transform()->SetAsLastSibling();
   transform()->localScale = {kDragScale, kDragScale, kDragScale};
   if (auto* rt = GetComponent<RectTransform>()) rt->SetAnchors({0.5f, 0.5f});
@@ -191,7 +191,7 @@ void PazzlePieceKids::Drop() {
   Play("Wrong answer");
   Log::Info("Not found!!");
   if (parento) {
-    transform()->SetParent(parento, false);
+    transform()->SetParent(parento->transform(), false);
     transform()->SetSiblingIndex(siblingIndex_);
   }
   transform()->localScale = {trayScale, trayScale, trayScale};
@@ -238,7 +238,7 @@ void ObjectNavigator::UpdateObjects() {
     if (piece && piece->dragging()) continue;  // the one in the child's hand stays there
     o->SetActive(false);
   }
-  Transform* selectors[objectsToShow] = {selector1.get(), selector2.get(), selector3.get()};
+  GameObject* selectors[objectsToShow] = {selector1.get(), selector2.get(), selector3.get()};
   for (int k = 0; k < objectsToShow; ++k) {
     const std::size_t i = static_cast<std::size_t>(currentIndex + k);
     if (i >= objects.size()) break;
@@ -246,7 +246,7 @@ void ObjectNavigator::UpdateObjects() {
     auto* piece = go->GetComponent<PazzlePieceKids>();
     if (piece && piece->dragging()) continue;
     go->SetActive(true);
-    if (selectors[k]) go->transform()->SetPosition(selectors[k]->position());
+    if (selectors[k]) go->transform()->SetPosition(selectors[k]->transform()->position());
   }
   if (navigationSlider) {
     navigationSlider->minValue = 0;

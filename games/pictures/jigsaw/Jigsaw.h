@@ -92,8 +92,8 @@ class PazzlePieceKids : public Component, public IPointerDownHandler, public IPo
   Vec3 startPosition;           // its place in the tray (local to the tray)
   bool _canBeDragged = true;
   bool Done = false;
-  Ref<Transform> parento;       // the tray
-  Ref<Transform> canvss;        // the canvas it moves on while dragged
+  Ref<GameObject> parento;      // the tray
+  Ref<GameObject> canvss;       // the canvas it moves on while dragged
   Vec3 Offset{0, 0, 0};         // added to the pointer while dragging
   Ref<PuzzleGameManager> manager;
   Ref<GameObject> shadow;       // under the piece while it is held
@@ -125,7 +125,7 @@ class ObjectNavigator : public Component {
  public:
   ObjectNavigator();
   std::vector<Ref<GameObject>> objects;  // unplaced pieces, in tray order
-  Ref<Transform> selector1, selector2, selector3;
+  Ref<GameObject> selector1, selector2, selector3;
   Ref<Slider> navigationSlider;
   int currentIndex = 0;
   static constexpr int objectsToShow = 3;

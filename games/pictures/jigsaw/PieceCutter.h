@@ -38,7 +38,7 @@ class PieceCutter {
   int HorizontalEdge(int row, int col) const;  // between row and row + 1
 
  private:
-  static constexpr float kMargin = 0.32f;  // of the shorter cell side
+  static constexpr float kMargin = 0.36f;  // of the shorter cell side
   PieceStyle style_;
   std::vector<int> vertical_, horizontal_;
 };

@@ -5,7 +5,6 @@
 #include "content/Query.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Downloads.h"
 #include "engine/prefs/PrefStore.h"
@@ -200,16 +199,6 @@ void UIlettreMangers::Start() {
   }
   instance = this;
   DontDestroyOnLoad(gameObject());
-}
-
-// --- snake letter food ---------------------------------------------------------------------------
-
-void LettreApple::Start() {
-  if (!ltr) ltr = FindObjectOfType<lettremng>();
-  indx = Random::Range(0, 27);
-  LettreList = content::SplitList(Lettre, ",");
-  if (Lettre3d && indx < static_cast<int>(LettreList.size())) Lettre3d->SetText(LettreList[indx]);
-  if (ltr) ltr->indx = indx + 1;
 }
 
 }  // namespace lumo::shell

@@ -1,6 +1,6 @@
 #pragma once
 // The letter browser ("Hourouf"), the letter page's header ("MainScene"), the
-// letter table with its tracing panel, and the snake game's letter food label.
+// letter table with its tracing panel.
 // The chosen letter is handed on through "LinkLettre" (its code) and
 // "LettreHeader" (the letter itself).
 #include <memory>
@@ -12,7 +12,6 @@
 
 namespace lumo {
 class Text;
-class TextMesh;
 class Slider;
 class AudioSource;
 class AudioClip;
@@ -136,23 +135,6 @@ class menuScript : public Component {
 class UIlettreMangers : public Component {
  public:
   static Ref<UIlettreMangers> instance;
-  void Start() override;
-};
-
-// The snake game's letter holder (the letter food sets which clip it plays).
-class lettremng : public Component {
- public:
-  int indx = 0;
-};
-
-// The snake game's letter food: a random letter on a world label.
-class LettreApple : public Component {
- public:
-  std::string Lettre;
-  std::vector<std::string> LettreList;
-  Ref<TextMesh> Lettre3d;
-  Ref<lettremng> ltr;
-  int indx = 0;
   void Start() override;
 };
 

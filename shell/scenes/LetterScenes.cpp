@@ -8,7 +8,8 @@
 #include "shell/common/Widgets.h"
 #include "shell/letters/Letters.h"
 #include "shell/music/Music.h"
-#include "shell/navigation/Navigation.h"
+#include "shell/navigation/MenuParts.h"
+#include "shell/navigation/SectionLinks.h"
 #include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {

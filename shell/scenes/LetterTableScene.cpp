@@ -14,7 +14,6 @@
 #include "shell/common/Widgets.h"
 #include "shell/letters/Letters.h"
 #include "shell/letters/tracing/LetterPaths.h"
-#include "shell/navigation/Navigation.h"
 #include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {

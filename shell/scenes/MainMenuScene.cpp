@@ -8,7 +8,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/music/Music.h"
-#include "shell/navigation/Navigation.h"
+#include "shell/navigation/MainMenu.h"
 #include "shell/scenes/SceneParts.h"
 #include "shell/scenes/SettingsPanel.h"
 #include "shell/settings/ParentalGate.h"

@@ -3,7 +3,7 @@
 #include "content/Formats.h"
 #include "engine/ui/UI.h"
 #include "shell/common/Widgets.h"
-#include "shell/navigation/Navigation.h"
+#include "shell/navigation/SectionLinks.h"
 
 namespace lumo::shell {
 

@@ -69,7 +69,7 @@ Template CardTemplate() {
 }  // namespace
 
 void BuildCardGame() {
-  Transform* c = shell::MakeScreen("pictures/bg_table", Color::Hex(0x22C7B8), shell::Music::None);
+  Transform* c = MakeWorldScreen("pictures/bg_table", Color::Hex(0x22C7B8));
   GameObject* controllerObject = GameObject::Create("GameController");
   auto* controller = controllerObject->AddComponent<SceneController>();
   for (int i = 0; i < 5; ++i) controller->images.push_back(Resources::LoadSprite("characters/lumo_happy", 340, 340));

@@ -92,7 +92,7 @@ void BuildDifferenceGame() {
   MakeLabel("Title", c, "ابحث عن خمسة فروق", {kTop, {0, -80}, {900, 120}}, Style(66, colors::kWhite, kTitleFont, true));
   game->timerText = MakeClock(c, {kTopLeft, {300, -80}, {250, 90}});
   Ref<DifferanceScpt> g(game);
-  Button* hint = MakeButton("Hint", c, "pictures/button_hint", {kTopLeft, {620, -80}, {140, 140}}, [g] {
+  Button* hint = MakeButton("Hint", c, "pictures/button_hint", {kTopLeft, {540, -80}, {140, 140}}, [g] {
     if (!g) return;
     Play("hint-sparkle");
     g->Hint();

@@ -1,5 +1,8 @@
 #include "games/pictures/scenes/SceneKit.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/pictures/common/PictureCommon.h"
 #include "shell/navigation/Navigation.h"
@@ -8,6 +11,17 @@
 namespace lumo::pictures {
 
 using namespace shell::ui;
+
+Transform* MakeWorldScreen(const std::string& background, Color sky, float cameraHalfHeight) {
+  GameObject* camera = MakeCamera(sky);
+  camera->GetComponent<Camera>()->orthographicSize = cameraHalfHeight;
+  EnsureSoundPlayer();
+  GameObject* bg = GameObject::Create("Background");
+  auto* r = bg->AddComponent<SpriteRenderer>();
+  r->sprite = Resources::LoadSprite(background, 1920, 1080, {0.5f, 0.5f}, 1080.0f / (2 * cameraHalfHeight));
+  r->sortingOrder = -100;
+  return MakeCanvas("Canvas")->transform();
+}
 
 void MakeGoHomeBack(Transform* parent, const std::string& operation) {
   GameObject* nav = GameObject::Create("Navigation");

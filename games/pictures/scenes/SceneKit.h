@@ -24,6 +24,11 @@ class OnShown : public Component {
   std::string typeName() const override { return "OnShown"; }
 };
 
+// A screen for a game played with world objects: the camera, the sound
+// player, the background drawn in the world behind everything, and an
+// overlay canvas (no background of its own) for the controls. Returns the canvas.
+Transform* MakeWorldScreen(const std::string& background, Color sky, float cameraHalfHeight = 5.4f);
+
 // A back button at the top right and the device back key, both running one
 // of GoHome's operations (which also clear what a game kept alive).
 void MakeGoHomeBack(Transform* parent, const std::string& operation);

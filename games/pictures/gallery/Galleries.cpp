@@ -184,6 +184,7 @@ Task GalleryBuilder::Fill() {
   }
   expected_ = n < 0 ? 0 : n;
   for (int i = 1; i <= n; ++i) {
+    ++launched_;
     if (row_.itemPrefix) {
       StartCoroutine(Item(i));
       if (row_.itemSpacing > 0 && i < n) co_await WaitForSeconds(row_.itemSpacing);

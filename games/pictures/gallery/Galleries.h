@@ -124,6 +124,8 @@ class GalleryBuilder : public Component {
   int expected() const { return expected_; }
   int spawned() const { return spawned_; }
   int pending() const { return pending_; }     // item and thumbnail routines still running
+  // Every routine the count asked for has been started and has ended.
+  bool settled() const { return finished_ && launched_ == expected_ && pending_ == 0; }
 
   // The thumbnail address of picture n.
   virtual std::string ThumbnailUrl(int n) const = 0;
@@ -149,7 +151,7 @@ class GalleryBuilder : public Component {
   Task Thumbnail(int n, std::vector<std::string> records);
   const GalleryRow& row_;
   bool finished_ = false, failed_ = false;
-  int expected_ = 0, spawned_ = 0, pending_ = 0;
+  int expected_ = 0, spawned_ = 0, pending_ = 0, launched_ = 0;
 };
 
 class GetCardThumbnails final : public GalleryBuilder {

@@ -24,6 +24,22 @@ std::vector<uint8_t> EncodedPicture(const std::string& extension, int width, int
   return extension == ".png" ? t.EncodeToPNG() : t.EncodeToJPG(90);
 }
 
+const std::vector<uint8_t>& ToneMp3() {
+  static const std::vector<uint8_t> bytes = [] {
+    const fs::path file = fs::temp_directory_path() / ("lumo-pictures-tone-" + std::to_string(::getpid()) + ".mp3");
+    const std::string cmd = std::string(LUMO_SOX) + " -n -r 22050 -c 1 '" + file.string() + "' synth 0.3 sine 440";
+    std::vector<uint8_t> out;
+    if (std::system(cmd.c_str()) == 0) {
+      std::ifstream in(file, std::ios::binary);
+      out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+    return out;
+  }();
+  return bytes;
+}
+
 TestPack::TestPack() {
   fs::create_directories(dir_.path() / "records");
   fs::create_directories(dir_.path() / "media");

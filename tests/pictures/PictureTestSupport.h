@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "server_process.hpp"
+#include "content/Formats.h"
+#include "content/Keys.h"
+#include "engine/ui/UI.h"
+#include "games/pictures/common/PictureCommon.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumo::pictures::testing {
 
 using shell::testing::ShellTest;
+using shell::testing::SoundCount;
 
 // A pack in a temporary folder. Record strings may use {{BASE}}, which the
 // server replaces with its own address.
@@ -50,7 +55,28 @@ class TestPack {
   nlohmann::json faults_ = nlohmann::json::object();
 };
 
+// The shell's fixture plus packs that live until the test ends: stopping a
+// server the app still holds a connection to waits out the connection's
+// keep-alive, so servers stop together at the end, oldest (idlest) first.
+class PictureTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    while (!packs_.empty()) packs_.erase(packs_.begin());
+    ShellTest::TearDown();
+  }
+  TestPack& NewPack() {
+    packs_.push_back(std::make_unique<TestPack>());
+    return *packs_.back();
+  }
+
+ private:
+  std::vector<std::unique_ptr<TestPack>> packs_;
+};
+
 // The content server's picture of a colour, as bytes (for tests that serve files).
 std::vector<uint8_t> EncodedPicture(const std::string& extension, int width, int height, Color colour);
+
+// A short tone as MPEG audio (made with sox once per run).
+const std::vector<uint8_t>& ToneMp3();
 
 }  // namespace lumo::pictures::testing

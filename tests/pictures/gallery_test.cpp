@@ -99,25 +99,13 @@ void Fill(TestPack& p, Kind k, const Shape& s) {
   }
 }
 
-class GalleryTest : public testing::ShellTest {
+class GalleryTest : public testing::PictureTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    PictureTest::SetUp();
     RegisterScenes();
     SceneManager::Register("DrwingGame", [] {});  // the colouring scene is built elsewhere
     PlayerPrefs::SetString(keys::PlayerIDLumd, "42");
-  }
-  void TearDown() override {
-    // Oldest first: a server whose connections have gone idle stops at once.
-    while (!packs_.empty()) packs_.erase(packs_.begin());
-    ShellTest::TearDown();
-  }
-
-  // A pack kept until the test ends (stopping a server the app still holds a
-  // connection to waits out the connection's keep-alive).
-  TestPack& NewPack() {
-    packs_.push_back(std::make_unique<TestPack>());
-    return *packs_.back();
   }
 
   GalleryBuilder* Open(Kind k) {
@@ -149,9 +137,6 @@ class GalleryTest : public testing::ShellTest {
     Image* img = ThumbnailImageOf(button, k == Kind::Cards ? 3 : 2);
     return img && img->sprite && img->sprite->texture;
   }
-
- private:
-  std::vector<std::unique_ptr<TestPack>> packs_;
 };
 
 // --- the fill rules, one table over the four builders ----------------------------

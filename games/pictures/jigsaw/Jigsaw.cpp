@@ -130,10 +130,22 @@ void PazzlePieceKids::OnEnable() {
   _canBeDragged = true;
   dragging_ = false;
   if (shadow) shadow->SetActive(false);
-  if (parento && transform()->parent() == parento->transform()) {
-    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = {startPosition.x, startPosition.y};
-    else transform()->localPosition = startPosition;
+  if (parento && transform()->parent() == parento->transform()) BackToTrayPlace();
+}
+
+void PazzlePieceKids::BackToTrayPlace() {
+  auto* rt = GetComponent<RectTransform>();
+  if (!rt) {
+    transform()->localPosition = startPosition;
+    return;
   }
+  // The layout pass takes a transform that code moved (as dragging does) into
+  // the anchored position; the drag's moves are dropped first, then the tray
+  // place is laid out at once.
+  rt->SetDrivenLocalPosition(transform()->localPosition);
+  rt->SetAnchors({0.5f, 0.5f});
+  rt->anchoredPosition = {startPosition.x, startPosition.y};
+  rt->ForceUpdate();
 }
 
 Vec3 PazzlePieceKids::PointerWorld() const {
@@ -195,8 +207,7 @@ void PazzlePieceKids::Drop() {
     transform()->SetSiblingIndex(siblingIndex_);
   }
   transform()->localScale = {trayScale, trayScale, trayScale};
-  if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = {startPosition.x, startPosition.y};
-  else transform()->localPosition = startPosition;
+  BackToTrayPlace();
   if (manager) {
     ++manager->falseR;
     manager->PieceDropped(false);

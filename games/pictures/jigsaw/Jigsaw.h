@@ -115,6 +115,7 @@ class PazzlePieceKids : public Component, public IPointerDownHandler, public IPo
 
  private:
   void Drop();
+  void BackToTrayPlace();
   Vec3 PointerWorld() const;
   bool dragging_ = false;
   int siblingIndex_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "games/letters/LetterGames.h"
 #include "games/pictures/PictureScenes.h"
 #include "shell/ShellScenes.h"
 
@@ -10,6 +11,8 @@ namespace lumo::app {
 void RegisterScenes() {
   SceneManager::ClearRegistry();
   shell::RegisterScenes();
+  // Sections built elsewhere replace the shell's "coming soon" screens under their names.
+  letters::RegisterScenes();
   pictures::RegisterScenes();
 }
 

@@ -11,8 +11,15 @@ namespace lumo::content {
 FetchRecords::FetchRecords(std::string url, Judging judging) : url_(std::move(url)) { options_.judging = judging; }
 FetchRecords::FetchRecords(std::string url, FetchOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 
+std::shared_ptr<WebRequest> RecordRequest(const std::string& url) {
+  auto request = WebRequest::Get(url);
+  request->SetMaxBodyBytes(kMaxRecordAnswerBytes);
+  return request;
+}
+
 void FetchRecords::await_suspend(Task::Handle h) {
-  request_ = WebRequest::Get(url_);
+  request_ = RecordRequest(url_);
+  if (options_.timeoutSeconds > 0) request_->SetTimeoutSeconds(options_.timeoutSeconds);
   request_->Send();
   auto req = request_;
   detail::Suspend(h, {WaitKind::Until, 0, detail::CurrentFrame(), [req] { return req->IsDone(); }});
@@ -29,6 +36,18 @@ FetchResult JudgeRecordAnswer(std::shared_ptr<WebRequest> request, const FetchOp
     return out;
   }
   const bool silent = options.judging == Judging::Silent;
+  // An answer that is not a record list is logged with its address in both styles.
+  auto malformed = [&](std::string why) {
+    out.error = std::move(why);
+    std::string line = options.parseFailPrefix + out.error + " (" + request->url() + ")";
+    if (silent)
+      Log::Warning(line);
+    else
+      Log::Error(line);
+    return out;
+  };
+  // Too large to be a record list: malformed, not a network failure.
+  if (request->bodyTooLarge()) return malformed(request->error());
   if (request->result() != WebResult::Success) {
     out.transportFailed = true;
     out.error = request->error();
@@ -37,15 +56,7 @@ FetchResult JudgeRecordAnswer(std::shared_ptr<WebRequest> request, const FetchOp
   }
   std::string why;
   auto list = ParseDataList(request->text(), &why);
-  if (!list) {
-    out.error = why;
-    std::string line = options.parseFailPrefix + why + " (" + request->url() + ")";
-    if (silent)
-      Log::Warning(line);
-    else
-      Log::Error(line);
-    return out;
-  }
+  if (!list) return malformed(why);
   if (!silent && list->empty()) {
     out.error = "empty";
     Log::Error(options.emptyMessage);

@@ -31,8 +31,17 @@ namespace lumo::content {
 
 enum class Judging { Silent, Logged };
 
+// The largest record answer the app reads. The biggest answers of the sample
+// pack are a few kilobytes; a larger one is refused as malformed (logged with
+// its address) and never held whole.
+inline constexpr std::size_t kMaxRecordAnswerBytes = 4u << 20;
+
+// A GET of a record answer, held to kMaxRecordAnswerBytes; not sent yet.
+std::shared_ptr<WebRequest> RecordRequest(const std::string& url);
+
 struct FetchOptions {
   Judging judging = Judging::Silent;
+  int timeoutSeconds = 0;  // whole-request limit; 0: none (the platform's default)
   std::string failPrefix = "API request failed. Error: ";
   std::string emptyMessage = "No data available in the initial JSON response.";
   std::string parseFailPrefix = "The answer is not a record list: ";

@@ -10,6 +10,13 @@ namespace lumo {
 
 using namespace world_internal;
 
+namespace detail {
+int NextTypeSlot() {
+  static int next = 0;
+  return next++;
+}
+}  // namespace detail
+
 // ---------------------------------------------------------------------------
 // GameObject
 
@@ -28,6 +35,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->dontDestroyOnLoad_ = parent->gameObject()->dontDestroyOnLoad_;
     go->transform_.parent_ = parent;
     parent->children_.push_back(&go->transform_);
+    detail::NoteStructureChanged();
   }
   w.Register(std::move(owned));
   return go;
@@ -106,6 +114,7 @@ std::string Component::typeName() const { return Demangle(typeid(*this).name());
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::NoteStructureChanged();
   if (go_) World::Get().OnComponentEnabledChanged(this, value);
 }
 

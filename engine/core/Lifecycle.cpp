@@ -64,6 +64,11 @@ void World::AwakeAndEnable(Component* c) {
 
 void World::OnComponentAdded(Component* c) {
   components_.push_back(c);
+  const detail::ComponentClass* k = c->class_;
+  if (!k || k->fixedUpdate) fixedUpdaters_.push_back(c);
+  if (!k || k->update) updaters_.push_back(c);
+  if (!k || k->lateUpdate) lateUpdaters_.push_back(c);
+  detail::NoteStructureChanged();
   if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
 
@@ -136,6 +141,7 @@ void World::RequestDestroy(GameObject* go, float delay) {
   std::function<void(GameObject*)> mark = [&](GameObject* g) {
     g->destroyRequested_ = true;
     for (auto& c : g->components_) c->destroyRequested_ = true;
+    detail::NoteStructureChanged();
     for (Transform* t : g->transform_.children_) mark(t->gameObject());
   };
   mark(go);
@@ -145,6 +151,7 @@ void World::RequestDestroy(GameObject* go, float delay) {
 void World::RequestDestroy(Component* c) {
   if (!c || c->destroyRequested_) return;
   c->destroyRequested_ = true;
+  detail::NoteStructureChanged();
   impl_->destroysPending = true;
 }
 
@@ -203,6 +210,7 @@ void World::DestroyNow(GameObject* root) {
     auto& v = p->children_;
     v.erase(std::remove(v.begin(), v.end(), &root->transform_), v.end());
     root->transform_.parent_ = nullptr;
+    detail::NoteStructureChanged();
   }
   for (GameObject* g : subtree) {
     g->destroyRequested_ = true;
@@ -215,8 +223,14 @@ void World::DestroyNow(GameObject* root) {
 }
 
 void World::Compact() {
+  const std::size_t before = components_.size();
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->alive(); }),
                     components_.end());
+  if (components_.size() != before) {
+    detail::NoteComponentsRemoved();
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+      list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }), list->end());
+  }
   for (auto& go : objects_) {
     auto& cs = go->components_;
     if (!go->alive()) continue;

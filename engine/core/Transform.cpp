@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -51,6 +52,7 @@ void Transform::SetSiblingIndex(int index) {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   index = std::clamp(index, 0, static_cast<int>(v.size()));
   v.insert(v.begin() + index, this);
+  detail::NoteStructureChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -76,9 +78,56 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(cur);
 }
 
+namespace {
+uint64_t NextStamp() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+uint64_t Transform::chainStamp() const {
+  bool changed = stamp_ == 0;
+  // Bitwise, so that a NaN written twice counts as unchanged.
+  if (std::memcmp(&seen_.p, &localPosition, sizeof(Vec3)) != 0 ||
+      std::memcmp(&seen_.e, &localEulerAngles, sizeof(Vec3)) != 0 ||
+      std::memcmp(&seen_.s, &localScale, sizeof(Vec3)) != 0) {
+    seen_ = {localPosition, localEulerAngles, localScale};
+    changed = true;
+  }
+  const uint64_t ps = parent_ ? parent_->chainStamp() : 0;
+  if (ps != seenParentStamp_ || parent_ != seenParent_) {
+    seenParentStamp_ = ps;
+    seenParent_ = parent_;
+    changed = true;
+  }
+  if (changed) stamp_ = NextStamp();
+  return stamp_;
+}
+
 Mat4 Transform::localToWorldMatrix() const {
+  const uint64_t stamp = chainStamp();
+  if (stamp == worldFor_) return world_;
+  // Always the full product from this object up, in the same order: a
+  // parent's own world matrix times ours would round differently.
   Mat4 m = localMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+  for (const Transform* p = parent_; p; p = p->parent_) {
+    const Vec3& e = p->localEulerAngles;
+    if (e.x != 0 || e.y != 0 || e.z != 0) {
+      m = p->localMatrix() * m;
+      continue;
+    }
+    // An unrotated parent only scales and moves: the full product would add
+    // zeros to these same terms, so the values come out the same.
+    const Vec3& s = p->localScale;
+    const Vec3& t = p->localPosition;
+    const float sc[3] = {s.x, s.y, s.z}, tr[3] = {t.x, t.y, t.z};
+    for (int row = 0; row < 3; ++row) {
+      for (int c = 0; c < 3; ++c) m.m[c][row] = sc[row] * m.m[c][row] + tr[row] * m.m[c][3];
+      m.m[3][row] = sc[row] * m.m[3][row] + tr[row] * m.m[3][3];
+    }
+  }
+  world_ = m;
+  worldFor_ = stamp;
   return m;
 }
 
@@ -136,6 +185,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
   parent_ = newParent;
+  detail::NoteStructureChanged();
   if (newParent) {
     newParent->children_.push_back(this);
     std::function<void(GameObject*, int, bool)> setScene = [&](GameObject* g, int h, bool ddol) {

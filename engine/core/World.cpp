@@ -49,6 +49,16 @@ World::~World() = default;
 namespace detail {
 const std::vector<Component*>& AllComponents() { return World::Get().components(); }
 
+namespace {
+uint64_t removals = 0;
+}
+uint64_t ComponentRemovals() { return removals; }
+void NoteComponentsRemoved() {
+  ++removals;
+  NoteStructureChanged();
+}
+uint64_t structureVersion = 1;
+
 void Suspend(Task::Handle h, WaitState state) {
   Routine* r = h.promise().routine;
   if (!r) return;
@@ -101,9 +111,9 @@ void World::RunFixedSteps() {
     Time::fixedTime += step;
     Time::inFixedStep = true;
     Time::deltaTime = step;
-    const std::size_t n = components_.size();
+    const std::size_t n = fixedUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = fixedUpdaters_[i];
       if (c->enabledState_ && c->started_ && !c->destroyRequested_) c->FixedUpdate();
     }
     RunHooks(FramePhase::FixedStep);
@@ -143,9 +153,9 @@ void World::Frame(float realDeltaSeconds) {
   RunFixedSteps();
   RunHooks(FramePhase::BeforeUpdate);
   {
-    const std::size_t n = components_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = updaters_[i];
       if (c->enabledState_ && c->started_ && !c->destroyRequested_) c->Update();
     }
   }
@@ -154,9 +164,9 @@ void World::Frame(float realDeltaSeconds) {
   SweepRoutines();
   RunHooks(FramePhase::AfterUpdate);
   {
-    const std::size_t n = components_.size();
+    const std::size_t n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = lateUpdaters_[i];
       if (c->enabledState_ && c->started_ && !c->destroyRequested_) c->LateUpdate();
     }
   }
@@ -176,6 +186,10 @@ void World::Reset() {
   SweepRoutines();
   objects_.clear();
   components_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  detail::NoteComponentsRemoved();
   auto hooks = std::move(impl_->hooks);
   const int nextHookId = impl_->nextHookId;  // ids stay unique: kept hooks still hold theirs
   impl_ = std::make_unique<Impl>();

@@ -83,6 +83,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 
 void WebRequest::SetFollowRedirects(bool follow) { followRedirects_ = follow; }
 void WebRequest::SetTimeoutSeconds(int seconds) { timeoutSeconds_ = std::max(0, seconds); }
+void WebRequest::SetMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
 void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) { handler_ = std::move(handler); }
 
 void WebRequest::Send() {
@@ -119,6 +120,9 @@ void WebRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_USERAGENT, HttpClient::userAgent().c_str());
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes
   if (timeoutSeconds_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+  // An announced length past the limit is refused before the body comes; the
+  // body callback holds the rest (no length, or a compressed body) to it.
+  if (maxBodyBytes_ > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 
   if (method_ == "HEAD") {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
@@ -187,7 +191,13 @@ void WebRequest::Finish(int curlCode) {
   headerList_ = nullptr;
   done_ = true;
 
-  if (code == CURLE_BAD_CONTENT_ENCODING) {
+  if (code == CURLE_FILESIZE_EXCEEDED) tooLarge_ = true;
+  if (tooLarge_) {
+    result_ = WebResult::DataProcessingError;
+    error_ = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes";
+    body_.clear();
+    body_.shrink_to_fit();
+  } else if (code == CURLE_BAD_CONTENT_ENCODING) {
     result_ = WebResult::DataProcessingError;
     error_ = transportError;
   } else if (code != CURLE_OK) {
@@ -196,6 +206,12 @@ void WebRequest::Finish(int curlCode) {
   } else if (responseCode_ >= 400) {
     result_ = WebResult::ProtocolError;
     error_ = statusLine_.empty() ? "HTTP error " + std::to_string(responseCode_) : statusLine_;
+  } else if (followRedirects_ && responseCode_ >= 300) {
+    // A redirect that was to be followed but could not be (no Location): its
+    // body is not the answer that was asked for.
+    result_ = WebResult::ProtocolError;
+    error_ = (statusLine_.empty() ? "HTTP " + std::to_string(responseCode_) : statusLine_) +
+             " without a Location to follow";
   } else if (handler_) {
     std::string handlerError;
     if (handler_->OnComplete(body_, handlerError)) {
@@ -227,6 +243,10 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
 std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* r = static_cast<WebRequest*>(self);
   std::size_t n = size * count;
+  if (r->maxBodyBytes_ > 0 && r->body_.size() + n > r->maxBodyBytes_) {
+    r->tooLarge_ = true;
+    return 0;  // a short count stops the transfer
+  }
   r->body_.insert(r->body_.end(), data, data + n);
   return n;
 }

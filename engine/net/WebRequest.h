@@ -29,8 +29,9 @@ enum class WebResult {
   InProgress,
   Success,
   ConnectionError,      // no network, DNS, refused, time-out, TLS, aborted
-  ProtocolError,        // the server answered with a status of 400 or more
-  DataProcessingError,  // the body arrived but could not be decoded
+  ProtocolError,        // the server answered with a status of 400 or more, or with a
+                        // redirect that cannot be followed (no Location)
+  DataProcessingError,  // the body could not be decoded, or is larger than the request allows
 };
 const char* ToString(WebResult result);
 
@@ -62,6 +63,12 @@ class WebRequest {
   void SetFollowRedirects(bool follow);
   // Whole-transfer limit; 0 (the default) sets none.
   void SetTimeoutSeconds(int seconds);
+  // Largest body accepted, in bytes (after decoding); 0 (the default) sets
+  // none. A larger answer is stopped as soon as it is known to be too large
+  // (its announced length, else the bytes received so far) and ends as a
+  // DataProcessingError; it is never held whole.
+  void SetMaxBodyBytes(std::size_t bytes);
+  bool bodyTooLarge() const { return tooLarge_; }
   void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
   DownloadHandler* downloadHandler() const { return handler_.get(); }
 
@@ -102,6 +109,8 @@ class WebRequest {
   std::vector<Header> requestHeaders_;
   bool followRedirects_ = true;
   int timeoutSeconds_ = 0;
+  std::size_t maxBodyBytes_ = 0;
+  bool tooLarge_ = false;
   std::unique_ptr<DownloadHandler> handler_;
 
   void* easy_ = nullptr;  // the curl handle while the transfer runs

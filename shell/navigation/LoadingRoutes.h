@@ -66,6 +66,7 @@ class Loading : public Component {
   static constexpr const char* kLabel = "...ﻞﻴﻤﺤﺘﻟﺍ ﻱﺭﺎﺟ";
   std::string sceneToLoad = "Game";
   float progress = 0;
+  // Its Skin, the look of what it draws: the bar and the label, in the app's sprites.
   Ref<Image> bar;     // horizontal fill, 500 x 45
   Ref<Text> label;
   void Start() override;

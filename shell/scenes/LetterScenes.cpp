@@ -75,44 +75,18 @@ void BuildLetterBrowser() {
   MakeWayBack(c, "MainMenuAndro");
 }
 
-void BuildLetterPage() {
-  Transform* c = MakeScreen("backgrounds/letter_page", Color::Hex(0xBDEBFF));
+namespace {
 
-  GameObject* headerObject = MakeNode("Header", c, {kTop, {0, -250}, {420, 420}});
-  MakeImage("Tile", headerObject->transform(), "ui/letter_tile_yellow", {kCenter, {0, 0}, {380, 380}});
-  Text* letter = MakeLabel("Lettre", headerObject->transform(), "", {kCenter, {0, 16}, {360, 360}},
-                           Style(250, colors::kInk, kBodyFont));
-  auto* source = headerObject->AddComponent<AudioSource>();
-  source->playOnAwake = false;
-
-  // The video panel: the letter's video plays here.
-  GameObject* videoBody = nullptr;
-  GameObject* video = MakePopup("VideoPanel", c, {1400, 860}, &videoBody);
-  MakeLabel("Title", videoBody->transform(), "فيديو الحرف", {kTop, {0, -90}, {900, 110}}, Style(64, colors::kInk, kTitleFont));
-  MakeImage("Screen", videoBody->transform(), "icons/game_video", {kCenter, {0, -20}, {380, 380}});
-
-  auto* header = headerObject->AddComponent<hederScript>();
-  header->Lettre = letter;
-  header->audioSource = source;
-  header->VideoPanel = video;
-  Ref<hederScript> h(header);
-
-  MakeButton("Close", videoBody->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [h] {
-    if (h) h->hideVideoPanel();
-  });
-  MakeButton("Speaker", c, "ui/button_sound_on", {kTop, {-330, -250}, {170, 170}}, [h] {
-    if (h) h->playLettreSound();
-  }, nullptr);
-  MakeButton("Video", c, "icons/game_video", {kTop, {330, -250}, {190, 190}}, [h] {
-    if (h) h->showVideoPanel();
-  });
-
-  // The games of this letter in a row that scrolls sideways with two arrows.
+// The games of the letter in a row that scrolls sideways with two arrows. The
+// row starts at its right end, the first game; the games further along are
+// hidden to the left, so the arrow pointing left brings them in.
+void MakeGameRow(Transform* c) {
   GameObject* view = MakeNode("Games", c, {kBottom, {0, 250}, {1500, 330}});
   view->AddComponent<RectMask2D>();
   auto* hit = view->AddComponent<Image>();
   hit->color = Color::clear();
-  GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {static_cast<float>(std::size(kGames)) * 250 + 40, 330}, {1, 0.5f}});
+  const float width = static_cast<float>(std::size(kGames)) * 250 + 40;
+  GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {width, 330}, {1, 0.5f}});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->vertical = false;
@@ -130,11 +104,37 @@ void BuildLetterPage() {
   scroller->scrollSpeed = 0.25f;
   Ref<ScrollViewController> sc(scroller);
   MakeButton("Left", c, "ui/button_arrow_left", {kBottom, {-830, 280}, {130, 130}}, [sc] {
-    if (sc) sc->ScrollRight();  // towards the games further along
-  }, nullptr);
-  MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
     if (sc) sc->ScrollLeft();
   }, nullptr);
+  MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
+    if (sc) sc->ScrollRight();
+  }, nullptr);
+}
+
+}  // namespace
+
+void BuildLetterPage() {
+  Transform* c = MakeScreen("backgrounds/letter_page", Color::Hex(0xBDEBFF));
+
+  GameObject* headerObject = MakeNode("Header", c, {kTop, {0, -250}, {420, 420}});
+  MakeImage("Tile", headerObject->transform(), "ui/letter_tile_yellow", {kCenter, {0, 0}, {380, 380}});
+  Text* letter = MakeLabel("Lettre", headerObject->transform(), "", {kCenter, {0, 16}, {360, 360}},
+                           Style(250, colors::kInk, kBodyFont));
+  auto* source = headerObject->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  auto* header = headerObject->AddComponent<hederScript>();
+  header->Lettre = letter;
+  header->audioSource = source;
+  Ref<hederScript> h(header);
+
+  MakeButton("Speaker", c, "ui/button_sound_on", {kTop, {-330, -250}, {170, 170}}, [h] {
+    if (h) h->playLettreSound();
+  }, nullptr);
+  MakeButton("Video", c, "icons/game_video", {kTop, {330, -250}, {190, 190}}, [h] {
+    if (h) h->showVideoPanel();
+  });
+
+  MakeGameRow(c);
 
   // Tracing the letter in the letter table.
   // The letter table opens on this letter's tracing panel.
@@ -151,9 +151,24 @@ void BuildLetterPage() {
   MakeButton("Home", c, "ui/button_home", {kTopLeft, {120, -120}, {160, 160}}, [h] {
     if (h) h->BackToStories();
   });
-  GameObject::Create("BackKey")->AddComponent<EscapeEvent>()->escapeEvent = [h] {
-    if (h) h->BackTolettre();
-  };
+
+  // The video panel, made last so that it covers the whole page: while it is
+  // open nothing behind it shows through or takes a tap.
+  GameObject* videoBody = nullptr;
+  GameObject* video = MakePopup("VideoPanel", c, {1400, 860}, &videoBody);
+  MakeLabel("Title", videoBody->transform(), "فيديو الحرف", {kTop, {0, -90}, {900, 110}}, Style(64, colors::kInk, kTitleFont));
+  MakeImage("Screen", videoBody->transform(), "icons/game_video", {kCenter, {0, -20}, {380, 380}});
+  MakeButton("Close", videoBody->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [h] {
+    if (h) h->hideVideoPanel();
+  });
+  header->VideoPanel = video;
+
+  MakeBackKey({{video, [h] {
+                  if (h) h->hideVideoPanel();
+                }}},
+              [h] {
+                if (h) h->BackTolettre();
+              });
 }
 
 }  // namespace lumo::shell

@@ -94,8 +94,6 @@ void BuildSplash() {
   fvm->fade = fade->gameObject();
   manager->AddComponent<CheckPlayerLumo>();
   manager->AddComponent<neversleep>();
-  auto* remote = manager->AddComponent<RemoteManager>();
-  remote->disabledPanel = MakeDisabledPanel(c);
 
   GameObject* mask = GameObject::Create("CompatibilityMask");
   mask->AddComponent<SpriteMask>()->alphaCutoff = 0.2f;

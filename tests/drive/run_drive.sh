@@ -7,7 +7,10 @@
 # endpoints, then runs DRIVE (lumo-drive) on each SCRIPT in turn with one data
 # folder, as successive launches of the app on one device. Lines at the top of
 # a script starting with "#!" are directives:
-#   #! args ARGS...             extra driver options; {BASE} is the server address
+#   #! args ARGS...             extra driver options; {BASE} is the server address,
+#                               {HOSTPORT} the same without its scheme, {SILENT} the
+#                               host:port of a listener that takes connections and
+#                               never answers
 #   #! requests PATH N          after this launch, the server has received exactly
 #                               N requests for PATH since the start
 #   #! requested PATH           after this launch, PATH was requested at least once
@@ -17,13 +20,23 @@ shift 3
 
 source "$(dirname "$0")/../../scripts/lib/content-server.sh"
 work=$(mktemp -d)
+silent_pid=
 cleanup() {
   stop_content_server
+  if [[ -n "$silent_pid" ]]; then kill "$silent_pid" 2>/dev/null || true; wait "$silent_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 start_content_server "$server" "$pack" "$work" --test-endpoints
 base=$LUMO_SERVER_URL
+silent=
+if grep -q '{SILENT}' "$@"; then
+  mkfifo "$work/silent"
+  python3 "$(dirname "$0")/silent_listener.py" >"$work/silent" &
+  silent_pid=$!
+  read -r port <"$work/silent"
+  silent=127.0.0.1:$port
+fi
 
 count_requests() {  # PATH -> how many requests for it the server received
   curl -s "$base/test/requests" | python3 -c '
@@ -37,7 +50,13 @@ for script in "$@"; do
   args=()
   while read -r line; do
     case "$line" in
-      "#! args "*) read -r -a extra <<<"${line#\#! args }"; for a in "${extra[@]}"; do args+=("${a//\{BASE\}/$base}"); done ;;
+      "#! args "*)
+        read -r -a extra <<<"${line#\#! args }"
+        for a in "${extra[@]}"; do
+          a=${a//\{BASE\}/$base}
+          a=${a//\{HOSTPORT\}/${base#http://}}
+          args+=("${a//\{SILENT\}/$silent}")
+        done ;;
     esac
   done < <(grep '^#!' "$script" || true)
   echo "== $(basename "$script")"

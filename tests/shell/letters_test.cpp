@@ -259,7 +259,8 @@ TEST_F(ShellTest, TracingPathFillsTheSliderAndCompletesOnce) {
       for (int i = 0; i < n; ++i) ASSERT_EQ(points[i]->gameObject()->activeSelf(), i == k) << "only the next waypoint shows";
       EXPECT_EQ(SoundCount("level-completed"), 0);
       EXPECT_FALSE(nextPart->activeSelf());
-      PointerEventData finger;
+      PointerEventData finger;  // sliding along the path
+      finger.position = {50.0f * static_cast<float>(k), 0};
       points[k]->OnPointerEnter(finger);
       Frame();
       if (k + 1 < n)

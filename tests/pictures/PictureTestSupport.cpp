@@ -83,12 +83,17 @@ bool TestPack::Serve() {
   return true;
 }
 
-json TestPack::Requests() const {
-  httplib::Client client(server_.host(), server_.port());
-  auto res = client.Get("/test/requests");
+namespace {
+json GetJson(const lumo::test::ServerProcess& server, const char* path) {
+  httplib::Client client(server.host(), server.port());
+  auto res = client.Get(path);
   if (!res || res->status != 200) return json::array();
   return json::parse(res->body, nullptr, false);
 }
+}  // namespace
+
+json TestPack::Requests() const { return GetJson(server_, "/test/requests"); }
+json TestPack::Reports() const { return GetJson(server_, "/test/reports"); }
 
 int TestPack::Count(const std::string& path) const {
   int n = 0;

@@ -46,6 +46,8 @@ class TestPack {
   // Requests for a path, and record queries for a game code.
   int Count(const std::string& path) const;
   int CountCode(const std::string& gameCode) const;
+  // The performance reports the server stored, oldest first.
+  nlohmann::json Reports() const;
   // Codes of the record queries, in the order they arrived.
   std::vector<std::string> Codes() const;
 

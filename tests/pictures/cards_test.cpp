@@ -10,6 +10,7 @@
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/cards/MemoryCards.h"
 #include "games/pictures/loaders/RandomLoaders.h"
+#include "games/pictures/scenes/PicturePanels.h"
 
 namespace lumo::pictures {
 namespace {
@@ -174,6 +175,58 @@ TEST_F(CardsTest, AWholeGameCountsOneMistakePerFailedTurnAndEndsOnThePanel) {
     EXPECT_EQ(game->GlobalTimer->text, clock) << "the clocks stop when the game is won";
     EXPECT_EQ(game->timer, timer);
     EXPECT_TRUE(IsDone("http://cards/thumbs/1.jpg")) << "the set is marked done when the panel opens";
+  }
+}
+
+// The panel grades by the non-matching pairs and sends the report on its send control.
+TEST_F(CardsTest, ThePanelGradesByMistakesAndTheServerStoresTheReport) {
+  struct Case {
+    int mistakes, stars;
+    const char* text;
+  };
+  PlayerPrefs::SetString(keys::GameCode, "999999960");
+  PlayerPrefs::SetString(keys::StudentID, "1");
+  int sent = 0;
+  for (const Case& c : {Case{0, 3, "Perfect"}, Case{1, 3, "Perfect"}, Case{2, 2, "Good"}, Case{5, 1, "TryAgainText"}}) {
+    SCOPED_TRACE(c.mistakes);
+    Enter("CardGame");
+    game = FindObjectOfType<SceneController>();
+    Frame();
+    PastTheShow();
+    for (int m = 0; m < c.mistakes; ++m) {
+      auto [a, b] = Mismatch();
+      Tap(a);
+      Tap(b);
+      RunFor(2.1f);
+    }
+    auto pairs = Pairs();
+    for (int k = 0; k < 5; ++k) {
+      Tap(pairs[k][0]);
+      Tap(pairs[k][1]);
+      RunFor(1.05f);
+    }
+    auto* panel = FindObjectOfType<FinalPanelCard>();
+    ASSERT_NE(panel, nullptr);
+    RunFor(1.8f);  // graded after 0.5 s, the stars one after another
+    int stars = 0;
+    for (GameObject* s : {panel->Star1.get(), panel->Star2.get(), panel->Star3.get()}) stars += s->activeSelf();
+    EXPECT_EQ(stars, c.stars);
+    EXPECT_EQ(panel->StarsNbr, c.stars);
+    for (GameObject* t : {panel->TryAgainText.get(), panel->Good.get(), panel->Perfect.get()})
+      EXPECT_EQ(t->activeSelf(), t->name == c.text) << t->name;
+    GameObject* send = GameObject::Find("Canvas/FinalPanelCard/Panel/Send");
+    ASSERT_NE(send, nullptr);
+    send->GetComponent<Button>()->onClick.Invoke();
+    ++sent;
+    ASSERT_TRUE(FramesUntil([&] { return static_cast<int>(pack_->Reports().size()) == sent; }, 2000));
+    const auto report = pack_->Reports().back();
+    EXPECT_EQ(report["data0"], "");
+    EXPECT_EQ(report["data1"], "999999960");
+    EXPECT_EQ(report["data2"], "1");
+    EXPECT_EQ(report["data3"], std::to_string(c.mistakes));
+    EXPECT_EQ(report["data4"], game->GlobalTimer->text);
+    EXPECT_EQ(report["data9"], std::to_string(c.stars));
+    EXPECT_EQ(report["student_id"], "1");
   }
 }
 

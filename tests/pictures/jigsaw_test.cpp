@@ -10,6 +10,7 @@
 #include "games/pictures/jigsaw/Jigsaw.h"
 #include "games/pictures/jigsaw/StudentExchange.h"
 #include "games/pictures/loaders/RandomLoaders.h"
+#include "games/pictures/scenes/PicturePanels.h"
 
 namespace lumo::pictures {
 namespace {
@@ -85,7 +86,9 @@ class JigsawTest : public testing::PictureTest {
     PlayerPrefs::SetString(keys::UrlPhoto, pack.url("/media/puzzle/1.jpg"));
     PlayerPrefs::SetString(keys::Word, "زرافة");
     PlayerPrefs::SetString(keys::WordSound, pack.url("/media/words/1.mp3"));
+    pack_ = &pack;
   }
+  TestPack& Pack() { return *pack_; }
   void TearDown() override {
     World::Get().RemoveHook(layout_);
     PictureTest::TearDown();
@@ -132,6 +135,7 @@ class JigsawTest : public testing::PictureTest {
 
   PuzzleGameManager* manager = nullptr;
   int layout_ = 0;
+  TestPack* pack_ = nullptr;
 };
 
 TEST_F(JigsawTest, TheSnapCircleDecidesBetweenAPlaceAndTheTray) {
@@ -251,6 +255,38 @@ TEST_F(JigsawTest, TheWordIsSpokenWhenThePictureIsDone) {
   Frame();
   ASSERT_TRUE(manager->wordSource);
   EXPECT_TRUE(manager->wordSource->isPlaying());
+}
+
+// The panel grades by the false drops, shows the word and no text, and its
+// report always says "3" whatever the stars.
+TEST_F(JigsawTest, ThePanelGradesByFalseDropsAndTheReportSaysThree) {
+  PlayerPrefs::SetString(keys::GameCode, "999999960");
+  PlayerPrefs::SetString(keys::StudentID, "1");
+  int sent = 0;
+  for (auto [falses, stars] : {std::pair{0, 3}, std::pair{2, 2}, std::pair{4, 1}}) {
+    SCOPED_TRACE(falses);
+    Start("PuzzleGame");
+    for (int f = 0; f < falses; ++f) Drop(1, ScreenOf(Slot(16)));
+    for (int k = 1; k <= 16; ++k) Drop(k, ScreenOf(Slot(k)));
+    Frame();
+    auto* panel = FindObjectOfType<FinalPanelPuzzle>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(panel->Word->text, "زرافة");
+    RunFor(1.8f);
+    int shown = 0;
+    for (GameObject* s : {panel->Star1.get(), panel->Star2.get(), panel->Star3.get()}) shown += s->activeSelf();
+    EXPECT_EQ(shown, stars);
+    for (GameObject* t : {panel->TryAgainText.get(), panel->Good.get(), panel->Perfect.get()}) EXPECT_FALSE(t->activeSelf());
+    GameObject::Find("Canvas/FinalPanelPuzzle/Panel/Send")->GetComponent<Button>()->onClick.Invoke();
+    ++sent;
+    ASSERT_TRUE(FramesUntil([&] { return static_cast<int>(Pack().Reports().size()) == sent; }, 2000));
+    const auto report = Pack().Reports().back();
+    EXPECT_EQ(report["data0"], "999999960");
+    EXPECT_EQ(report["data1"], "1");
+    EXPECT_EQ(report["data2"], std::to_string(manager->timeinS)) << "whole seconds";
+    EXPECT_EQ(report["data9"], "3");
+  }
 }
 
 // --- the random picture loader -------------------------------------------------------

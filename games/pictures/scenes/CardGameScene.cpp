@@ -10,7 +10,7 @@
 #include "engine/ui/UI.h"
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/cards/MemoryCards.h"
-#include "games/pictures/scenes/ResultPanels.h"
+#include "games/pictures/scenes/PicturePanels.h"
 #include "games/pictures/scenes/SceneKit.h"
 #include "shell/common/Widgets.h"
 #include "shell/scenes/SceneParts.h"
@@ -101,7 +101,7 @@ void BuildCardGame() {
   controller->Timess = MakeLabel("Timess", counters->transform(), "", {kCenter, {0, 0}, {10, 10}});
   counters->SetActive(false);
 
-  GameObject* panel = MakeCardResultPanel(c, controller);
+  GameObject* panel = MakeCardResultPanel(c, controller)->gameObject();
   controller->finalpanel = panel;
   Ref<setcarddone> d(done);
   panel->AddComponent<OnShown>()->action = [d] {

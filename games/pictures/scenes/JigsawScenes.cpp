@@ -15,7 +15,7 @@
 #include "engine/ui/UI.h"
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/jigsaw/Jigsaw.h"
-#include "games/pictures/scenes/ResultPanels.h"
+#include "games/pictures/scenes/PicturePanels.h"
 #include "games/pictures/scenes/SceneKit.h"
 #include "shell/common/Widgets.h"
 #include "shell/scenes/SceneParts.h"
@@ -171,7 +171,7 @@ void BuildPuzzleGame(bool square) {
             Style(64, colors::kWhite, kTitleFont, true));
   manager->Loading = cover;
 
-  GameObject* panel = MakePuzzleResultPanel(c, manager);
+  GameObject* panel = MakePuzzleResultPanel(c, manager)->gameObject();
   manager->EndMenu = panel;
   Ref<SetDonePuzzle> done(managerObject->GetComponent<SetDonePuzzle>());
   panel->AddComponent<OnShown>()->action = [done] {

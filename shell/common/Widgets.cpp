@@ -205,7 +205,8 @@ void TextShadowOf::LateUpdate() {
   if (!self) return;
   if (self->text != label->text) self->text = label->text;
   self->fontSize = label->fontSize;
-  self->color.a = colors::kShadow.a * label->color.a;
+  // A hidden label hides its shadow too (the shadow is a sibling, not a child).
+  self->color.a = label->gameObject()->activeInHierarchy() ? colors::kShadow.a * label->color.a : 0.0f;
 }
 
 void EnsureSoundPlayer() {

@@ -104,6 +104,10 @@ void BuildPuzzleGame(bool square) {
     manager->tray = navigator;
   }
 
+  // Pieces in the hand and on the board go here: above the board and the
+  // tray, below the clock, the loading cover and the result panel.
+  GameObject* hand = MakeStretched("Hand", c);
+
   const float s = std::min(kPieceCell.x, kPieceCell.y);
   const float f = cutter->marginFraction();
   const Vec2 pieceSize{kPieceCell.x + 2 * f * s, kPieceCell.y + 2 * f * s};
@@ -135,7 +139,7 @@ void BuildPuzzleGame(bool square) {
     auto* piece = go->AddComponent<PazzlePieceKids>();
     piece->matchValue = k + 1;
     piece->parento = pieces;
-    piece->canvss = canvasObject;
+    piece->canvss = hand;
     piece->Offset = {0, 0.4f, 0};
     piece->manager = manager;
     piece->shadow = shade->gameObject();

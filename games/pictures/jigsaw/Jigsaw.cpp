@@ -4,6 +4,7 @@
 
 #include "content/Formats.h"
 #include "content/Keys.h"
+#include "engine/anim/Tween.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -195,7 +196,13 @@ void PazzlePieceKids::Drop() {
     Done = true;
     place->SetEnabled(false);
     transform()->SetPosition(place->transform()->position());
-    if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(true);
+    if (transform()->childCount() > 0) {
+      // The glow under a placed piece shows, then fades away.
+      GameObject* glow = transform()->GetChild(0)->gameObject();
+      glow->SetActive(true);
+      if (auto* img = glow->GetComponent<Image>()) img->color.a = 1;
+      Tween::Alpha(glow, 0, 1.2f).SetDelay(0.4f);
+    }
     _canBeDragged = false;
     if (manager) manager->PieceDropped(true);
     return;
@@ -257,7 +264,10 @@ void ObjectNavigator::UpdateObjects() {
     auto* piece = go->GetComponent<PazzlePieceKids>();
     if (piece && piece->dragging()) continue;
     go->SetActive(true);
-    if (selectors[k]) go->transform()->SetPosition(selectors[k]->transform()->position());
+    if (!selectors[k]) continue;
+    // The selector's place as laid out now (the first refresh comes before any layout pass).
+    if (auto* rt = selectors[k]->GetComponent<RectTransform>()) rt->ForceUpdate();
+    go->transform()->SetPosition(selectors[k]->transform()->position());
   }
   if (navigationSlider) {
     navigationSlider->minValue = 0;

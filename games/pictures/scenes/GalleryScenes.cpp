@@ -105,6 +105,11 @@ Builder* MakeGallery(const std::string& title, bool clickOnFirstChild, GalleryPa
   scroll->content = grid->GetComponent<RectTransform>();
   scroll->horizontal = false;
 
+  // The buttons' art is drawn now, not when the first thumbnails arrive.
+  Art("pictures/thumb_frame", kCell);
+  Art("pictures/done_badge", {96, 96});
+  Art("pictures/not_done_badge", {96, 96});
+
   GameObject* manager = GameObject::Create("Gallery Builder");
   auto* builder = manager->AddComponent<Builder>();
   builder->buttonTemplate = ButtonTemplate<Click>(clickOnFirstChild);

@@ -76,8 +76,8 @@ void BuildPuzzleGame(bool square) {
   }
 
   // The tray.
-  const Vec2 trayCenter{square ? 560.0f : 520.0f, -50};
-  const Vec2 traySize = square ? Vec2{560, 880} : Vec2{800, 880};
+  const Vec2 trayCenter{square ? 560.0f : 520.0f, square ? 0.0f : -50.0f};
+  const Vec2 traySize = square ? Vec2{420, 680} : Vec2{800, 880};
   GameObject* trayNode = MakeNode("Tray", c, {kCenter, trayCenter, traySize});
   MakeImage("Box", trayNode->transform(), "pictures/tray", {kCenter, {0, 0}, traySize});
   GameObject* pieces = MakeNode("Pieces", trayNode->transform(), {kCenter, {0, 0}, traySize});
@@ -98,7 +98,7 @@ void BuildPuzzleGame(bool square) {
     navigator = trayNode->AddComponent<ObjectNavigator>();
     for (int s = 0; s < 3; ++s) {
       GameObject* sel = MakeNode("Selector" + std::to_string(s + 1), pieces->transform(),
-                                 {kCenter, {0, 250.0f - 210.0f * s}, {10, 10}});
+                                 {kCenter, {0, 200.0f - 200.0f * s}, {10, 10}});
       (s == 0 ? navigator->selector1 : s == 1 ? navigator->selector2 : navigator->selector3) = sel;
     }
     manager->tray = navigator;
@@ -148,19 +148,20 @@ void BuildPuzzleGame(bool square) {
 
   if (square) {
     Ref<ObjectNavigator> nav(navigator);
-    MakeButton("Up", trayNode->transform(), "ui/button_arrow_left", {kTop, {-90, -10}, {130, 130}},
+    // Beside the tray: up and down, and the slider under it.
+    MakeButton("Up", trayNode->transform(), "ui/button_arrow_left", {kLeft, {-90, 130}, {140, 140}},
                [nav] {
                  if (nav) nav->OnPreviousButton();
                })
         ->transform()
         ->localEulerAngles = {0, 0, -90};
-    MakeButton("Down", trayNode->transform(), "ui/button_arrow_right", {kBottom, {-90, 10}, {130, 130}},
+    MakeButton("Down", trayNode->transform(), "ui/button_arrow_right", {kLeft, {-90, -130}, {140, 140}},
                [nav] {
                  if (nav) nav->OnNextButton();
                })
         ->transform()
         ->localEulerAngles = {0, 0, -90};
-    Slider* slider = MakeSlider("TraySlider", trayNode->transform(), {kBottom, {110, 60}, {220, 50}});
+    Slider* slider = MakeSlider("TraySlider", trayNode->transform(), {kBottom, {0, -70}, {380, 56}});
     navigator->navigationSlider = slider;
   }
 

@@ -117,8 +117,11 @@ FillFigures Fill(const std::string& base, int count) {
   const auto start = Clock::now();
   Ref<pictures::GalleryBuilder> b(FindObjectOfType<pictures::GalleryBuilder>());
   loop.frames.clear();
+  int spawnedBefore = 0;
   while (b && !(b->settled() && b->spawned() == count)) {
-    loop.Step();
+    const double ms = loop.Step();
+    if (getenv("BENCH_TRACE") && ms > 4) std::fprintf(stderr, "frame %.1f ms: %d buttons appeared\n", ms, b->spawned() - spawnedBefore);
+    spawnedBefore = b ? b->spawned() : 0;
     if (Ms(Clock::now() - start) > 30000) {
       std::fprintf(stderr, "the gallery did not fill in 30 s (%d of %d)\n", b ? b->spawned() : -1, count);
       break;

@@ -60,6 +60,26 @@ class CardsTest : public testing::PictureTest {
     return {p[0][0], p[1][0]};
   }
   void PastTheShow() { RunFor(5.2f); }
+  // A fresh game: `mistakes` wrong turns, then the five pairs.
+  void PlayAGame(int mistakes) {
+    Enter("CardGame");
+    game = FindObjectOfType<SceneController>();
+    Frame();
+    PastTheShow();
+    for (int m = 0; m < mistakes; ++m) {
+      auto [a, b] = Mismatch();
+      Tap(a);
+      Tap(b);
+      RunFor(2.1f);
+    }
+    auto pairs = Pairs();
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_FALSE(game->IsWon) << "won before the last pair";
+      Tap(pairs[k][0]);
+      Tap(pairs[k][1]);
+      RunFor(1.05f);
+    }
+  }
 
   SceneController* game = nullptr;
   TestPack* pack_ = nullptr;
@@ -146,25 +166,7 @@ TEST_F(CardsTest, TurnsTakeTwoCardsAndNoMore) {
 TEST_F(CardsTest, AWholeGameCountsOneMistakePerFailedTurnAndEndsOnThePanel) {
   for (int mistakes : {0, 3}) {
     SCOPED_TRACE(mistakes);
-    if (mistakes) {
-      Enter("CardGame");
-      game = FindObjectOfType<SceneController>();
-      Frame();
-    }
-    PastTheShow();
-    for (int m = 0; m < mistakes; ++m) {
-      auto [a, b] = Mismatch();
-      Tap(a);
-      Tap(b);
-      RunFor(2.1f);
-    }
-    auto pairs = Pairs();
-    for (int k = 0; k < 5; ++k) {
-      EXPECT_FALSE(game->IsWon);
-      Tap(pairs[k][0]);
-      Tap(pairs[k][1]);
-      RunFor(1.05f);
-    }
+    PlayAGame(mistakes);
     EXPECT_TRUE(game->IsWon);
     EXPECT_EQ(game->Mistakes, mistakes);
     EXPECT_EQ(game->clicks, 5 + mistakes);
@@ -189,22 +191,7 @@ TEST_F(CardsTest, ThePanelGradesByMistakesAndTheServerStoresTheReport) {
   int sent = 0;
   for (const Case& c : {Case{0, 3, "Perfect"}, Case{1, 3, "Perfect"}, Case{2, 2, "Good"}, Case{5, 1, "TryAgainText"}}) {
     SCOPED_TRACE(c.mistakes);
-    Enter("CardGame");
-    game = FindObjectOfType<SceneController>();
-    Frame();
-    PastTheShow();
-    for (int m = 0; m < c.mistakes; ++m) {
-      auto [a, b] = Mismatch();
-      Tap(a);
-      Tap(b);
-      RunFor(2.1f);
-    }
-    auto pairs = Pairs();
-    for (int k = 0; k < 5; ++k) {
-      Tap(pairs[k][0]);
-      Tap(pairs[k][1]);
-      RunFor(1.05f);
-    }
+    PlayAGame(c.mistakes);
     auto* panel = FindObjectOfType<FinalPanelCard>();
     ASSERT_NE(panel, nullptr);
     RunFor(1.8f);  // graded after 0.5 s, the stars one after another

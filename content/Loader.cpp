@@ -1,6 +1,7 @@
 #include "content/Loader.h"
 
 #include "content/Formats.h"
+#include "content/Query.h"
 #include "content/Keys.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
@@ -97,6 +98,13 @@ bool Read(const DataList& list, const RecordToKey& r, Value& v, const std::strin
       v.whole = *n;
       return true;
     }
+    case StoreAs::WholeIntOrFallback: {
+      auto n = ParseWholeNumber(*s);
+      if (!n) Log::Warning(prefix + "record " + std::to_string(r.position) + " is not a whole number: \"" + *s +
+                           "\"; " + r.key + " is " + std::to_string(r.fallback));
+      v.whole = n ? *n : r.fallback;
+      return true;
+    }
     case StoreAs::FloatValue: {
       auto f = ParseInvariantFloat(*s);
       if (!f) {
@@ -114,17 +122,20 @@ void Write(const char* key, const Value& v) {
   switch (v.as) {
     case StoreAs::Text:
     case StoreAs::Trimmed: PlayerPrefs::SetString(key, v.text); break;
-    case StoreAs::WholeInt: PlayerPrefs::SetInt(key, v.whole); break;
+    case StoreAs::WholeInt:
+    case StoreAs::WholeIntOrFallback: PlayerPrefs::SetInt(key, v.whole); break;
     case StoreAs::FloatValue: PlayerPrefs::SetFloat(key, v.number); break;
   }
 }
 
 }  // namespace
 
-bool StoreRecords(const DataList& list, std::span<const RecordToKey> plan, const std::string& who) {
+bool StoreRecords(const DataList& list, std::span<const RecordToKey> plan, const std::string& who,
+                  const char* reportGameCode) {
   std::vector<Value> values(plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i)
     if (!Read(list, plan[i], values[i], who)) return false;
+  if (reportGameCode) StoreReportIdentity(reportGameCode);
   for (std::size_t i = 0; i < plan.size(); ++i) Write(plan[i].key, values[i]);
   return true;
 }
@@ -141,6 +152,17 @@ bool StoreRecordsInOrder(const DataList& list, std::span<const RecordToKey> plan
 void StoreReportIdentity(const std::string& gameCode) {
   PlayerPrefs::SetString(keys::StudentID, "1");
   PlayerPrefs::SetString(keys::GameCode, gameCode);
+}
+
+Task FetchAndStore(std::string url, const LoaderPlan* plan, LoadOutcome* out) {
+  FetchRecords fetch(WithPlayer(url), Judging::Silent);
+  FetchResult r = co_await fetch;
+  out->transportFailed = r.transportFailed;
+  out->error = r.error;
+  if (!r.ok) co_return;
+  out->list = std::move(r.list);
+  out->stored = StoreRecords(out->list, plan->records, plan->who, plan->reportGameCode);
+  if (!out->stored) out->error = "short or unreadable answer";
 }
 
 }  // namespace lumo::content

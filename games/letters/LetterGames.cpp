@@ -3,9 +3,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "games/letters/Catalogue.h"
+#include "games/letters/page/LetterPageEntry.h"
 #include "games/letters/report/Outbox.h"
 #include "games/letters/report/Report.h"
 #include "shell/common/Widgets.h"
+#include "shell/letters/LetterPageGames.h"
 #include "shell/navigation/Navigation.h"
 
 namespace lumo::letters {
@@ -36,6 +39,14 @@ void BuildMainMenuHop() {
 }  // namespace
 
 void RegisterScenes() {
+  for (const LetterGame& game : LetterGames()) {
+    SceneManager::Register(game.scene, game.build);
+    const LetterGame* g = &game;
+    shell::RegisterLetterPageGame({game.scene, game.icon, game.label, game.place,
+                                   [g](Transform* canvas, GameObject* button) {
+                                     return BuildLetterPageEntry(*g, canvas, button);
+                                   }});
+  }
   SceneManager::Register("MainMenu", [] { BuildMainMenuHop(); });
   SendKeptReportsAtStart();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
+#include "shell/letters/LetterPageGames.h"
 #include "shell/letters/Letters.h"
 #include "shell/music/Music.h"
 #include "shell/navigation/MenuParts.h"
@@ -20,31 +21,6 @@ namespace {
 
 // The 28 letters in alphabet order; the button of letter i is named D3(i + 1).
 constexpr const char* kAlphabet = "ا,ب,ت,ث,ج,ح,خ,د,ذ,ر,ز,س,ش,ص,ض,ط,ظ,ع,غ,ف,ق,ك,ل,م,ن,ه,و,ي";
-
-struct MiniGame {
-  const char* name;
-  const char* icon;
-  const char* label;
-  const char* scene;
-};
-
-// The letter page's games, in the order a child meets them.
-const MiniGame kGames[] = {
-    {"Balloon", "icons/game_balloon", "البالونات", "BaloonGame"},
-    {"Fish", "icons/game_fish", "الصيد", "FishGame"},
-    {"Bird", "icons/game_bird", "العصافير", "BirdGame"},
-    {"Frog", "icons/game_frog", "الضفدع", "FrogGame"},
-    {"Spider", "icons/game_spider", "العنكبوت", "SpiderGame"},
-    {"Superhero", "icons/game_superhero", "البطل", "SuperManGame"},
-    {"Witch", "icons/game_witch", "الساحرة", "WitchGame"},
-    {"Archer", "icons/game_archer", "الرامي", "RobinHookGame"},
-    {"Bee", "icons/game_bee", "النحلة", "WitchGame"},
-    {"Butterfly", "icons/game_butterfly", "الفراشة", "WitchGame"},
-    {"Parrot", "icons/game_parrot", "الببغاء", "WitchGame"},
-    {"Rabbit", "icons/game_rabbit", "الأرنب", "WitchGame"},
-    {"Photo", "icons/game_camera", "الصورة", "exactphotoscene"},
-    {"Car", "icons/game_car", "السيارات", "CarGame"},
-};
 
 }  // namespace
 
@@ -85,19 +61,23 @@ void MakeGameRow(Transform* c) {
   view->AddComponent<RectMask2D>();
   auto* hit = view->AddComponent<Image>();
   hit->color = Color::clear();
-  const float width = static_cast<float>(std::size(kGames)) * 250 + 40;
+  // The games put themselves on the page (shell/letters/LetterPageGames.h).
+  const std::vector<LetterPageGame> games = LetterPageGames();
+  const float width = static_cast<float>(games.size()) * 250 + 40;
   GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {width, 330}, {1, 0.5f}});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->vertical = false;
   int i = 0;
-  for (const MiniGame& g : kGames) {
+  for (const LetterPageGame& g : games) {
     float x = -150.0f - 250.0f * i++;  // from the right
-    std::string scene = g.scene;
-    Button* b = MakeButton(g.name, content->transform(), g.icon, {kRight, {x, 30}, {210, 210}}, [scene] {
-      SceneManager::LoadScene(scene);
+    auto action = std::make_shared<std::function<void()>>();
+    Button* b = MakeButton(g.name, content->transform(), g.icon, {kRight, {x, 30}, {210, 210}}, [action] {
+      if (*action) (*action)();
     });
     MakeLabel("Label", b->transform(), g.label, {kCenter, {0, -140}, {240, 70}}, Style(42, colors::kWhite, kTitleFont, true));
+    std::string scene = g.name;
+    *action = g.build ? g.build(c, b->gameObject()) : std::function<void()>([scene] { SceneManager::LoadScene(scene); });
   }
   auto* scroller = view->AddComponent<ScrollViewController>();
   scroller->scrollRect = scroll;

@@ -63,15 +63,17 @@ Task FreeVersionManager::CheckInternet() {
 }
 
 Task FreeVersionManager::GetData(std::string url) {
+  // The content layer's loader life cycle: silent judging, the answer read as a record list.
   content::FetchOptions options;
   options.timeoutSeconds = kStartupRequestTimeoutSeconds;
   options.parseFailPrefix = "Version query: the answer is not a record list: ";
-  content::FetchResult r = co_await content::FetchRecords(url, options);
-  if (!r.ok) {
-    VersionQueryFailed(r.error);
+  content::FetchRecords fetch(url, options);
+  content::FetchResult answer = co_await fetch;
+  if (!answer.ok) {
+    VersionQueryFailed(answer.error);
     co_return;
   }
-  myDataList = std::move(r.list);
+  myDataList = std::move(answer.list);
   if (myDataList.size() < 2) {
     Log::Warning("Version query: the answer has " + std::to_string(myDataList.size()) + " records, two expected");
     VersionQueryFailed("short answer");

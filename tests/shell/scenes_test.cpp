@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
+#include "shell/letters/LetterPageGames.h"
 #include "shell/letters/Letters.h"
 #include "shell/letters/tracing/LetterPaths.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -81,6 +82,13 @@ class ShellScreensTest : public ShellTest {
 // --- the letter page's row of games ------------------------------------------------------
 
 TEST_F(ShellScreensTest, GameRowArrowTowardTheHiddenGamesRevealsThem) {
+  // The games register their own buttons; the shell alone has none, so the
+  // row gets fourteen plain entries, more than the row can show at once.
+  const char* names[] = {"Balloon", "Fish", "Bird", "Frog", "Spider", "Superhero", "Witch",
+                         "Archer", "Bee", "Butterfly", "Parrot", "Rabbit", "Photo", "Car"};
+  ClearLetterPageGames();
+  int place = 0;
+  for (const char* name : names) RegisterLetterPageGame({name, "icons/game_balloon", name, place++, nullptr});
   PlayerPrefs::SetString(keys::LinkLettre, "002");
   PlayerPrefs::SetString(keys::LettreHeader, "ب");
   Enter("MainScene");
@@ -107,6 +115,7 @@ TEST_F(ShellScreensTest, GameRowArrowTowardTheHiddenGamesRevealsThem) {
 
   for (int i = 0; i < taps; ++i) Tap(At("Right"));
   EXPECT_TRUE(Shows("Balloon")) << "the right arrow goes back to the first games";
+  ClearLetterPageGames();
 }
 
 // --- tracing ------------------------------------------------------------------------------

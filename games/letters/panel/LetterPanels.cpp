@@ -74,6 +74,19 @@ int LetterPanel::RightCount() const {
   return t ? t->Rightres : 0;
 }
 
+void BatchStoppingPanel::OnOpened() {
+  LetterPanel::OnOpened();
+  if (!spawner) spawner = FindObjectOfType<LetterSpawner>();
+  if (spawner) {
+    spawner->readytospawn = false;
+    spawner->Startgame = false;
+  }
+}
+
+void BatchStoppingPanel::BeforeReload() {
+  if (spawner) spawner->readytospawn = true;
+}
+
 void FinalPanel::Update() {
   LetterPanelMember::Update();
   if (arabicCharacter) BadREss = arabicCharacter->Badres;

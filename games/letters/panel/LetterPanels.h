@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "games/letters/panel/ResultPanel.h"
+#include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
 
 namespace lumo::letters {
@@ -27,6 +28,18 @@ class LetterPanel : public ResultPanel {
   int ReadCount() override { return arabicCharacter ? arabicCharacter->Rightres : RtAnswer; }
   std::string AnswerList() const override;
   int RightCount() const override;
+};
+
+// The butterfly and parrot panels stop further batches while they show and
+// let them come again on play again.
+class BatchStoppingPanel : public LetterPanel {
+ public:
+  using LetterPanel::LetterPanel;
+  Ref<LetterSpawner> spawner;  // the game's spawner (found when the panel opens)
+
+ protected:
+  void OnOpened() override;
+  void BeforeReload() override;
 };
 
 template <class Self, class Tracker, class Base = LetterPanel>
@@ -58,7 +71,7 @@ class FinalPanelBird final : public LetterPanelMember<FinalPanelBird, ArabicChar
  public:
   static constexpr const char* kName = "FinalPanelBird";
 };
-class FinalPanelButter final : public LetterPanelMember<FinalPanelButter, ArabicCharacterButter> {
+class FinalPanelButter final : public LetterPanelMember<FinalPanelButter, ArabicCharacterButter, BatchStoppingPanel> {
  public:
   static constexpr const char* kName = "FinalPanelButter";
 };
@@ -78,7 +91,7 @@ class FinalPanelPaW final : public LetterPanelMember<FinalPanelPaW, ArabicCharac
  public:
   static constexpr const char* kName = "FinalPanelPaW";
 };
-class FinalPanelParrot final : public LetterPanelMember<FinalPanelParrot, ArabicCharacterParrot> {
+class FinalPanelParrot final : public LetterPanelMember<FinalPanelParrot, ArabicCharacterParrot, BatchStoppingPanel> {
  public:
   static constexpr const char* kName = "FinalPanelParrot";
 };

@@ -205,8 +205,7 @@ void TextShadowOf::LateUpdate() {
   if (!self) return;
   if (self->text != label->text) self->text = label->text;
   self->fontSize = label->fontSize;
-  // A hidden label hides its shadow too (the shadow is a sibling, not a child).
-  self->color.a = label->gameObject()->activeInHierarchy() ? colors::kShadow.a * label->color.a : 0.0f;
+  self->color.a = colors::kShadow.a * label->color.a;
 }
 
 void EnsureSoundPlayer() {

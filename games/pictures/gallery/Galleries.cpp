@@ -49,6 +49,9 @@ void ThumbnailClick::check() {
 }
 
 void GetDataCardThumbnails::GetDataThumbanail() {
+  // The set's report names the card game, as the random card loader's does
+  // (otherwise it would carry the code of whatever game was played last).
+  content::StoreReportIdentity("999999960");
   PlayerPrefs::SetString(keys::SaveCardurl, CardThmbnails);
   PlayerPrefs::SetString(keys::Data0, _data0);
   PlayerPrefs::SetString(keys::Question, Trim(_data1));

@@ -108,16 +108,4 @@ private:
 bool wait_for_log(const ServerProcess& server, const std::string& needle,
                   std::chrono::milliseconds limit = std::chrono::seconds(5));
 
-// The store the store tests run on: an SQLite file in `dir`, or, when the
-// environment names a PostgreSQL cluster (LUMO_TEST_PG_STATE, set by ctest),
-// a fresh database on it.
-class StoreUnderTest {
-public:
-  // Empty when the tests run on PostgreSQL but it cannot run here (`why` says why).
-  static std::string skip_reason();
-  static bool is_postgres();
-  // A --db argument for a new, empty store.
-  static std::string fresh(const TempDir& dir, const std::string& name = "store");
-};
-
 }  // namespace lumo::test

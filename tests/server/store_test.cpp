@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server_process.hpp"
+#include "store_under_test.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

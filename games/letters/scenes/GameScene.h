@@ -34,6 +34,12 @@ struct GameSceneLook {
   Color sky = Color::Hex(0x8FD8FF);
   const char* music = "Backgroud music1";
   float musicVolume = 0.5f;
+  // The stream games keep their spawner and their music across scene loads,
+  // as their result panels expect (`Manger` and `music`, which some destroy
+  // before leaving). They still go with the game: the next scene load takes
+  // the spawner (the new scene makes its own), and the music too unless the
+  // game is played again, when it simply plays on.
+  bool keepsAcrossLoads = false;
 };
 
 struct GameScene {
@@ -47,6 +53,7 @@ struct GameScene {
   Text* right = nullptr;
   Text* wrong = nullptr;
   Text* letter = nullptr;  // the letter of the game (the one chosen on the letter page)
+  GameObject* music = nullptr;  // the object playing the game's music
 };
 
 GameScene MakeGameScene(const char* key, const GameSceneLook& look);

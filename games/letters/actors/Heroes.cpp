@@ -1,5 +1,6 @@
 #include "games/letters/actors/Heroes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -66,7 +67,10 @@ void PointerHero::Update() {
   mousePosition_x = pointer.x;
   mousePosition_y = pointer.y;
   mousePosition_z = pointer.z;
-  Vec2 to{pointer.x - at.x, row_.alongXOnly ? 0.0f : pointer.y - at.y};
+  const float facing = transform()->localScale.x < 0 ? -1.0f : 1.0f;
+  const Vec2 goal{std::clamp(pointer.x - handOffset.x * facing, lowest.x, highest.x),
+                  std::clamp(pointer.y - handOffset.y, lowest.y, highest.y)};
+  Vec2 to{goal.x - at.x, row_.alongXOnly ? 0.0f : goal.y - at.y};
   const float distance = to.magnitude();
   const Vec2 dir = to.normalized();
   direction_x = dir.x;

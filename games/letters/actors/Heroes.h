@@ -42,6 +42,11 @@ class PointerHero : public Component {
   // that it comes to rest on the finger instead of passing it back and forth
   // every frame.
   float followRate = 6;
+  // The point of the hero (its fist, its wand) that goes to the finger, from
+  // its middle as drawn (facing its natural way); mirrored with its facing.
+  Vec2 handOffset{0, 0};
+  // The hero's middle stays inside these bounds (world units), on the screen.
+  Vec2 lowest{-1e9f, -1e9f}, highest{1e9f, 1e9f};
   float xnbr = 0;  // its x position
   Ref<Animator> animator;  // bools "Punch" and "Light"
 

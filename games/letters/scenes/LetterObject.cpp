@@ -13,15 +13,15 @@
 
 namespace lumo::letters {
 
-void AddTapParts(GameObject& root, Vec2 hit, Vec2 offset, AnswerButton& button) {
-  button.thisbtn = root.AddComponent<Button>();
+AudioSource* AddTapParts(GameObject& root, Vec2 hit, Vec2 offset) {
+  root.AddComponent<Button>();
   auto* box = root.AddComponent<BoxCollider2D>();
   box->size = hit;
   box->offset = offset;
   box->isTrigger = true;
   auto* voice = root.AddComponent<AudioSource>();
   voice->playOnAwake = false;
-  button.audioSource = voice;
+  return voice;
 }
 
 void MakeLooks(AnswerButton& button, GameObject* parent, std::span<const char* const> sprites, Vec2 size, int order) {

@@ -12,18 +12,24 @@
 
 #include "engine/core/Object.h"
 
+namespace lumo {
+class AudioSource;
+}
+
 namespace lumo::letters {
 
 class AnswerButton;
 
 // A button, a box collider of `hit` units (centred at `offset`) and a silent
-// audio source for the letter's sound, on `root`.
-void AddTapParts(GameObject& root, Vec2 hit, Vec2 offset, AnswerButton& button);
+// audio source for the letter's sound, on `root`; returns the audio source.
+// The answer button comes after them: it binds itself to the button.
+AudioSource* AddTapParts(GameObject& root, Vec2 hit, Vec2 offset);
 
 template <class Member>
 Member* MakeTappable(GameObject& root, Vec2 hit, Vec2 offset = {0, 0}) {
+  AudioSource* voice = AddTapParts(root, hit, offset);
   auto* button = root.AddComponent<Member>();
-  AddTapParts(root, hit, offset, *button);
+  button->audioSource = voice;
   return button;
 }
 

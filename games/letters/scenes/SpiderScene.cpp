@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -168,7 +169,9 @@ void MakeBlaster(GameObject* world) {
 }  // namespace
 
 void BuildSpiderGame() {
-  GameScene s = MakeGameScene("spider", {"games/spider_background", Color::Hex(0xBFEAFF)});
+  GameSceneLook look{"games/spider_background", Color::Hex(0xBFEAFF)};
+  look.keepsAcrossLoads = true;
+  GameScene s = MakeGameScene("spider", look);
   if (!s.game) return;
   s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kBranchY});
   s.spawner->seaYRange = 6.6f;

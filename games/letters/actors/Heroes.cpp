@@ -85,13 +85,18 @@ void PointerHero::Update() {
   }
 }
 
+// The hero holds its pose for a second after its latest action: a second
+// action within the second (the light cast again as a wrong answer plays
+// out) is not cut short by the first one's return to idle.
 void PointerHero::Punch() {
   if (animator) animator->SetBool("Punch", true);
+  CancelInvoke("backtoIdleAfterHover");
   Invoke("backtoIdleAfterHover", 1);
 }
 
 void PointerHero::Light() {
   if (animator) animator->SetBool("Light", true);
+  CancelInvoke("backtoIdleAfterHover");
   Invoke("backtoIdleAfterHover", 1);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -48,8 +49,10 @@ constexpr const char* kMeteors[] = {"games/superman_meteor_orange", "games/super
                                     "games/superman_meteor_teal"};
 constexpr const char* kBalloons[] = {"games/balloon_red", "games/balloon_blue", "games/balloon_yellow"};
 constexpr float kTop = 6.9f;       // letters come in above the screen
+constexpr float kIn = 3.0f;        // ... and drop quickly to here, clear of the bar
+constexpr float kDrop = 1.0f;      // seconds the drop takes
 constexpr float kLifetime = 15;    // the buttons' lifetime
-constexpr float kFall = (kTop + 7.0f) / kLifetime;  // units a second: gone below the grass by then
+constexpr float kFall = (kIn + 7.0f) / (kLifetime - kDrop);  // then units a second: gone below the city by then
 
 // A letter drifts down through the sky with a gentle sway; answered, it holds
 // still for its burst.
@@ -63,6 +66,7 @@ class FallingLetter : public Component {
     p.x = FreestLane(*transform(), -6.6f, 2.64f, 6);
     transform()->localPosition = p;
     phase_ = Random::Range(0.0f, 6.28f);
+    born_ = Time::time;
   }
   void Update() override {
     if (button && button->answered()) {
@@ -72,16 +76,17 @@ class FallingLetter : public Component {
       }
       return;
     }
-    Vec3 p = transform()->localPosition;
-    p.y -= kFall * Time::deltaTime;
+    const float age = Time::time - born_;
+    Vec3 p = transform()->position();
+    p.y = age < kDrop ? kTop + (kIn - kTop) * EaseValue(Ease::OutQuad, age / kDrop) : kIn - kFall * (age - kDrop);
     p.x += std::cos(Time::time * 1.4f + phase_) * 0.25f * Time::deltaTime;
-    transform()->localPosition = p;
+    transform()->SetPosition(p);
     transform()->localEulerAngles = {0, 0, std::sin(Time::time * 1.4f + phase_) * 4};
   }
   std::string typeName() const override { return "FallingLetter"; }
 
  private:
-  float phase_ = 0;
+  float phase_ = 0, born_ = 0;
   bool popped_ = false;
 };
 

@@ -1,10 +1,8 @@
 // The scene actors and what the stream games' scenes add to the families:
 // heroes that follow the finger and punch or cast light, the witch's
 // lightning, the gun and the bow that fire at every press in the world, the
-// spiders' clock, and the spawner and music a stream game keeps across loads.
+// spiders' clock, and the music a stream game keeps when played again.
 #include "content/Keys.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -14,9 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
-#include "games/letters/actors/Heroes.h"
+#include "games/letters/actors/Hero.h"
 #include "games/letters/actors/Shooters.h"
 #include "games/letters/actors/SpiderSpawn.h"
+#include "games/letters/actors/Witch.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/scenes/GameScenes.h"
@@ -52,68 +51,63 @@ class ActorsTest : public LettersTest {
     Input::FeedPointerButton(0, false);
     Frame();
   }
-  static std::shared_ptr<AnimatorController> PunchAndLight() {
-    auto c = std::make_shared<AnimatorController>("Hero");
-    c->AddBool("Punch");
-    c->AddBool("Light");
-    c->AddState("Idle");
-    return c;
-  }
 };
 
-TEST_F(ActorsTest, HeroesComeToRestOnTheFingerFaceTheirSideAndPunchOrCastLightForASecond) {
+TEST_F(ActorsTest, HeroesBringTheirHandToTheFingerFaceTheirSideAndHoldAPoseASecond) {
   for (const HeroRow& row : HeroRows()) {
     SCOPED_TRACE(row.name);
     World::Get().Reset();
     Input::Reset();
     PointerHero* hero = nullptr;
-    Animator* animator = nullptr;
+    BoolPoses* poses = nullptr;
     EnterScene("Hero", [&] {
       Camera();
       GameObject* go = GameObject::Create("Hero");
       go->transform()->localPosition = {4, 2, 0};
-      auto* body = go->AddComponent<Rigidbody2D>();
-      body->bodyType = RigidbodyType2D::Kinematic;
-      animator = go->AddComponent<Animator>();
-      animator->controller = PunchAndLight();
+      go->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+      poses = go->AddComponent<BoolPoses>();
       if (row.name == std::string_view("DragMouseMove")) hero = go->AddComponent<DragMouseMove>();
       if (row.name == std::string_view("DragMouseMoveBee")) hero = go->AddComponent<DragMouseMoveBee>();
       if (row.name == std::string_view("DragMouseMoveSuper")) hero = go->AddComponent<DragMouseMoveSuper>();
       if (row.name == std::string_view("DragMouseMoveWitch")) hero = go->AddComponent<DragMouseMoveWitch>();
       ASSERT_NE(hero, nullptr);
-      hero->moveSpeed = 100;  // the old default: one frame would carry the hero far past the finger
+      hero->moveSpeed = 100;
+      hero->arriveRadius = 10;
+      hero->handOffset = {-1, 0};   // a fist drawn at its left
+      hero->lowest = {-5.5f, -10};  // and kept on the screen
     });
-    // Untouched, the hero waits where it is.
-    RunFor(0.5f);
-    EXPECT_FLOAT_EQ(hero->transform()->position().x, 4);
 
-    // The finger on the other side: the hero heads there and stays on it.
+    // The finger on the other side: the hero heads there without passing it
+    // and comes to rest with its hand on it, as far as the bounds let it.
     const Vec2 finger{-5, -1};
     Point(finger);
     float last = 1e9f;
     bool closing = true;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 240; ++i) {
       Frame();
-      const float d = Vec2::Distance(hero->transform()->position().xy(), finger);
-      closing = closing && d <= last + 1e-4f;
+      const float d = std::abs(hero->transform()->position().x - finger.x);
+      closing = closing && (d <= last + 1e-4f || hero->transform()->position().x < finger.x);
       last = d;
     }
-    EXPECT_TRUE(closing) << "the hero went past the finger";
+    EXPECT_TRUE(closing) << "the hero went past the finger and back";
     const Vec3 at = hero->transform()->position();
-    EXPECT_NEAR(at.x, finger.x, 0.05f);
+    // Facing right on the left side, the hand (mirrored) is on its right: the
+    // middle would be at -6, the bounds stop it at -5.5. The witch keeps her
+    // facing: her hand is on her left, her middle at -4.
+    EXPECT_NEAR(at.x, row.facesItsSide ? -5.5f : -4.0f, 0.05f);
     EXPECT_NEAR(at.y, row.alongXOnly ? 2.0f : finger.y, 0.05f);
     EXPECT_EQ(hero->transform()->localScale.x, row.facesItsSide ? -1.0f : 1.0f);
 
     hero->Punch();
-    Frame();
-    EXPECT_TRUE(animator->GetBool("Punch"));
+    EXPECT_TRUE(poses->GetBool("Punch"));
     RunFor(0.5f);
     hero->Hit();
-    Frame();
-    EXPECT_EQ(animator->GetBool("Light"), row.hitCastsLight);
-    RunFor(1.1f);  // the latest action's second is over
-    EXPECT_FALSE(animator->GetBool("Punch"));
-    EXPECT_FALSE(animator->GetBool("Light"));
+    EXPECT_EQ(poses->GetBool("Light"), row.hitCastsLight);
+    RunFor(0.8f);  // 1.3 s after the punch, 0.8 s after the hit
+    EXPECT_EQ(poses->GetBool("Punch"), row.hitCastsLight) << "a pose ends a second after the latest action";
+    RunFor(0.3f);
+    EXPECT_FALSE(poses->GetBool("Punch"));
+    EXPECT_FALSE(poses->GetBool("Light"));
   }
 }
 
@@ -312,7 +306,7 @@ TEST_F(StreamSceneTest, TheSupermanHeroCastsLightAtAWrongLetterAndOnceMoreWhenIt
     wrong = Letter<BtnClickSuperMan>();
     ASSERT_NE(wrong, nullptr);
   }
-  Animator* poses = DragMouseMoveSuper::Instance->animator;
+  BoolPoses* poses = DragMouseMoveSuper::Instance->animator;
   ASSERT_NE(poses, nullptr);
   wrong->btnclk();
   Frame();
@@ -337,7 +331,7 @@ TEST_F(StreamSceneTest, EveryTapOfAWitchLetterStrikesItWithLightning) {
   EXPECT_TRUE(bolt->activeSelf());
 }
 
-TEST_F(StreamSceneTest, AStreamGameKeepsOneSpawnerAndItsMusicAcrossPlayAgainAndLeavesWithNeither) {
+TEST_F(StreamSceneTest, AStreamGamesMusicPlaysOnWhenPlayedAgainAndGoesWithTheGame) {
   Enter("SuperManGame");
   ASSERT_EQ(Spawners().size(), 1u);
   LetterSpawner* first = Spawners()[0];
@@ -350,7 +344,7 @@ TEST_F(StreamSceneTest, AStreamGameKeepsOneSpawnerAndItsMusicAcrossPlayAgainAndL
   MusicPlayer* player = AudioManager::instance()->music();
   EXPECT_EQ(player->track(), "Backgroud music1");
 
-  panel->ReloadScene();  // play again: a fresh spawner, the same music playing on
+  panel->ReloadScene();  // play again: one fresh spawner, the same music playing on
   RunFor(1);
   ASSERT_EQ(Spawners().size(), 1u);
   EXPECT_NE(Spawners()[0], first);

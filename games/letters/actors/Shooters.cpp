@@ -6,7 +6,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
-#include "games/letters/actors/Heroes.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -16,6 +15,15 @@ bool PressInTheWorld() {
   for (const RaycastResult& hit : EventSystem::Get().RaycastUI(Input::mousePosition()))
     if (hit.gameObject) return false;
   return true;
+}
+
+Vec3 PointerInWorld() {
+  const Vec2 screen = Input::mousePosition();
+  Camera* cam = Camera::main();
+  if (!cam) return {screen.x, screen.y, 0};
+  Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  w.z = 0;
+  return w;
 }
 
 float AngleTowards(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRad2Deg; }

@@ -14,6 +14,8 @@ namespace lumo::letters {
 
 // A press of the primary pointer button in this frame that is not on an interface control.
 bool PressInTheWorld();
+// The pointer in world units through the main camera (the screen point when there is none).
+Vec3 PointerInWorld();
 // Degrees about the view axis that turn the x axis from `from` towards `to`.
 float AngleTowards(Vec3 from, Vec3 to);
 

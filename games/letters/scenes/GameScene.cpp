@@ -98,17 +98,17 @@ void GameMusic::OnDestroy() {
 
 namespace {
 
-// An object of a game kept across scene loads (see GameSceneLook::keepsAcrossLoads).
+// The music of a game kept across the loads of its own game scene (see
+// GameSceneLook::keepsAcrossLoads); any other load takes it.
 class KeptAcrossLoads : public Component {
  public:
-  std::string scene;      // the game scene it belongs to
-  bool replays = false;   // stays when its own game is loaded again
-  int bornIn = 0;         // the load that made (or last kept) it
+  std::string scene;  // the game scene it belongs to
+  int bornIn = 0;     // the load that made (or last kept) it
 
   void Awake() override {
     loaded_ = SceneManager::sceneLoaded().Subscribe([this](const Scene& loaded, LoadSceneMode) {
       if (loaded.handle == bornIn) return;
-      if (replays && loaded.name == scene) {
+      if (loaded.name == scene) {
         bornIn = loaded.handle;
         return;
       }
@@ -121,10 +121,9 @@ class KeptAcrossLoads : public Component {
   Subscription loaded_;
 };
 
-void KeepAcrossLoads(GameObject* go, const char* scene, bool replays) {
+void KeepAcrossLoads(GameObject* go, const char* scene) {
   auto* kept = go->AddComponent<KeptAcrossLoads>();
   kept->scene = scene;
-  kept->replays = replays;
   kept->bornIn = go->sceneHandle();
   DontDestroyOnLoad(go);
 }
@@ -132,7 +131,7 @@ void KeepAcrossLoads(GameObject* go, const char* scene, bool replays) {
 // The music a game kept from its last round, playing on.
 GameObject* KeptMusicOf(const char* scene) {
   for (KeptAcrossLoads* k : FindObjectsOfType<KeptAcrossLoads>())
-    if (k->replays && k->scene == scene && !k->gameObject()->destroyed()) return k->gameObject();
+    if (k->scene == scene && !k->gameObject()->destroyed()) return k->gameObject();
   return nullptr;
 }
 
@@ -160,7 +159,7 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
     auto* music = s.music->AddComponent<GameMusic>();
     music->track = look.music;
     music->volume = look.musicVolume;
-    if (look.keepsAcrossLoads) KeepAcrossLoads(s.music, s.game->scene, true);
+    if (look.keepsAcrossLoads) KeepAcrossLoads(s.music, s.game->scene);
   }
 
   s.world = GameObject::Create("World");
@@ -199,11 +198,8 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   s.panel->timer = s.clock;
   BuildPanelView(root, *s.panel);
   s.tracker->FinalPnl = root;
-  if (look.keepsAcrossLoads) {
-    KeepAcrossLoads(s.spawner->gameObject(), s.game->scene, false);
-    s.panel->Manger = s.spawner->gameObject();
-    s.panel->music = s.music;
-  }
+  s.panel->Manger = s.spawner->gameObject();
+  s.panel->music = s.music;
   return s;
 }
 

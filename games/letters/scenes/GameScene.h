@@ -36,11 +36,10 @@ struct GameSceneLook {
   Color sky = Color::Hex(0x8FD8FF);
   const char* music = "Backgroud music1";
   float musicVolume = 0.5f;
-  // The stream games keep their spawner and their music across scene loads,
-  // as their result panels expect (`Manger` and `music`, which some destroy
-  // before leaving). They still go with the game: the next scene load takes
-  // the spawner (the new scene makes its own), and the music too unless the
-  // game is played again, when it simply plays on.
+  // The stream games' music plays on when the child plays again: it survives
+  // the load of its own game scene, and any other load takes it. The result
+  // panel's `Manger` and `music` are the spawner and this music, which the
+  // panels that say so destroy before they leave.
   bool keepsAcrossLoads = false;
 };
 

@@ -16,7 +16,7 @@
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/LetterObject.h"
+#include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
@@ -73,13 +73,11 @@ class RisingTarget : public Component {
 };
 
 void BuildTarget(GameObject& root) {
-  auto* button = MakeTappable<BtnClickRobinhook>(root, {2.3f, 2.3f});
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(*button, body, kLooks, {2.4f, 2.4f}, 5);
-  MakeSprite("Stand", body, "games/robinhood_stand", {0, -2.35f}, {1.0f, 2.7f}, 4);
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.06f}, 0.95f, 7));
-  button->Spider = body;
-  MakeMarkers(*button, &root, {1.1f, 1.05f}, 1.0f);
+  auto* button = MakeLetterObject<BtnClickRobinhook>(
+      root, {.looks = kLooks, .size = {2.4f, 2.4f}, .hit = {2.3f, 2.3f}, .letterAt = {0, 0.06f},
+             .letterHeight = 0.95f, .markAt = {1.1f, 1.05f}, .markSize = 1.0f});
+  // The stand goes with the board (after the looks: the board is what marks the target on the screen).
+  MakeSprite("Stand", button->Spider, "games/robinhood_stand", {0, -2.35f}, {1.0f, 2.7f}, 4);
   button->Effect = MakeBurst(&root, {0, 0}, 2.8f);
   root.AddComponent<RisingTarget>()->button = button;
 }

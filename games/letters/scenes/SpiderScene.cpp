@@ -21,7 +21,7 @@
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/LetterObject.h"
+#include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
@@ -115,17 +115,13 @@ LineRenderer* MakeThread(GameObject* parent) {
 }
 
 void BuildSpider(GameObject& root) {
-  auto* button = MakeTappable<BtnClickSpider>(root, {2.3f, 2.5f}, {0, -0.1f});
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(*button, body, kLooks, kSpiderSize, 5);
-  // The letter on the spider's tummy.
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.42f}, 0.95f, 7));
-  button->Spider = body;
-  MakeMarkers(*button, &root, {1.05f, 0.9f}, 1.0f);
+  auto* button = MakeLetterObject<BtnClickSpider>(
+      root, {.looks = kLooks, .size = kSpiderSize, .hit = {2.3f, 2.5f}, .hitOffset = {0, -0.1f},
+             .letterAt = {0, -0.42f}, .letterHeight = 0.95f, .markAt = {1.05f, 0.9f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root, {0, -0.2f}, 2.8f);
   auto* hang = root.AddComponent<HangingSpider>();
   hang->button = button;
-  hang->thread = MakeThread(body);
+  hang->thread = MakeThread(button->Spider);  // the thread goes with the body
 }
 
 GameObject* MakeWebSpider(GameObject* world, const char* look, Vec2 at, float threadTop) {

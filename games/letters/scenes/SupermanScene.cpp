@@ -5,9 +5,7 @@
 // just pop. 24 answers make a game.
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -15,11 +13,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "games/letters/actors/Decor.h"
-#include "games/letters/actors/Heroes.h"
+#include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/LetterObject.h"
+#include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 
@@ -93,12 +91,9 @@ class FallingLetter : public Component {
 template <class Member>
 AnswerButton* BuildLetter(GameObject& root, std::span<const char* const> looks, Vec2 size, Vec2 face, Vec2 hit,
                           Vec2 hitAt) {
-  auto* button = MakeTappable<Member>(root, hit, hitAt);
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(*button, body, looks, size, 5);
-  button->letters.push_back(MakeWorldLetter("Letter", body, face, 1.0f, 7));
-  button->Spider = body;
-  MakeMarkers(*button, &root, {face.x + 1.05f, face.y + 0.95f}, 1.0f);
+  auto* button = MakeLetterObject<Member>(root, {.looks = looks, .size = size, .hit = hit, .hitOffset = hitAt,
+                                                 .letterAt = face, .letterHeight = 1.0f,
+                                                 .markAt = {face.x + 1.05f, face.y + 0.95f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root, face, 2.8f);
   return button;
 }
@@ -114,47 +109,32 @@ void BuildFalling(GameObject& root, int n) {
   }
 }
 
-// The hero's poses, one child each, switched by the animator's "Punch" and "Light".
-std::shared_ptr<AnimatorController> HeroPoses() {
-  auto c = std::make_shared<AnimatorController>("SuperHero");
-  c->AddBool("Punch");
-  c->AddBool("Light");
-  auto pose = [](const char* name, const char* shown) {
-    auto clip = std::make_shared<AnimationClip>(name, true);
-    for (const char* part : {"Fly", "Punch", "Light"})
-      clip->SetCurve(part, "active", AnimationCurve::Constant(std::string_view(part) == shown ? 1.0f : 0.0f));
-    // A little lunge with the punch, a hover with the light.
-    clip->SetScaleCurve(shown, {{0, {1, 1, 1}}, {0.12f, {1.08f, 1.08f, 1}}, {0.3f, {1, 1, 1}}});
-    clip->SetLength(0.6f);
-    return clip;
-  };
-  c->AddState("Idle", pose("Idle", "Fly"));
-  c->AddState("Punch", pose("Punch", "Punch"));
-  c->AddState("Light", pose("Light", "Light"));
-  c->AddAnyStateTransition("Punch").If("Punch").NoSelfTransition();
-  c->AddAnyStateTransition("Light").If("Light").IfNot("Punch").NoSelfTransition();
-  c->AddTransition("Punch", "Idle").IfNot("Punch");
-  c->AddTransition("Light", "Idle").IfNot("Light");
-  return c;
-}
-
+// The hero, behind the letters so that he never hides one; his poses are
+// whole pictures of him, one shown at a time ("Punch" and "Light" over the
+// flying one).
 void MakeHero(GameObject* world) {
   GameObject* hero = MakeWorldNode("Hero", world, {-4.5f, -1.2f});
-  GameObject* poses = MakeWorldNode("Poses", hero, {0, 0});
-  MakeSprite("Fly", poses, "games/superman_hero", {0, 0}, {4.0f, 2.4f}, 20);
-  MakeSprite("Punch", poses, "games/superman_hero_punch", {0, 0}, {4.0f, 2.4f}, 20)->gameObject()->SetActive(false);
-  MakeSprite("Light", poses, "games/superman_hero_light", {0, 0}, {4.0f, 2.4f}, 20)->gameObject()->SetActive(false);
-  auto* animator = poses->AddComponent<Animator>();
-  animator->controller = HeroPoses();
+  GameObject* fly = MakeSprite("Fly", hero, "games/superman_hero", {0, 0}, {4.0f, 2.4f}, 3)->gameObject();
+  GameObject* punch = MakeSprite("Punch", hero, "games/superman_hero_punch", {0, 0}, {4.0f, 2.4f}, 3)->gameObject();
+  GameObject* light = MakeSprite("Light", hero, "games/superman_hero_light", {0, 0}, {4.0f, 2.4f}, 3)->gameObject();
+  punch->SetActive(false);
+  light->SetActive(false);
+  auto* poses = hero->AddComponent<BoolPoses>();
+  poses->idle = fly;
+  poses->poses["Punch"] = punch;
+  poses->poses["Light"] = light;
   auto* body = hero->AddComponent<Rigidbody2D>();
   body->bodyType = RigidbodyType2D::Kinematic;
   body->gravityScale = 0;
   body->constraints = RigidbodyConstraints2D::FreezeRotation;
   auto* move = hero->AddComponent<DragMouseMoveSuper>();
   move->rb = body;
-  move->animator = animator;
+  move->animator = poses;
   move->moveSpeed = 22;
+  move->arriveRadius = 3.5f;
   move->handOffset = {-1.7f, -0.45f};  // the fist, drawn at the left
+  move->lowest = {-8.2f, -4.3f};
+  move->highest = {8.2f, 4.0f};
 }
 
 }  // namespace

@@ -12,11 +12,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/ui/Text.h"
-#include "games/letters/actors/Heroes.h"
+#include "games/letters/actors/Hero.h"
+#include "games/letters/actors/Witch.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/LetterObject.h"
+#include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 
@@ -55,19 +56,17 @@ class FlyingLetter : public Component {
 };
 
 void BuildLetter(GameObject& root) {
-  auto* button = MakeTappable<BtnClickWitch>(root, {2.2f, 2.2f}, {0, -0.1f});
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  MakeLooks(*button, body, kLooks, {2.4f, 2.4f}, 5);
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, -0.14f}, 0.95f, 7));
-  button->Spider = body;
-  MakeMarkers(*button, &root, {1.05f, 0.95f}, 1.0f);
+  auto* button = MakeLetterObject<BtnClickWitch>(
+      root, {.looks = kLooks, .size = {2.4f, 2.4f}, .hit = {2.2f, 2.2f}, .hitOffset = {0, -0.1f},
+             .letterAt = {0, -0.14f}, .letterHeight = 0.95f, .markAt = {1.05f, 0.95f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root, {0, -0.1f}, 2.8f);
   root.AddComponent<FlyingLetter>()->button = button;
 }
 
 void MakeWitch(GameObject* world) {
   GameObject* witch = MakeWorldNode("Witch", world, {-5.5f, -1.0f});
-  MakeSprite("Look", witch, "games/witch_witch", {0, 0}, {4.0f, 3.0f}, 20);
+  // Behind the letters, so that she never hides one.
+  MakeSprite("Look", witch, "games/witch_witch", {0, 0}, {4.0f, 3.0f}, 3);
   GameObject* wand = MakeWorldNode("Wand", witch, {1.72f, 0.58f});
   auto* body = witch->AddComponent<Rigidbody2D>();
   body->bodyType = RigidbodyType2D::Kinematic;
@@ -76,6 +75,7 @@ void MakeWitch(GameObject* world) {
   auto* move = witch->AddComponent<DragMouseMoveWitch>();
   move->rb = body;
   move->moveSpeed = 20;
+  move->arriveRadius = 3.5f;
   // She keeps a bolt's length away from what the child touches, and on the screen.
   move->handOffset = {1.72f + 2.6f, 0.58f};
   move->lowest = {-7.8f, -3.6f};

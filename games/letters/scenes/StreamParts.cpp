@@ -1,45 +1,13 @@
-#include "games/letters/scenes/LetterObject.h"
+#include "games/letters/scenes/StreamParts.h"
 
 #include <cmath>
 #include <limits>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
-#include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 
 namespace lumo::letters {
-
-AudioSource* AddTapParts(GameObject& root, Vec2 hit, Vec2 offset) {
-  root.AddComponent<Button>();
-  auto* box = root.AddComponent<BoxCollider2D>();
-  box->size = hit;
-  box->offset = offset;
-  box->isTrigger = true;
-  auto* voice = root.AddComponent<AudioSource>();
-  voice->playOnAwake = false;
-  return voice;
-}
-
-void MakeLooks(AnswerButton& button, GameObject* parent, std::span<const char* const> sprites, Vec2 size, int order) {
-  for (std::size_t i = 0; i < sprites.size() && i < button.Sp.size(); ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), parent, sprites[i], {0, 0}, size, order)->gameObject();
-    look->SetActive(false);
-    button.Sp[i] = look;
-  }
-}
-
-void MakeMarkers(AnswerButton& button, GameObject* parent, Vec2 at, float size, int order) {
-  GameObject* happy = MakeSprite("happyStar", parent, "stars/star_full", at, {size, size}, order)->gameObject();
-  happy->SetActive(false);
-  button.happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", parent, "games/hud_wrong", at, {size * 0.9f, size * 0.9f}, order)->gameObject();
-  sad->SetActive(false);
-  button.MadStar = sad;
-}
 
 GameObject* MakeBurst(GameObject* parent, Vec2 at, float size, int order) {
   GameObject* burst = MakeWorldNode("Effect", parent, at);

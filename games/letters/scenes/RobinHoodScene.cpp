@@ -109,9 +109,8 @@ void MakeArcher(GameObject* world) {
 }  // namespace
 
 void BuildRobinHoodGame() {
-  GameSceneLook look{"games/robinhood_background", Color::Hex(0x9FE0FF)};
-  look.keepsAcrossLoads = true;
-  GameScene s = MakeGameScene("robinhood", look);
+  GameScene s = MakeGameScene(
+      "robinhood", {.background = "games/robinhood_background", .sky = Color::Hex(0x9FE0FF), .keepsAcrossLoads = true});
   if (!s.game) return;
   s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kHidden});
   s.spawner->seaYRange = 5.0f;

@@ -165,9 +165,8 @@ void MakeBlaster(GameObject* world) {
 }  // namespace
 
 void BuildSpiderGame() {
-  GameSceneLook look{"games/spider_background", Color::Hex(0xBFEAFF)};
-  look.keepsAcrossLoads = true;
-  GameScene s = MakeGameScene("spider", look);
+  GameScene s = MakeGameScene(
+      "spider", {.background = "games/spider_background", .sky = Color::Hex(0xBFEAFF), .keepsAcrossLoads = true});
   if (!s.game) return;
   s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kBranchY});
   s.spawner->seaYRange = 6.6f;

@@ -140,9 +140,8 @@ void MakeHero(GameObject* world) {
 }  // namespace
 
 void BuildSupermanGame() {
-  GameSceneLook look{"games/superman_background", Color::Hex(0x8FD8FF)};
-  look.keepsAcrossLoads = true;
-  GameScene s = MakeGameScene("superman", look);
+  GameScene s = MakeGameScene(
+      "superman", {.background = "games/superman_background", .sky = Color::Hex(0x8FD8FF), .keepsAcrossLoads = true});
   if (!s.game) return;
   // The clouds stream down past the hero, who flies up.
   auto* clouds = MakeSprite("Clouds", s.world, "games/superman_clouds", {0, 0}, {19.2f, 10.8f}, -90);

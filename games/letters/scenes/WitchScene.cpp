@@ -95,9 +95,8 @@ void MakeWitch(GameObject* world) {
 }  // namespace
 
 void BuildWitchGame() {
-  GameSceneLook look{"games/witch_background", Color::Hex(0x4B3A9A)};
-  look.keepsAcrossLoads = true;
-  GameScene s = MakeGameScene("witch", look);
+  GameScene s = MakeGameScene(
+      "witch", {.background = "games/witch_background", .sky = Color::Hex(0x4B3A9A), .keepsAcrossLoads = true});
   if (!s.game) return;
   s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {kEnter, 0.2f});
   s.spawner->seaYRange = 2.6f;

@@ -130,6 +130,9 @@ class AnswerButton : public Component {
   virtual std::string TakeLetter() const;
   // What the game does on a tap, before the answer (the hero punches, the frog jumps).
   virtual void TapReaction(bool isRight) {}
+  // A stream button's answer has played out (True or False ran): the superman
+  // hero casts light once more at a wrong letter.
+  virtual void AnswerPlayed(bool isRight) {}
   // The rabbit landed on a right tile (the river goes on) or a wrong one (it sinks).
   virtual void LandedRight() {}
   virtual void LandedWrong() {}
@@ -182,11 +185,18 @@ class BtnClickBloon final : public AnswerButtonMember<BtnClickBloon, ArabicChara
 class BtnClickSuperMan final : public AnswerButtonMember<BtnClickSuperMan, ArabicCharacterSuper> {
  public:
   static constexpr const char* kName = "BtnClickSuperMan";
+
+ protected:
+  void TapReaction(bool isRight) override;
+  void AnswerPlayed(bool isRight) override;
 };
 // Every tap makes the witch cast her lightning.
 class BtnClickWitch final : public AnswerButtonMember<BtnClickWitch, ArabicCharacterWitch> {
  public:
   static constexpr const char* kName = "BtnClickWitch";
+
+ protected:
+  void TapReaction(bool isRight) override;
 };
 // The punch-and-cast button of the car hero.
 class BtnClickTrain final : public AnswerButtonMember<BtnClickTrain, ArabicCharacter> {

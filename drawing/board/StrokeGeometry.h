@@ -1,0 +1,77 @@
+#pragma once
+// The geometry of a stroke, kept apart from the components so that it can be
+// measured and tested on its own:
+//
+// - SmoothPath samples a smooth Bezier path through a stroke's points. Each
+//   point's handles lie along the line through its neighbours, reaching
+//   `scale` (0.3) of the neighbouring segment; segments are flattened until the
+//   curve is within `tolerance` world units of its chords, so a path stays
+//   smooth at the closest zoom without storing more points than it needs.
+// - BuildStrokeMesh turns sampled points into triangles: a quad per segment,
+//   round joins on the outer side of each turn and round caps, or straight
+//   pieces with the texture laid along them for textured strokes. The mesh is
+//   in the stroke's own space and is built once per change, not every frame.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace lumo::drawing {
+
+// Pixels per world unit at the closest zoom the board allows; joins, caps and
+// curves are cut finely enough to look round there.
+inline constexpr float kFinestPixelsPerUnit = 280.0f;
+
+class SmoothPath {
+ public:
+  float scale = 0.3f;
+  float tolerance = 0.25f / kFinestPixelsPerUnit;
+
+  // Samples the path through `points` into samples(). Only the segments that a
+  // newly appended point changes are sampled again: call it after each append.
+  void Update(const std::vector<Vec2>& points);
+  void Clear();
+  const std::vector<Vec2>& samples() const { return samples_; }
+
+ private:
+  void AppendSegment(const std::vector<Vec2>& p, int i);
+  Vec2 Tangent(const std::vector<Vec2>& p, int i) const;
+  std::vector<Vec2> samples_;
+  std::vector<int> pointAt_;  // index in samples_ of each input point
+};
+
+struct StrokeStyle {
+  float startWidth = 0.2f, endWidth = 0.2f;
+  Gradient colors;
+  bool roundCaps = true;
+  bool roundJoins = true;
+  // Textured strokes: how the texture runs along the stroke. In Tile mode one
+  // repeat covers `tileLength` world units.
+  bool textured = false;
+  LineTextureMode textureMode = LineTextureMode::Tile;
+  float tileLength = 0.4f;
+};
+
+struct StrokeMesh {
+  std::vector<Vertex> vertices;  // x, y in the stroke's own space
+  std::vector<int> indices;
+  Rect bounds;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    bounds = Rect();
+  }
+  bool empty() const { return indices.empty(); }
+  std::size_t bytes() const { return vertices.capacity() * sizeof(Vertex) + indices.capacity() * sizeof(int); }
+};
+
+// Appends the triangles of the stroke through `points` to `mesh`. One point
+// (or points that all coincide) makes a round dot when caps are round.
+void BuildStrokeMesh(const std::vector<Vec2>& points, const StrokeStyle& style, StrokeMesh& mesh);
+
+// Distance from p to the segment a-b, and where along it (0..1) the nearest point lies.
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b, float* along = nullptr);
+
+}  // namespace lumo::drawing

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "drawing/DrawingScenes.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::app {
@@ -9,6 +10,7 @@ namespace lumo::app {
 void RegisterScenes() {
   SceneManager::ClearRegistry();
   shell::RegisterScenes();
+  drawing::RegisterScenes();
 }
 
 bool StartFirstScene(const std::string& name) {

@@ -23,6 +23,8 @@ namespace lumo::drawing {
 // Pixels per world unit at the closest zoom the board allows; joins, caps and
 // curves are cut finely enough to look round there.
 inline constexpr float kFinestPixelsPerUnit = 280.0f;
+// Width of the fading rim along a stroke's outline, in screen pixels.
+inline constexpr float kRimPixels = 1.2f;
 
 class SmoothPath {
  public:
@@ -54,17 +56,27 @@ struct StrokeStyle {
   float tileLength = 0.4f;
 };
 
+// Triangles in the stroke's own space. The stroke's outline also carries a
+// rim one screen pixel wide that fades to transparent (the edge's
+// antialiasing): its outer vertices sit on the outline and are pushed out
+// along `rim` by a pixel when drawn, whatever the zoom. Coincident vertices
+// of neighbouring triangles are the same vertices, so no crack opens between
+// them.
 struct StrokeMesh {
   std::vector<Vertex> vertices;  // x, y in the stroke's own space
   std::vector<int> indices;
+  std::vector<std::pair<int, Vec2>> rim;  // vertex, unit direction it is pushed out in
   Rect bounds;
   void Clear() {
     vertices.clear();
     indices.clear();
+    rim.clear();
     bounds = Rect();
   }
   bool empty() const { return indices.empty(); }
-  std::size_t bytes() const { return vertices.capacity() * sizeof(Vertex) + indices.capacity() * sizeof(int); }
+  std::size_t bytes() const {
+    return vertices.capacity() * sizeof(Vertex) + indices.capacity() * sizeof(int) + rim.capacity() * sizeof(rim[0]);
+  }
 };
 
 // Appends the triangles of the stroke through `points` to `mesh`. One point

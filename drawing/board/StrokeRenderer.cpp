@@ -93,6 +93,16 @@ void StrokeRenderer::Draw(DrawContext& ctx) {
     v.y = o.y + ex.y * x + ey.y * y;
     screen[i] = v;
   }
+  // The fading rim reaches one pixel beyond the outline at any zoom.
+  const float scale = ex.magnitude();
+  if (scale > 1e-6f) {
+    const float k = kRimPixels / scale;
+    for (const auto& [index, dir] : m.rim) {
+      Vertex& v = screen[index];
+      v.x += (ex.x * dir.x + ey.x * dir.y) * k;
+      v.y += (ex.y * dir.x + ey.y * dir.y) * k;
+    }
+  }
   ctx.list->Add(texture(), screen.data(), static_cast<int>(screen.size()), m.indices.data(),
                 static_cast<int>(m.indices.size()));
   MarkDrawn();

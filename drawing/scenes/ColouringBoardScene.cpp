@@ -560,9 +560,11 @@ void BuildColouringBoard() {
   events->trashConfirmButton = yes->gameObject();
 
   // "Saved!" for a moment after a save.
-  GameObject* notice = MakeNode("Saved", ui, {kCenter, {0, 0}, {520, 360}});
-  MakeImage("Burst", notice->transform(), "stars/star_burst", {kCenter, {0, 30}, {320, 320}});
-  MakeLabel("Label", notice->transform(), "حفظنا رسمتك!", {kCenter, {0, -150}, {600, 120}}, Style(68, colors::kWhite, kTitleFont, true));
+  GameObject* notice = MakeNode("Saved", ui, {kTop, {0, -250}, {640, 170}});
+  Image* pill = MakeImage("Pill", notice->transform(), "ui/button_pill_green", {kCenter, {0, 0}, {640, 170}});
+  pill->preserveAspect = false;
+  MakeLabel("Label", notice->transform(), "حفظنا رسمتك!", {kCenter, {-40, 8}, {480, 130}}, Style(64, colors::kWhite, kTitleFont, true));
+  MakeImage("Star", notice->transform(), "stars/star_full", {kCenter, {250, 10}, {120, 120}});
   notice->SetActive(false);
   saver->savedNotice = notice;
 

@@ -53,7 +53,19 @@ void BuildMyDrawings() {
                            if (self) self->PreviousPage();
                          })->gameObject();
 
-  // One drawing, large.
+  // Back: closes the large drawing first, then the page.
+  auto back = [self] {
+    if (!self) return;
+    if (self->viewer && self->viewer->activeSelf()) {
+      self->CloseViewer();
+    } else {
+      self->Close();
+    }
+  };
+  pageGo->AddComponent<shell::EscapeEvent>()->escapeEvent = back;
+  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, back);
+
+  // One drawing, large (over everything else on the page).
   GameObject* viewer = MakeStretched("Viewer", c);
   auto* dim = viewer->AddComponent<Image>();
   dim->color = colors::kDim;
@@ -69,15 +81,5 @@ void BuildMyDrawings() {
   page->viewer = viewer;
   page->viewerImage = bigImg;
 
-  auto back = [self] {
-    if (!self) return;
-    if (self->viewer && self->viewer->activeSelf()) {
-      self->CloseViewer();
-    } else {
-      self->Close();
-    }
-  };
-  pageGo->AddComponent<shell::EscapeEvent>()->escapeEvent = back;
-  MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, back);
 }
 }  // namespace lumo::drawing

@@ -35,7 +35,9 @@ void PictureParts::LateUpdate() {
 void PictureParts::Build(const Texture2D& pixels) {
   Transform* container = parts();
   if (!container) return;
-  if (board) {
+  // A new picture starts a clean board; the first one keeps what the child
+  // drew while it was on its way.
+  if (board && pixels_) {
     board->CleanCurrentShapeScreen();
     for (Transform* t : container->children()) Destroy(t->gameObject());
     if (Transform* old = transform()->Find("Outline")) Destroy(old->gameObject());

@@ -255,7 +255,7 @@ void MyDrawings::ShowPage(int index) {
   const int pages = std::max(1, static_cast<int>((files.size() + perPage - 1) / perPage));
   page = std::clamp(index, 0, pages - 1);
   if (emptyNotice) emptyNotice->SetActive(files.empty());
-  if (pageLabel) pageLabel->text = files.empty() ? "" : std::to_string(page + 1) + " / " + std::to_string(pages);
+  if (pageLabel) pageLabel->text = pages > 1 ? std::to_string(page + 1) + " / " + std::to_string(pages) : "";
   if (nextButton) nextButton->SetActive(page + 1 < pages);
   if (previousButton) previousButton->SetActive(page > 0);
   if (!grid) return;

@@ -108,9 +108,11 @@ float ArcStep(float radius) {
   return std::clamp(step, 0.06f, 1.0f);
 }
 
-// Turns smaller than this share one pair of side vertices (a mitre) instead
-// of getting a round join.
-constexpr float kShareAngle = 0.03f;
+// Turns smaller than this (about 17 degrees) share one pair of side vertices
+// (a mitre) instead of getting a round join: the mitre's corner stays within
+// half a pixel of the round one at the closest zoom for the widest strokes
+// the tools draw, and a smoothed stroke turns by less at almost every point.
+constexpr float kShareAngle = 0.3f;
 
 struct Builder {
   StrokeMesh& m;
@@ -225,13 +227,16 @@ void BuildStrokeMesh(const std::vector<Vec2>& input, const StrokeStyle& style, S
         Sides& s = at[i];
         const float r = radius(i);
         const Color c = colour(i);
-        s.centre = b.Add(p[i], c, {});
+        // The centre is a vertex only where round edges fan out from it (the
+        // ends and the round joins); elsewhere each segment is one quad.
+        s.centre = (style.roundCaps && (i == 0 || i == n - 1)) ? b.Add(p[i], c, {}) : -1;
         const Vec2 nIn = nrm[std::max(0, i - 1)], nOut = nrm[std::min(n - 2, i)];
         const Vec2 dIn{nIn.y, -nIn.x}, dOut{nOut.y, -nOut.x};
         const float cross = dIn.x * dOut.y - dIn.y * dOut.x;
         const float angle = std::atan2(std::fabs(cross), Vec2::Dot(dIn, dOut));
         if (angle < kShareAngle) {
-          const Vec2 na = (nIn + nOut).normalized();
+          // The mitre keeps the stroke's width on both segments.
+          const Vec2 na = (nIn + nOut).normalized() / std::max(0.5f, std::cos(angle / 2));
           s.leftIn = s.leftOut = b.Add(p[i] + na * r, c, {});
           s.rightIn = s.rightOut = b.Add(p[i] - na * r, c, {});
           continue;
@@ -241,6 +246,7 @@ void BuildStrokeMesh(const std::vector<Vec2>& input, const StrokeStyle& style, S
         s.rightIn = b.Add(p[i] - nIn * r, c, {});
         s.rightOut = b.Add(p[i] - nOut * r, c, {});
         // The gap opens on the outer side of the turn.
+        if (s.centre < 0) s.centre = b.Add(p[i], c, {});
         if (cross > 0) {
           s.rightArc = b.Arc(s.centre, p[i], r, c, s.rightIn, -nIn, s.rightOut, angle);
         } else {
@@ -248,8 +254,24 @@ void BuildStrokeMesh(const std::vector<Vec2>& input, const StrokeStyle& style, S
         }
       }
       for (int i = 0; i + 1 < n; ++i) {
-        b.Quad(at[i].centre, at[i + 1].centre, at[i + 1].leftIn, at[i].leftOut);
-        b.Quad(at[i].rightOut, at[i + 1].rightIn, at[i + 1].centre, at[i].centre);
+        const Sides& a = at[i];
+        const Sides& z = at[i + 1];
+        // A segment meets a centre with its own edge split there, so that no
+        // edge ends in the middle of another (which would leave a crack).
+        if (a.centre >= 0 && z.centre >= 0) {
+          b.Quad(a.centre, z.centre, z.leftIn, a.leftOut);
+          b.Quad(a.rightOut, z.rightIn, z.centre, a.centre);
+        } else if (a.centre >= 0) {
+          b.Tri(a.centre, a.leftOut, z.leftIn);
+          b.Tri(a.centre, z.leftIn, z.rightIn);
+          b.Tri(a.centre, z.rightIn, a.rightOut);
+        } else if (z.centre >= 0) {
+          b.Tri(z.centre, z.leftIn, a.leftOut);
+          b.Tri(z.centre, a.leftOut, a.rightOut);
+          b.Tri(z.centre, a.rightOut, z.rightIn);
+        } else {
+          b.Quad(a.leftOut, z.leftIn, z.rightIn, a.rightOut);
+        }
       }
       // The outline: start cap, the right side forward, end cap, the left side back.
       const Sides& first = at[0];
@@ -303,7 +325,7 @@ void BuildStrokeMesh(const std::vector<Vec2>& input, const StrokeStyle& style, S
           const Vec2 nIn = nrm[std::max(0, j - 1)], nOut = nrm[std::min(n - 2, j)];
           const Vec2 dIn{nIn.y, -nIn.x}, dOut{nOut.y, -nOut.x};
           const float angle = std::atan2(std::fabs(dIn.x * dOut.y - dIn.y * dOut.x), Vec2::Dot(dIn, dOut));
-          const Vec2 use = angle < kShareAngle ? (nIn + nOut).normalized() : nSeg;
+          const Vec2 use = angle < kShareAngle ? (nIn + nOut).normalized() / std::max(0.5f, std::cos(angle / 2)) : nSeg;
           l = p[j] + use * radius(j);
           r = p[j] - use * radius(j);
         };

@@ -29,7 +29,7 @@ inline constexpr float kRimPixels = 1.2f;
 class SmoothPath {
  public:
   float scale = 0.3f;
-  float tolerance = 0.25f / kFinestPixelsPerUnit;
+  float tolerance = 0.8f / kFinestPixelsPerUnit;
 
   // Samples the path through `points` into samples(). Only the segments that a
   // newly appended point changes are sampled again: call it after each append.

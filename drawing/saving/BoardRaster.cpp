@@ -1,6 +1,7 @@
 #include "drawing/saving/BoardRaster.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace lumo::drawing {
@@ -137,31 +138,32 @@ void PaintImage(Canvas& cv, const View& view, const RasterLayer& L) {
     }
 }
 
-void PaintMesh(Canvas& cv, const View& view, const RasterLayer& L) {
-  if (L.indices.size() < 3) return;
-  std::vector<Vec2> pts(L.vertices.size());
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    pts[i] = view.ToPixel({L.vertices[i].x, L.vertices[i].y});
-    x0 = std::min(x0, pts[i].x);
-    x1 = std::max(x1, pts[i].x);
-    y0 = std::min(y0, pts[i].y);
-    y1 = std::max(y1, pts[i].y);
+// The coverage of one stroke, gathered over the pixels it touches: the
+// triangles of a stroke overlap and share edges, and are blended once, so no
+// seam shows between them. The buffers span the canvas and are reused.
+struct StrokeBuffer {
+  std::vector<float> cover;
+  std::vector<Sample> colour;
+  std::vector<int> touched;
+  void Fit(std::size_t n) {
+    if (cover.size() != n) {
+      cover.assign(n, 0);
+      colour.assign(n, {});
+    }
   }
-  const int bx0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), bx1 = std::min(cv.w - 1, static_cast<int>(std::ceil(x1)) + 1);
-  const int by0 = std::max(0, static_cast<int>(std::floor(y0)) - 1), by1 = std::min(cv.h - 1, static_cast<int>(std::ceil(y1)) + 1);
-  if (bx0 > bx1 || by0 > by1) return;
-  const int bw = bx1 - bx0 + 1, bh = by1 - by0 + 1;
-  // The stroke's own coverage first, then one blend: the triangles of a
-  // stroke overlap and share edges, and must not show their seams.
-  std::vector<float> cover(static_cast<std::size_t>(bw) * bh, 0);
-  std::vector<Sample> colour(cover.size());
+};
+
+void PaintMesh(Canvas& cv, const View& view, const RasterLayer& L, StrokeBuffer& buf) {
+  if (L.indices.size() < 3) return;
+  buf.Fit(static_cast<std::size_t>(cv.w) * cv.h);
+  std::vector<Vec2> pts(L.vertices.size());
+  for (std::size_t i = 0; i < pts.size(); ++i) pts[i] = view.ToPixel({L.vertices[i].x, L.vertices[i].y});
   const Texture2D* tex = L.pixels && !L.pixels->pixels().empty() ? L.pixels.get() : nullptr;
   for (std::size_t t = 0; t + 2 < L.indices.size(); t += 3) {
     int ia = L.indices[t], ib = L.indices[t + 1], ic = L.indices[t + 2];
     Vec2 A = pts[ia], B = pts[ib], C = pts[ic];
     float area = (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
-    if (std::fabs(area) < 1e-6f) continue;
+    if (std::fabs(area) < 1e-6f) continue;  // the fading rim lies on the outline: nothing here
     if (area < 0) {
       std::swap(ib, ic);
       std::swap(B, C);
@@ -170,22 +172,44 @@ void PaintMesh(Canvas& cv, const View& view, const RasterLayer& L) {
     const Vec2 P[3] = {A, B, C};
     float len[3];
     for (int e = 0; e < 3; ++e) len[e] = std::max(1e-6f, Vec2::Distance(P[e], P[(e + 1) % 3]));
-    const int tx0 = std::max(bx0, static_cast<int>(std::floor(std::min({A.x, B.x, C.x}))) - 1);
-    const int tx1 = std::min(bx1, static_cast<int>(std::ceil(std::max({A.x, B.x, C.x}))) + 1);
-    const int ty0 = std::max(by0, static_cast<int>(std::floor(std::min({A.y, B.y, C.y}))) - 1);
-    const int ty1 = std::min(by1, static_cast<int>(std::ceil(std::max({A.y, B.y, C.y}))) + 1);
+    const int tx0 = std::max(0, static_cast<int>(std::floor(std::min({A.x, B.x, C.x}))) - 1);
+    const int tx1 = std::min(cv.w - 1, static_cast<int>(std::ceil(std::max({A.x, B.x, C.x}))) + 1);
+    const int ty0 = std::max(0, static_cast<int>(std::floor(std::min({A.y, B.y, C.y}))) - 1);
+    const int ty1 = std::min(cv.h - 1, static_cast<int>(std::ceil(std::max({A.y, B.y, C.y}))) + 1);
     const Vertex& va = L.vertices[ia];
     const Vertex& vb = L.vertices[ib];
     const Vertex& vc = L.vertices[ic];
-    for (int y = ty0; y <= ty1; ++y)
-      for (int x = tx0; x <= tx1; ++x) {
-        const Vec2 q{x + 0.5f, y + 0.5f};
-        float dist[3];
-        for (int e = 0; e < 3; ++e) {
-          const Vec2 p0 = P[e], p1 = P[(e + 1) % 3];
-          // Signed distance to the edge, positive inside (y runs down here).
-          dist[e] = ((p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x)) / len[e];
+    // Each edge's signed distance (positive inside; y runs down here) is
+    // linear along a row: dist = ka * x + kb(y). A row is scanned only where
+    // every edge is within half a pixel of the inside.
+    float ka[3], kc[3], k0[3];
+    for (int e = 0; e < 3; ++e) {
+      const Vec2 p0 = P[e], p1 = P[(e + 1) % 3];
+      ka[e] = -(p1.y - p0.y) / len[e];
+      kc[e] = (p1.x - p0.x) / len[e];
+      k0[e] = -(ka[e] * p0.x + kc[e] * p0.y);
+    }
+    for (int y = ty0; y <= ty1; ++y) {
+      const float qy = y + 0.5f;
+      float lo = -1e30f, hi = 1e30f;
+      float rowB[3];
+      for (int e = 0; e < 3; ++e) {
+        rowB[e] = kc[e] * qy + k0[e];
+        // ka * x + rowB > -0.5
+        if (std::fabs(ka[e]) < 1e-9f) {
+          if (rowB[e] <= -0.5f) lo = 1e30f;
+        } else if (ka[e] > 0) {
+          lo = std::max(lo, (-0.5f - rowB[e]) / ka[e]);
+        } else {
+          hi = std::min(hi, (-0.5f - rowB[e]) / ka[e]);
         }
+      }
+      const int xs = std::max(tx0, static_cast<int>(std::floor(lo - 0.5f)));
+      const int xe = std::min(tx1, static_cast<int>(std::ceil(hi - 0.5f)));
+      for (int x = xs; x <= xe; ++x) {
+        const float qx = x + 0.5f;
+        float dist[3];
+        for (int e = 0; e < 3; ++e) dist[e] = ka[e] * qx + rowB[e];
         const float cov = std::clamp(std::min({dist[0], dist[1], dist[2]}) + 0.5f, 0.0f, 1.0f);
         if (cov <= 0) continue;
         // Barycentric weights: the distance to the opposite edge over the height.
@@ -199,49 +223,86 @@ void PaintMesh(Canvas& cv, const View& view, const RasterLayer& L) {
           const Sample ts = Bilinear(*tex, u * tex->width(), v * tex->height());
           s = {s.r * ts.r, s.g * ts.g, s.b * ts.b, s.a * ts.a};
         }
-        const std::size_t i = static_cast<std::size_t>(y - by0) * bw + (x - bx0);
-        cover[i] = std::min(1.0f, cover[i] + cov);
-        colour[i] = s;
+        const int i = y * cv.w + x;
+        if (buf.cover[i] == 0) buf.touched.push_back(i);
+        buf.cover[i] = std::min(1.0f, buf.cover[i] + cov);
+        buf.colour[i] = s;
       }
-  }
-  for (int y = 0; y < bh; ++y)
-    for (int x = 0; x < bw; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * bw + x;
-      if (cover[i] <= 0) continue;
-      const Sample& s = colour[i];
-      cv.Blend(bx0 + x, by0 + y, s.r, s.g, s.b, s.a * cover[i]);
     }
+  }
+  for (int i : buf.touched) {
+    const Sample& s = buf.colour[i];
+    cv.Blend(i % cv.w, i / cv.w, s.r, s.g, s.b, s.a * buf.cover[i]);
+    buf.cover[i] = 0;
+  }
+  buf.touched.clear();
 }
 
 }  // namespace
 
-std::shared_ptr<Texture2D> RasterBoard(BoardPicture pic) {
-  if (pic.width <= 0 || pic.height <= 0 || pic.area.width <= 0 || pic.area.height <= 0) return nullptr;
+struct BoardPainter::Work {
+  BoardPicture pic;
+  Canvas cv;
+  StrokeBuffer strokes;
+  std::size_t next = 0;
+};
+
+BoardPainter::BoardPainter(BoardPicture picture) {
+  if (picture.width <= 0 || picture.height <= 0 || picture.area.width <= 0 || picture.area.height <= 0) return;
+  work_ = std::make_unique<Work>();
+  work_->pic = std::move(picture);
+  BoardPicture& pic = work_->pic;
   std::stable_sort(pic.layers.begin(), pic.layers.end(),
                    [](const RasterLayer& a, const RasterLayer& b) { return a.order < b.order; });
-  Canvas cv{pic.width, pic.height, {}};
-  cv.rgb.resize(static_cast<std::size_t>(pic.width) * pic.height * 3);
-  for (std::size_t i = 0; i < cv.rgb.size(); i += 3) {
-    cv.rgb[i] = pic.paper.r;
-    cv.rgb[i + 1] = pic.paper.g;
-    cv.rgb[i + 2] = pic.paper.b;
+  work_->cv = Canvas{pic.width, pic.height, {}};
+  work_->cv.rgb.resize(static_cast<std::size_t>(pic.width) * pic.height * 3);
+  for (std::size_t i = 0; i < work_->cv.rgb.size(); i += 3) {
+    work_->cv.rgb[i] = pic.paper.r;
+    work_->cv.rgb[i + 1] = pic.paper.g;
+    work_->cv.rgb[i + 2] = pic.paper.b;
   }
-  const View view{pic};
-  for (const RasterLayer& L : pic.layers) {
+}
+
+BoardPainter::~BoardPainter() = default;
+BoardPainter::BoardPainter(BoardPainter&&) noexcept = default;
+
+bool BoardPainter::Step(double budgetMs) {
+  if (!work_) return true;
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(budgetMs));
+  const View view{work_->pic};
+  while (work_->next < work_->pic.layers.size()) {
+    const RasterLayer& L = work_->pic.layers[work_->next++];
     if (L.kind == RasterLayer::Kind::Mesh) {
-      PaintMesh(cv, view, L);
+      PaintMesh(work_->cv, view, L, work_->strokes);
     } else {
-      PaintImage(cv, view, L);
+      PaintImage(work_->cv, view, L);
     }
+    if (Clock::now() >= end) break;
   }
-  std::vector<uint8_t> px(static_cast<std::size_t>(pic.width) * pic.height * 4);
+  return done();
+}
+
+bool BoardPainter::done() const { return !work_ || work_->next >= work_->pic.layers.size(); }
+
+std::shared_ptr<Texture2D> BoardPainter::Result() const {
+  if (!work_ || !done()) return nullptr;
+  const Canvas& cv = work_->cv;
+  std::vector<uint8_t> px(static_cast<std::size_t>(cv.w) * cv.h * 4);
   for (std::size_t i = 0, j = 0; i < cv.rgb.size(); i += 3, j += 4) {
     px[j] = static_cast<uint8_t>(std::lround(std::clamp(cv.rgb[i], 0.0f, 1.0f) * 255));
     px[j + 1] = static_cast<uint8_t>(std::lround(std::clamp(cv.rgb[i + 1], 0.0f, 1.0f) * 255));
     px[j + 2] = static_cast<uint8_t>(std::lround(std::clamp(cv.rgb[i + 2], 0.0f, 1.0f) * 255));
     px[j + 3] = 255;
   }
-  return std::make_shared<Texture2D>(pic.width, pic.height, std::move(px));
+  return std::make_shared<Texture2D>(cv.w, cv.h, std::move(px));
+}
+
+std::shared_ptr<Texture2D> RasterBoard(BoardPicture pic) {
+  BoardPainter painter(std::move(pic));
+  while (!painter.Step(1e9)) {
+  }
+  return painter.Result();
 }
 
 std::shared_ptr<Texture2D> Shrink(const Texture2D& src, int width, int height) {

@@ -192,12 +192,16 @@ BoardPicture SnapshotBoard(const GameManager& board, const PictureParts* picture
 
 void SaveDrawing::Awake() { Expose("Save", [this] { Save(); }); }
 
-bool SaveDrawing::Write() {
-  if (!board) return false;
+BoardPicture SaveDrawing::Capture() {
+  // Taking the picture pauses drawing; it is a copy, so the painting after it does not.
   GameManager::captureRunning = true;
   BoardPicture pic = SnapshotBoard(*board, picture.get(), pictureImage.get(), scale);
-  std::shared_ptr<Texture2D> painted = RasterBoard(std::move(pic));
   GameManager::captureRunning = false;
+  savedAt_ = board->changeCount();
+  return pic;
+}
+
+bool SaveDrawing::Store(const std::shared_ptr<Texture2D>& painted) {
   if (!painted) {
     Log::Error("The drawing could not be painted.");
     return false;
@@ -206,35 +210,59 @@ bool SaveDrawing::Write() {
   std::string error;
   if (!PictureFile::SavePNG(*painted, currentFile, &error)) {
     Log::Error("The drawing could not be saved: " + error);
+    savedAt_ = -1;
     return false;
   }
   if (auto thumb = Shrink(*painted, std::max(1, painted->width() / 4), std::max(1, painted->height() / 4))) {
     if (!PictureFile::SavePNG(*thumb, DrawingFiles::ThumbPathOf(currentFile), &error))
       Log::Warning("The drawing's thumbnail could not be saved: " + error);
   }
-  savedAt_ = board->changeCount();
   Log::Info("Drawing saved: " + currentFile);
   return true;
 }
 
-void SaveDrawing::Save() {
-  if (!Write()) return;
-  shell::PlaySound("draw_saved");
-  if (savedNotice) {
-    GameObject* n = savedNotice.get();
-    n->SetActive(true);
-    n->transform()->localScale = {0.4f, 0.4f, 1};
-    Tween::Scale(n, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
-    const int id = ++noticeId_;
-    Invoke("HideNotice", 1.6f, [this, id] {
-      if (savedNotice && id == noticeId_) savedNotice->SetActive(false);
-    });
-  }
+bool SaveDrawing::Write() {
+  if (!board) return false;
+  return Store(RasterBoard(Capture()));
 }
 
-bool SaveDrawing::SaveIfChanged() {
-  if (!board || !board->changed() || board->changeCount() == savedAt_) return false;
-  return Write();
+Task SaveDrawing::SaveJob(bool notice, std::function<void()> then) {
+  busy_ = true;
+  BoardPainter painter(Capture());
+  while (!painter.Step(kFrameBudgetMs)) co_await NextFrame{};
+  // Encoding the picture takes a frame of its own.
+  co_await NextFrame{};
+  const bool ok = Store(painter.Result());
+  busy_ = false;
+  if (ok && notice) ShowNotice();
+  if (then) then();
+}
+
+void SaveDrawing::ShowNotice() {
+  shell::PlaySound("draw_saved");
+  if (!savedNotice) return;
+  GameObject* n = savedNotice.get();
+  n->SetActive(true);
+  n->transform()->localScale = {0.4f, 0.4f, 1};
+  Tween::Scale(n, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
+  const int id = ++noticeId_;
+  Invoke("HideNotice", 1.6f, [this, id] {
+    if (savedNotice && id == noticeId_) savedNotice->SetActive(false);
+  });
+}
+
+void SaveDrawing::Save() {
+  if (!board || busy_) return;
+  StartCoroutine(SaveJob(true, nullptr));
+}
+
+void SaveDrawing::SaveThen(std::function<void()> then) {
+  if (busy_) return;
+  if (!board || !board->changed() || board->changeCount() == savedAt_) {
+    if (then) then();
+    return;
+  }
+  StartCoroutine(SaveJob(false, std::move(then)));
 }
 
 // --- my drawings --------------------------------------------------------------------

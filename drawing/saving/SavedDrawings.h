@@ -5,6 +5,7 @@
 //
 // One visit of the board is one drawing: saving again replaces that file.
 // Files are written whole or not at all.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,16 +47,28 @@ class SaveDrawing : public Component {
   std::string currentFile;  // this visit's drawing, once saved
 
   void Awake() override;
-  // The save control.
+  // The save control: the board is captured at once, then painted over a few
+  // frames (drawing goes on meanwhile) and written.
   void Save();
-  // Saves when something changed since the last save (before the board is left).
-  bool SaveIfChanged();
+  // Saves first when something changed since the last save, then runs `then`
+  // (leaving the board for "my drawings").
+  void SaveThen(std::function<void()> then);
+  bool busy() const { return busy_; }
+  // All in this frame (figures, tools).
   bool Write();
   std::string typeName() const override { return "SaveDrawing"; }
 
+  // Painting time a save may take from each frame.
+  static constexpr double kFrameBudgetMs = 6;
+
  private:
+  Task SaveJob(bool notice, std::function<void()> then);
+  BoardPicture Capture();
+  bool Store(const std::shared_ptr<Texture2D>& painted);
+  void ShowNotice();
   int savedAt_ = -1;
   int noticeId_ = 0;
+  bool busy_ = false;
 };
 
 // The "my drawings" page: the saved drawings as thumbnails, eight a page,

@@ -447,8 +447,14 @@ void BuildColouringBoard() {
   });
   MakeButton("MyDrawings", ui, "drawing/my_drawings", {kTopLeft, {100, -250}, {140, 140}}, [save] {
     // The drawing on the board is kept before the child looks at the others.
-    if (save) save->SaveIfChanged();
-    if (!SceneManager::GetSceneByName("MyDrawings").IsValid()) SceneManager::LoadScene("MyDrawings", LoadSceneMode::Additive);
+    auto open = [] {
+      if (!SceneManager::GetSceneByName("MyDrawings").IsValid()) SceneManager::LoadScene("MyDrawings", LoadSceneMode::Additive);
+    };
+    if (save) {
+      save->SaveThen(open);
+    } else {
+      open();
+    }
   });
   for (std::size_t i = 0; i < kThickness.size(); ++i) {
     GameObject* b = MakeNode("Thickness" + std::to_string(i + 1), ui, {kTopLeft, {100, -420.0f - 118.0f * i}, {116, 116}});

@@ -20,6 +20,7 @@
 #include "drawing/board/GameManager.h"
 #include "drawing/board/UIEvents.h"
 #include "drawing/picture/PictureParts.h"
+#include "drawing/saving/SavedDrawings.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Input.h"
@@ -243,6 +244,13 @@ class DrawingTest : public ::testing::Test {
     go->GetComponent<RectTransform>()->GetWorldCorners(c);
     Canvas* canvas = go->GetComponentInParent<Canvas>();
     Tap(canvas->WorldToScreen((c[0] + c[2]) * 0.5f));
+  }
+
+  // A save paints over a few frames.
+  static void WaitForSave() {
+    SaveDrawing* saver = FindObjectOfType<SaveDrawing>();
+    ASSERT_NE(saver, nullptr);
+    ASSERT_TRUE(FramesUntil([saver] { return !saver->busy(); }));
   }
 
   Tool* ToolNamed(const std::string& name) const {

@@ -252,6 +252,7 @@ TEST_F(DrawingTest, SavingKeepsTheBoardAsTheChildSeesIt) {
   Click("Green");
   Drag(OnPicture({200, 120}), OnPicture({200, 280}));  // drawn over the fill
   Click("SaveDrawing");
+  WaitForSave();
   const std::vector<std::string> files = DrawingFiles::List();
   ASSERT_EQ(files.size(), 1u);
   auto saved = PictureFile::Load(files[0]);
@@ -267,6 +268,7 @@ TEST_F(DrawingTest, SavingKeepsTheBoardAsTheChildSeesIt) {
   // Saving again in the same visit replaces this visit's drawing.
   Drag(OnPicture({450, 400}), OnPicture({650, 400}));
   Click("SaveDrawing");
+  WaitForSave();
   ASSERT_EQ(DrawingFiles::List().size(), 1u);
   saved = PictureFile::Load(files[0]);
   EXPECT_TRUE(Near(SavedAt(*saved, {550, 400}), colour("Pencil", 4)));
@@ -276,14 +278,13 @@ TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
   OpenBoard(2);
   Drag(OnPicture({60, 380}), OnPicture({160, 420}));
   Click("SaveDrawing");
+  WaitForSave();
   OpenBoard(1);  // a new visit
   Drag(OnPicture({60, 380}), OnPicture({160, 420}));
   // Going to "my drawings" keeps the drawing on the board first.
   fs::remove(DrawingFiles::ThumbPathOf(DrawingFiles::List().front()));
   Click("MyDrawings");
-  Frame();
-  Frame();
-  ASSERT_EQ(SceneManager::GetActiveScene().name, "MyDrawings");
+  ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "MyDrawings"; }));
   const std::vector<std::string> files = DrawingFiles::List();
   ASSERT_EQ(files.size(), 2u);
   EXPECT_NE(files[0].find("drawing-0002.png"), std::string::npos) << "newest first";

@@ -75,13 +75,14 @@ void PictureParts::Build(const Texture2D& pixels) {
     box->isTrigger = true;
   }
 
-  ink_ = InkOf(pixels);
+  // The outlines at twice the picture's pixels: still soft when zoomed in.
+  ink_ = Enlarge(*InkOf(pixels), 2);
   GameObject* outline = GameObject::Create("Outline", transform());
   outline->layer = layer;
   outline->transform()->localPosition = local(w / 2.0f, h / 2.0f);
   outline->transform()->localScale = {1, ppu_ / ppuY, 1};
   auto* sr = outline->AddComponent<SpriteRenderer>();
-  sr->sprite = Sprite::Whole(ink_, {0.5f, 0.5f}, ppu_);
+  sr->sprite = Sprite::Whole(ink_, {0.5f, 0.5f}, ppu_ * 2);
   sr->sortingOrder = kOutlineSortingOrder;
   Log::Info("The picture has " + std::to_string(found.regions.size()) + " parts to colour.");
 }

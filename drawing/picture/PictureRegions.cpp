@@ -149,6 +149,41 @@ std::shared_ptr<Texture2D> InkOf(const Texture2D& picture) {
   return ink;
 }
 
+std::shared_ptr<Texture2D> Enlarge(const Texture2D& src, int factor) {
+  const int w = src.width(), h = src.height();
+  factor = std::max(1, factor);
+  const int W = w * factor, H = h * factor;
+  std::vector<uint8_t> out(static_cast<std::size_t>(W) * H * 4, 0);
+  const std::vector<uint8_t>& px = src.pixels();
+  if (px.size() < static_cast<std::size_t>(w) * h * 4) return std::make_shared<Texture2D>(W, H);
+  auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)) * 4]; };
+  for (int Y = 0; Y < H; ++Y) {
+    const float sy = (Y + 0.5f) / factor - 0.5f;
+    const int y0 = static_cast<int>(std::floor(sy));
+    const float fy = sy - y0;
+    for (int X = 0; X < W; ++X) {
+      const float sx = (X + 0.5f) / factor - 0.5f;
+      const int x0 = static_cast<int>(std::floor(sx));
+      const float fx = sx - x0;
+      const uint8_t* q[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+      const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+      float a = 0, c[3] = {0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        const float qa = q[k][3] * wt[k];
+        a += qa;
+        for (int ch = 0; ch < 3; ++ch) c[ch] += q[k][ch] * qa;
+      }
+      uint8_t* o = &out[(static_cast<std::size_t>(Y) * W + X) * 4];
+      if (a > 0)
+        for (int ch = 0; ch < 3; ++ch) o[ch] = static_cast<uint8_t>(std::lround(std::clamp(c[ch] / a, 0.0f, 255.0f)));
+      o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 255.0f)));
+    }
+  }
+  auto t = std::make_shared<Texture2D>(W, H, std::move(out));
+  t->name = src.name;
+  return t;
+}
+
 std::shared_ptr<Texture2D> MaskTexture(const PartMask& mask) {
   std::vector<uint8_t> px(static_cast<std::size_t>(mask.width) * mask.height * 4, 255);
   for (std::size_t i = 0; i < mask.alpha.size(); ++i) px[i * 4 + 3] = mask.alpha[i] ? 255 : 0;

@@ -45,6 +45,9 @@ PictureRegions FindRegions(const Texture2D& picture, const RegionOptions& option
 
 // The outlines of the picture as a texture of their own.
 std::shared_ptr<Texture2D> InkOf(const Texture2D& picture);
+// A texture `factor` times larger, smoothly (bilinear, by coverage), so that
+// outlines stay soft when the board is zoomed in.
+std::shared_ptr<Texture2D> Enlarge(const Texture2D& source, int factor);
 
 // A white texture shaped like the mask (the part's sprite, tinted when filled).
 std::shared_ptr<Texture2D> MaskTexture(const PartMask& mask);

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "drawing/DrawingScenes.h"
+#include "games/letters/LetterGames.h"
+#include "games/pictures/PictureScenes.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::app {
@@ -10,6 +12,9 @@ namespace lumo::app {
 void RegisterScenes() {
   SceneManager::ClearRegistry();
   shell::RegisterScenes();
+  // Sections built elsewhere replace the shell's "coming soon" screens under their names.
+  letters::RegisterScenes();
+  pictures::RegisterScenes();
   drawing::RegisterScenes();
 }
 

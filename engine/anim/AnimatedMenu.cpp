@@ -43,7 +43,7 @@ void AnimatedMenu::RecordTints() {
   GameObject* p = Panel();
   if (!p || useProperty_) return;
   for (Component* c : p->GetComponentsInChildren<Component>(true))
-    if (auto* col = dynamic_cast<Colorable*>(c)) tinted_.push_back({Ref<Component>(c), col->GetColor().a});
+    if (auto* col = ComponentCast<Colorable>(c)) tinted_.push_back({Ref<Component>(c), col->GetColor().a});
 }
 
 void AnimatedMenu::ApplyFade(float v) {
@@ -56,7 +56,7 @@ void AnimatedMenu::ApplyFade(float v) {
   }
   for (auto& t : tinted_) {
     if (!t.owner) continue;
-    auto* col = dynamic_cast<Colorable*>(t.owner.get());
+    auto* col = ComponentCast<Colorable>(t.owner.get());
     col->SetColor(col->GetColor().WithAlpha(t.fullAlpha * v));
   }
 }

@@ -58,7 +58,7 @@ class AnimatedProperty {
     Entry e;
     e.name = std::move(name);
     e.type = std::type_index(typeid(T));
-    e.matches = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    e.matches = [](const Component& c) { return ComponentCast<T>(&c) != nullptr; };
     e.get = [g = std::move(get)](const Component& c) { return g(static_cast<const T&>(c)); };
     e.set = [s = std::move(set)](Component& c, float v) { s(static_cast<T&>(c), v); };
     Add(std::move(e));

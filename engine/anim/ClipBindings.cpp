@@ -11,7 +11,7 @@ namespace {
 
 Colorable* FindColorable(GameObject* go, Component** owner) {
   for (Component* c : go->GetComponents<Component>()) {
-    if (auto* col = dynamic_cast<Colorable*>(c)) {
+    if (auto* col = ComponentCast<Colorable>(c)) {
       *owner = c;
       return col;
     }

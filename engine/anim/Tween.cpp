@@ -289,7 +289,7 @@ std::vector<Tint> Tints(GameObject* go, bool children) {
   std::vector<Tint> out;
   auto comps = children ? go->GetComponentsInChildren<Component>(true) : go->GetComponents<Component>();
   for (Component* c : comps)
-    if (auto* col = dynamic_cast<Colorable*>(c)) out.push_back({Ref<Component>(c), col, col->GetColor()});
+    if (auto* col = ComponentCast<Colorable>(c)) out.push_back({Ref<Component>(c), col, col->GetColor()});
   return out;
 }
 

@@ -128,6 +128,9 @@ struct Mat4 {
   }
   // Euler angles in degrees applied in the order z, then x, then y.
   static Mat4 RotateEuler(Vec3 deg) {
+    // Most objects (all of the interface) turn about z only, or not at all:
+    // skip the products, which give the same values.
+    if (deg.x == 0 && deg.y == 0) return deg.z == 0 ? Mat4{} : RotZ(deg.z);
     return RotY(deg.y) * RotX(deg.x) * RotZ(deg.z);
   }
   static Mat4 RotX(float deg) {

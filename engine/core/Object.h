@@ -7,6 +7,8 @@
 // current frame and Ref<T> for anything kept across frames, because a Ref turns
 // null once its target has been destroyed.
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +30,33 @@ class Collider2D;
 struct Collision2D;
 class World;
 struct TemplateData;
+
+namespace detail {
+// What one concrete component class casts to. GetComponent<T> and friends
+// ask "is this component a T?" for every component of an object, every
+// frame; dynamic_cast answers by walking the class graph and comparing type
+// names, so each answer is worked out once per (class, T) with dynamic_cast
+// and kept as the pointer offset (the offset of a base inside a given
+// complete class never changes, virtual bases included).
+struct ComponentClass {
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX, kNotA = PTRDIFF_MIN;
+  std::vector<std::ptrdiff_t> offsets;  // by TypeSlot<T>(); kUnknown until asked
+  // Whether the class has its own FixedUpdate / Update / LateUpdate: the frame
+  // calls those only on the components that do.
+  bool fixedUpdate = true, update = true, lateUpdate = true;
+};
+int NextTypeSlot();
+// A small dense number per requested type, given on first use.
+template <class T>
+int TypeSlot() {
+  static const int slot = NextTypeSlot();
+  return slot;
+}
+template <class T>
+ComponentClass& ClassOf();
+template <class T>
+T* FirstCast(Component* c, ComponentClass* k, std::size_t slot);
+}  // namespace detail
 
 // Base of everything that can be destroyed; carries the liveness flag Refs read.
 class Object {
@@ -108,6 +137,7 @@ class Transform {
   Transform* Find(std::string_view path) const;
 
   Mat4 localMatrix() const { return Mat4::TRS(localPosition, localEulerAngles, localScale); }
+  // Kept between calls while nothing in the parent chain moved (see chainStamp).
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
 
@@ -129,12 +159,29 @@ class Transform {
   void Translate(Vec3 delta, Space space = Space::Self);
   void Rotate(Vec3 eulerDelta, Space space = Space::Self);
 
+  // A number that changes whenever this transform's place in the world may
+  // have changed: its own local values (written through any path, the public
+  // fields included), its parent, or anything up the parent chain. Costs a
+  // comparison per level; the world matrix and the renderer's change
+  // detection key on it.
+  uint64_t chainStamp() const;
+
  private:
   friend class GameObject;
   friend class World;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // What chainStamp() saw last time.
+  struct Local {
+    Vec3 p, e, s;
+  };
+  mutable Local seen_{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+  mutable const Transform* seenParent_ = nullptr;
+  mutable uint64_t seenParentStamp_ = 0;
+  mutable uint64_t stamp_ = 0;
+  mutable uint64_t worldFor_ = 0;
+  mutable Mat4 world_;
 };
 
 class GameObject final : public Object {
@@ -281,7 +328,21 @@ class Component : public Object {
   bool pendingStart_ = false;
   bool destroyRequested_ = false;
   std::map<std::string, std::function<void()>, std::less<>> operations_;
+  template <class T>
+  friend T* ComponentCast(Component* c);
+  template <class T>
+  friend T* detail::FirstCast(Component* c, detail::ComponentClass* k, std::size_t slot);
+  detail::ComponentClass* class_ = nullptr;  // set by AddComponent
 };
+
+// dynamic_cast<T*>(c) for components, answered from a per-class table after
+// the first time (see detail::ComponentClass). Null for null.
+template <class T>
+T* ComponentCast(Component* c);
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 // Destruction takes effect at the end of the frame.
 void Destroy(GameObject* object, float delaySeconds = 0);

@@ -5,6 +5,93 @@ namespace lumo {
 
 namespace detail {
 const std::vector<Component*>& AllComponents();
+// Counts the times components left the world (destroyed and swept, or a reset).
+uint64_t ComponentRemovals();
+void NoteComponentsRemoved();
+// Changes whenever the answer to "which enabled component of which type sits
+// on which object, under which parent" may have changed: components added,
+// destroyed or enabled, objects created under a parent, reparented or
+// reordered. Lookups that climb the parents (the canvas of a graphic, the
+// parent's rectangle) keep their answer while it stays the same.
+extern uint64_t structureVersion;
+inline uint64_t StructureVersion() { return structureVersion; }
+inline void NoteStructureChanged() { ++structureVersion; }
+
+// The world's components that are a T, in creation order, dead or inactive
+// ones included (callers filter). Kept per T: new components are looked at
+// once, and the list is made again only after components left the world.
+template <class T>
+const std::vector<Component*>& ComponentsThatAre() {
+  static std::vector<Component*> list;
+  static std::size_t scanned = 0;
+  static uint64_t removals = ~uint64_t{0};
+  const std::vector<Component*>& all = AllComponents();
+  if (removals != ComponentRemovals() || scanned > all.size()) {
+    list.clear();
+    scanned = 0;
+    removals = ComponentRemovals();
+  }
+  for (; scanned < all.size(); ++scanned)
+    if (ComponentCast<T>(all[scanned])) list.push_back(all[scanned]);
+  return list;
+}
+}  // namespace detail
+
+namespace detail {
+// True unless &T::F names Component's own F. A name that cannot be taken
+// (declared private or protected below Component, or ambiguous) counts as
+// overridden, so it is called as before.
+#define LUMO_OVERRIDES(F)                                                                               \
+  template <class T, class = void>                                                                     \
+  struct Overrides##F : std::true_type {};                                                             \
+  template <class T>                                                                                   \
+  struct Overrides##F<T, std::void_t<decltype(&T::F)>>                                                 \
+      : std::bool_constant<!std::is_same_v<decltype(&T::F), void (Component::*)()>> {};
+LUMO_OVERRIDES(FixedUpdate)
+LUMO_OVERRIDES(Update)
+LUMO_OVERRIDES(LateUpdate)
+#undef LUMO_OVERRIDES
+
+template <class T>
+ComponentClass& ClassOf() {
+  static ComponentClass c = [] {
+    ComponentClass k;
+    k.fixedUpdate = OverridesFixedUpdate<T>::value;
+    k.update = OverridesUpdate<T>::value;
+    k.lateUpdate = OverridesLateUpdate<T>::value;
+    return k;
+  }();
+  return c;
+}
+}  // namespace detail
+
+namespace detail {
+// The first answer for a (class, T): dynamic_cast, then kept.
+template <class T>
+[[gnu::noinline]] T* FirstCast(Component* c, ComponentClass* k, std::size_t slot) {
+  if (slot >= k->offsets.size()) k->offsets.resize(slot + 1, ComponentClass::kUnknown);
+  T* t = dynamic_cast<T*>(c);
+  k->offsets[slot] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentClass::kNotA;
+  return t;
+}
+}  // namespace detail
+
+template <class T>
+inline T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    detail::ComponentClass* k = c->class_;
+    if (!k) return dynamic_cast<T*>(c);
+    const std::size_t slot = static_cast<std::size_t>(detail::TypeSlot<T>());
+    if (slot < k->offsets.size()) {
+      const std::ptrdiff_t off = k->offsets[slot];
+      if (off == detail::ComponentClass::kNotA) return nullptr;
+      if (off != detail::ComponentClass::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+    }
+    return detail::FirstCast<T>(c, k, slot);
+  }
 }
 
 template <class T, class... A>
@@ -13,6 +100,8 @@ T* GameObject::AddComponent(A&&... args) {
   auto owned = std::make_unique<T>(std::forward<A>(args)...);
   T* raw = owned.get();
   raw->go_ = this;
+  // make_unique<T> made exactly a T: its class table is T's.
+  static_cast<Component*>(raw)->class_ = &detail::ClassOf<T>();
   components_.push_back(std::move(owned));
   AttachComponent(raw);
   return raw;
@@ -22,7 +111,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->destroyRequested_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -32,7 +121,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
     if (c->destroyRequested_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   return out;
 }
@@ -69,24 +158,24 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (Component* c : detail::AllComponents()) {
+  for (Component* c : detail::ComponentsThatAre<T>()) {
     if (!c->alive()) continue;
     GameObject* go = c->gameObject();
     if (go->destroyed()) continue;
     if (!includeInactive && !go->activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c)) out.push_back(t);
   }
   return out;
 }
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-  for (Component* c : detail::AllComponents()) {
+  for (Component* c : detail::ComponentsThatAre<T>()) {
     if (!c->alive()) continue;
     GameObject* go = c->gameObject();
     if (go->destroyed()) continue;
     if (!includeInactive && !go->activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentCast<T>(c)) return t;
   }
   return nullptr;
 }

@@ -99,6 +99,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The components whose class has its own FixedUpdate, Update or LateUpdate,
+  // in creation order (the frame calls no one else).
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   int buildDepth_ = 0;
   std::unique_ptr<Impl> impl_;
 };

@@ -32,12 +32,12 @@ struct Collector {
       Component* comp = c.get();
       if (!comp->isActiveAndEnabled()) continue;
       if (!group) {
-        if (auto* g = dynamic_cast<SortingGroup*>(comp)) {
+        if (auto* g = ComponentCast<SortingGroup>(comp)) {
           group = g;
           groupHier = myHier;
         }
       }
-      if (auto* m = dynamic_cast<SpriteMask*>(comp)) {
+      if (auto* m = ComponentCast<SpriteMask>(comp)) {
         masks.push_back(m);
         mask = m;
       }
@@ -45,7 +45,7 @@ struct Collector {
     for (const auto& c : go->components()) {
       Component* comp = c.get();
       if (!comp->isActiveAndEnabled()) continue;
-      auto* d = dynamic_cast<Drawable*>(comp);
+      auto* d = ComponentCast<Drawable>(comp);
       if (!d || !d->drawsOnItsOwn()) continue;
       Item it{d, 0, 0, 0, 0, 0, 0, mask, go->layer};
       const int ownHier = hier++;
@@ -151,7 +151,7 @@ void RenderSystem::Render(RenderBackend& backend) {
       if (auto b = it.d->cullBounds(); b && !Overlaps(*b, ctx.viewRect)) continue;
       seen[i] = 1;
       ctx.clip.reset();
-      if (auto* r = dynamic_cast<Renderer*>(it.d); r && r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+      if (auto* r = ComponentCast<Renderer>(it.d); r && r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
         SpriteMask* m = it.nearestMask ? it.nearestMask : (col.masks.empty() ? nullptr : col.masks.front());
         if (m) ctx.clip = ScreenRectOf(cam, m->bounds());
       }

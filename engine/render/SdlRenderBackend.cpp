@@ -74,7 +74,14 @@ void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::v
   }
 }
 
-uint8_t U8(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// lround(clamp(v) * 255), which rounds halves up here, without the library call:
+// taking the integer part off a float below 256 is exact.
+uint8_t U8(float v) {
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  if (!(x == x)) return static_cast<uint8_t>(std::lround(x));  // NaN: as before
+  const int i = static_cast<int>(x);
+  return static_cast<uint8_t>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
+}
 
 // Linear filtering blends colour from neighbouring texels; fully transparent
 // texels usually hold black, which would show as dark fringes around shapes.

@@ -17,19 +17,17 @@ void Canvas::Awake() {
 
 RectTransform* Canvas::rectTransform() { return RectOf(gameObject()); }
 
-bool Canvas::isRootCanvas() const {
-  for (const Transform* t = transform()->parent(); t; t = t->parent()) {
-    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
-  }
-  return true;
-}
+bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() const {
+  if (rootFor_ == detail::StructureVersion()) return root_;
   Canvas* root = const_cast<Canvas*>(this);
   for (const Transform* t = transform()->parent(); t; t = t->parent()) {
     if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
   }
-  return root;
+  root_ = root;
+  rootFor_ = detail::StructureVersion();
+  return root_;
 }
 
 Camera* Canvas::eventCamera() const {
@@ -121,7 +119,7 @@ struct Walker {
       }
     }
     for (const auto& comp : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
+      auto* g = ComponentCast<Graphic>(comp.get());
       if (!g || !g->isActiveAndEnabled()) continue;
       // A Mask with showMaskGraphic off hides its own image but still clips.
       if (auto* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled() && !m->showMaskGraphic) continue;
@@ -153,7 +151,8 @@ void Canvas::Collect(std::vector<Entry>& out, bool forRaycast) {
 
 void Canvas::Draw(DrawContext& ctx) {
   Collect(entries_, false);
-  std::vector<Vertex> verts;
+  Camera* cam = eventCamera();  // WorldToScreen, looked up once
+  std::vector<Vertex>& verts = verts_;
   for (const Entry& e : entries_) {
     if (e.alpha <= 0) continue;
     Graphic* g = e.graphic;
@@ -162,11 +161,25 @@ void Canvas::Draw(DrawContext& ctx) {
     if (vh_.indices.empty()) continue;
     const Mat4 m = g->transform()->localToWorldMatrix();
     verts.resize(vh_.verts.size());
+    // Meshes mostly have one colour: convert it to bytes once.
+    Color lastIn{-1, -1, -1, -1};
+    Vertex colour;
     for (size_t i = 0; i < vh_.verts.size(); ++i) {
       const UIVertex& v = vh_.verts[i];
-      Color c = v.color * g->stateTint;
-      c.a *= e.alpha;
-      verts[i] = Vertex::Make(WorldToScreen(m.MultiplyPoint(Vec3(v.position))), c, v.uv);
+      if (!(v.color == lastIn)) {
+        lastIn = v.color;
+        Color c = v.color * g->stateTint;
+        c.a *= e.alpha;
+        colour = Vertex::Make({0, 0}, c, {0, 0});
+      }
+      const Vec3 w = m.MultiplyPoint(Vec3(v.position));
+      const Vec2 p = cam ? cam->WorldToScreenPoint(w).xy() : w.xy();
+      Vertex& out = verts[i];
+      out = colour;
+      out.x = p.x;
+      out.y = p.y;
+      out.u = v.uv.x;
+      out.v = v.uv.y;
     }
     std::optional<Rect> clip = e.clip;
     if (ctx.clip) {
@@ -222,19 +235,30 @@ std::optional<Rect> RectMask2D::ScreenRect() {
 namespace ui {
 
 namespace {
-void LayoutVisit(GameObject* go) {
+// Parents first. `parentRect` is the rectangle of the parent's RectTransform
+// (zero without one), as RectTransform::rect() would find it: sizes only
+// change in a node's own Fit and its parent's Arrange, both done by then.
+void LayoutVisit(GameObject* go, const Rect* parentRect) {
   if (!go->activeSelf() || go->destroyed()) return;
   if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->ApplyLocal();
+  auto* rt = go->GetComponent<RectTransform>();
+  if (rt) {
+    if (parentRect)
+      rt->ApplyLocal(*parentRect);
+    else
+      rt->ApplyLocal();
+  }
   if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->Arrange();
-  for (Transform* child : go->transform()->children()) LayoutVisit(child->gameObject());
+  const Rect mine = rt ? rt->RectIn(parentRect ? *parentRect : rt->parentRect() ? rt->parentRect()->rect() : Rect(0, 0, 0, 0))
+                       : Rect(0, 0, 0, 0);
+  for (Transform* child : go->transform()->children()) LayoutVisit(child->gameObject(), &mine);
 }
 }  // namespace
 
 void UpdateLayout() {
   for (Canvas* c : FindObjectsOfType<Canvas>()) {
     if (!c->enabled() || !c->isRootCanvas()) continue;
-    LayoutVisit(c->gameObject());
+    LayoutVisit(c->gameObject(), nullptr);
   }
 }
 

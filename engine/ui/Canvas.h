@@ -66,6 +66,10 @@ class Canvas : public Drawable {
  private:
   VertexHelper vh_;
   std::vector<Entry> entries_;
+  std::vector<Vertex> verts_;
+  // rootCanvas() while the object structure stays the same.
+  mutable Canvas* root_ = nullptr;
+  mutable uint64_t rootFor_ = 0;
 };
 
 // Fades and switches off a subtree of the interface.

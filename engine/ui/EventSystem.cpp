@@ -67,32 +67,59 @@ bool EventSystem::IsPointerOverGameObject(int id) const {
   return false;
 }
 
+namespace {
+
+// The graphics of `canvas` under `point`, topmost first; stops after the
+// first when `first` is set.
+void HitsOn(Canvas* canvas, std::vector<Canvas::Entry>& entries, Vec2 point, bool first, std::vector<RaycastResult>& out) {
+  canvas->Collect(entries, true);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget || !it->blocksRaycasts) continue;
+    if (it->clip && !it->clip->Contains(point)) continue;
+    if (!g->Raycast(point)) continue;
+    RaycastResult r;
+    r.gameObject = g->gameObject();
+    r.screenPosition = point;
+    r.worldPosition = canvas->ScreenToWorld(point, g->transform()->position().z);
+    r.isUI = true;
+    Canvas* root = canvas->rootCanvas();
+    r.sortingLayer = root->sortingLayerValue();
+    r.sortingOrder = canvas->sortingOrder;
+    out.push_back(r);
+    if (first) return;
+  }
+}
+
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastUI(Vec2 point) {
   std::vector<RaycastResult> out;
   std::vector<Canvas::Entry> entries;
-  for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst()) {
-    canvas->Collect(entries, true);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      Graphic* g = it->graphic;
-      if (!g->raycastTarget || !it->blocksRaycasts) continue;
-      if (it->clip && !it->clip->Contains(point)) continue;
-      if (!g->Raycast(point)) continue;
-      RaycastResult r;
-      r.gameObject = g->gameObject();
-      r.screenPosition = point;
-      r.worldPosition = canvas->ScreenToWorld(point, g->transform()->position().z);
-      r.isUI = true;
-      Canvas* root = canvas->rootCanvas();
-      r.sortingLayer = root->sortingLayerValue();
-      r.sortingOrder = canvas->sortingOrder;
-      out.push_back(r);
-    }
-  }
+  for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst()) HitsOn(canvas, entries, point, false, out);
   return out;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 point) {
-  std::vector<RaycastResult> ui = RaycastUI(point);
+RaycastResult EventSystem::RaycastTopmost(Vec2 point) {
+  // Screen-overlay canvases come first and cover everything else, so the
+  // first hit on one of them is the topmost; only without one does the order
+  // of camera canvases and world objects matter.
+  std::vector<RaycastResult> hit;
+  for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst()) {
+    if (!canvas->isOverlay()) break;
+    HitsOn(canvas, scratch_, point, true, hit);
+    if (!hit.empty()) return hit.front();
+  }
+  std::vector<RaycastResult> all = RaycastAllBut(point, true);
+  return all.empty() ? RaycastResult{} : all.front();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 point) { return RaycastAllBut(point, false); }
+
+std::vector<RaycastResult> EventSystem::RaycastAllBut(Vec2 point, bool skipOverlays) {
+  std::vector<RaycastResult> ui;
+  for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst())
+    if (!skipOverlays || !canvas->isOverlay()) HitsOn(canvas, scratch_, point, false, ui);
   std::vector<RaycastResult> overlay, sorted;
   for (auto& r : ui) {
     GameObject* go = r.gameObject.get();
@@ -220,8 +247,7 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
 }
 
 void EventSystem::ProcessPointer(PointerEventData& d, bool pressed, bool released, bool isTouch) {
-  std::vector<RaycastResult> hits = RaycastAll(d.position);
-  RaycastResult hit = hits.empty() ? RaycastResult{} : hits.front();
+  RaycastResult hit = RaycastTopmost(d.position);
   d.pointerCurrentRaycast = hit;
   d.worldPosition = hit.worldPosition;
   GameObject* cur = hit.gameObject.get();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 
 namespace lumo {
 
@@ -153,6 +154,11 @@ class EventSystem {
  private:
   EventSystem() = default;
   void ProcessPointer(PointerEventData& d, bool pressed, bool released, bool isTouch);
+  // RaycastAll(point).front() (or an invalid result), without gathering what lies below it.
+  RaycastResult RaycastTopmost(Vec2 screenPoint);
+  // RaycastAll, leaving out screen-overlay canvases when asked (known to have no hit).
+  std::vector<RaycastResult> RaycastAllBut(Vec2 screenPoint, bool skipOverlays);
+  std::vector<Canvas::Entry> scratch_;
   void HandleEnterExit(PointerEventData& d, GameObject* newEnter);
   std::map<int, PointerEventData> pointers_;
   Ref<GameObject> selected_;
@@ -178,16 +184,16 @@ bool Execute(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData
   if (!go || !go->alive() || go->destroyed()) return false;
   std::vector<Ref<Component>> targets;
   for (const auto& c : go->components())
-    if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) targets.emplace_back(c.get());
   for (auto& t : targets)
-    if (Component* c = t.get(); c && c->isActiveAndEnabled()) (dynamic_cast<H*>(c)->*fn)(e);
+    if (Component* c = t.get(); c && c->isActiveAndEnabled()) (ComponentCast<H>(c)->*fn)(e);
   return !targets.empty();
 }
 template <class H>
 GameObject* GetEventHandler(GameObject* go) {
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     for (const auto& c : t->gameObject()->components())
-      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return t->gameObject();
+      if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return t->gameObject();
   }
   return nullptr;
 }

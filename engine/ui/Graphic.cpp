@@ -25,18 +25,23 @@ RectTransform* Graphic::rectTransform() {
 }
 
 Canvas* Graphic::canvas() const {
-  for (const Transform* t = transform(); t; t = t->parent()) {
-    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c;
+  if (canvasFor_ == detail::StructureVersion()) return canvas_;
+  canvas_ = nullptr;
+  for (const Transform* t = transform(); t && !canvas_; t = t->parent()) {
+    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) canvas_ = c;
   }
-  return nullptr;
+  canvasFor_ = detail::StructureVersion();
+  return canvas_;
 }
 
 bool Graphic::Raycast(Vec2 screenPoint) {
   Canvas* c = canvas();
   RectTransform* rt = rectTransform();
   if (!c || !rt) return false;
-  Vec3 w = c->ScreenToWorld(screenPoint, transform()->position().z);
-  Vec3 local = transform()->InverseTransformPoint(w);
+  // One matrix for both the depth and the way back into the rectangle.
+  const Mat4 m = transform()->localToWorldMatrix();
+  Vec3 w = c->ScreenToWorld(screenPoint, m.m[3][2]);
+  Vec3 local = m.InverseAffine().MultiplyPoint(w);
   return rt->rect().Contains(local.xy());
 }
 

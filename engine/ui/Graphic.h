@@ -61,6 +61,10 @@ class Graphic : public Component, public Colorable {
 
  protected:
   Ref<RectTransform> rt_;
+
+ private:
+  mutable Canvas* canvas_ = nullptr;  // canvas() while the object structure stays the same
+  mutable uint64_t canvasFor_ = 0;
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };

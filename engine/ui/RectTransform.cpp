@@ -17,8 +17,11 @@ GameObject* CreateUIObject(std::string name, Transform* parent) {
 }
 
 RectTransform* RectTransform::parentRect() const {
+  if (parentRectFor_ == detail::StructureVersion()) return parentRect_;
   Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  parentRect_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  parentRectFor_ = detail::StructureVersion();
+  return parentRect_;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -26,8 +29,9 @@ Rect RectTransform::ParentRect() const {
   return p ? p->rect() : Rect(0, 0, 0, 0);
 }
 
-Rect RectTransform::rect() const {
-  const Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
   const float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
   const float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
   return Rect(-pivot.x * w, -pivot.y * h, w, h);
@@ -83,6 +87,15 @@ void RectTransform::ApplyLocal() {
     c->PlaceCanvas();
     return;
   }
+  ApplyLocal(ParentRect());
+}
+
+void RectTransform::ApplyLocal(const Rect& parentRect) {
+  if (auto* c = gameObject()->GetComponent<Canvas>();
+      c && c->enabled() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas()) {
+    c->PlaceCanvas();
+    return;
+  }
   Transform* t = transform();
   Transform* p = t->parent();
   Vec3 lp = t->localPosition;
@@ -95,14 +108,12 @@ void RectTransform::ApplyLocal() {
     // anchored position stays as it was.
     lastParent_ = p;
     if (lp.x != lastWritten_.x || lp.y != lastWritten_.y) {
-      RectTransform* prt = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
-      Rect pr = prt ? prt->rect() : Rect(0, 0, 0, 0);
-      anchoredPosition = lp.xy() - AnchorReference(pr);
+      anchoredPosition = lp.xy() - AnchorReference(parentRect);
       lastWritten_ = lp;
     }
   }
   if (lp.x != lastWritten_.x || lp.y != lastWritten_.y) anchoredPosition += (lp - lastWritten_).xy();
-  const Vec2 pos = AnchorReference(ParentRect()) + anchoredPosition;
+  const Vec2 pos = AnchorReference(parentRect) + anchoredPosition;
   t->localPosition = Vec3(pos.x, pos.y, lp.z);
   lastWritten_ = t->localPosition;
 }

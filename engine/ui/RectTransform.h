@@ -43,6 +43,12 @@ class RectTransform : public Component {
   void ForceUpdate();
   // This one only; the layout pass calls it parents first.
   void ApplyLocal();
+  // The same, for a caller that already knows the parent's rectangle (the
+  // layout pass hands each level's rectangle down instead of climbing the
+  // parents again for every object).
+  void ApplyLocal(const Rect& parentRect);
+  // rect() for a given parent rectangle.
+  Rect RectIn(const Rect& parentRect) const;
   // For whoever drives the transform itself (a canvas placing itself).
   void SetDrivenLocalPosition(Vec3 lp);
 
@@ -54,6 +60,8 @@ class RectTransform : public Component {
   Vec3 lastWritten_{0, 0, 0};
   Transform* lastParent_ = nullptr;
   bool parentKnown_ = false;
+  mutable RectTransform* parentRect_ = nullptr;  // parentRect() while the object structure stays the same
+  mutable uint64_t parentRectFor_ = 0;
 };
 
 // The RectTransform of an object, added when missing.

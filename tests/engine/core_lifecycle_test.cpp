@@ -1,6 +1,8 @@
 // Lifecycle order, activation, destruction, templates and Refs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 
@@ -126,6 +128,101 @@ TEST_F(CoreTest, FindAndComponentLookup) {
   EXPECT_EQ(root->transform()->Find("Panel/Button"), button->transform()) << "Transform::Find sees inactive ones";
   EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), rec);
   EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+}
+
+// A second base after Component: the component pointer and the interface
+// pointer differ, so a wrong offset from the cast table shows.
+struct Tappable {
+  virtual ~Tappable() = default;
+  virtual int id() const = 0;
+};
+struct Tile : Component, Tappable {
+  int n = 7;
+  int id() const override { return n; }
+};
+struct BigTile : Tile {
+  double extra[3] = {1, 2, 3};
+  int id() const override { return n * 10; }
+};
+
+TEST_F(CoreTest, ComponentLookupsGiveTheRightPointerEveryTime) {
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Recorder>();
+  Tile* tile = a->AddComponent<Tile>();
+  GameObject* b = GameObject::Create("b");
+  BigTile* big = b->AddComponent<BigTile>();
+  for (int round = 0; round < 2; ++round) {  // the first answer, then the kept one
+    EXPECT_EQ(a->GetComponent<Tappable>(), static_cast<Tappable*>(tile));
+    EXPECT_EQ(a->GetComponent<Tappable>()->id(), 7);
+    EXPECT_EQ(b->GetComponent<Tappable>()->id(), 70);
+    EXPECT_EQ(b->GetComponent<Tile>(), big);
+    EXPECT_EQ(b->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(a->GetComponents<Component>().size(), 2u);
+  }
+  EXPECT_EQ(FindObjectsOfType<Tappable>().size(), 2u);
+  // The per-type list takes in components added later and drops destroyed ones.
+  GameObject* c = GameObject::Create("c");
+  Tile* late = c->AddComponent<Tile>();
+  late->n = 3;
+  auto all = FindObjectsOfType<Tappable>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all.back()->id(), 3);
+  Destroy(a);
+  Frame();
+  all = FindObjectsOfType<Tappable>();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.front()->id(), 70);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+}
+
+// Update, LateUpdate and FixedUpdate declared private, or only in a base
+// between Component and the class, still count as the class's own.
+class PrivateUpdates : public Component {
+  void Update() override { g_calls.push_back("private.Update"); }
+  void LateUpdate() override { g_calls.push_back("private.LateUpdate"); }
+  void FixedUpdate() override { g_calls.push_back("private.FixedUpdate"); }
+};
+struct InheritsUpdate : Recorder {};
+struct NoUpdates : Component {
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+TEST_F(CoreTest, EveryClassThatHasAnUpdateGetsItCalled) {
+  GameObject::Create("p")->AddComponent<PrivateUpdates>();
+  GameObject::Create("i")->AddComponent<InheritsUpdate>()->tagName = "inherited";
+  NoUpdates* none = GameObject::Create("n")->AddComponent<NoUpdates>();
+  Frame(0.02f);
+  auto has = [](const std::string& s) { return std::find(g_calls.begin(), g_calls.end(), s) != g_calls.end(); };
+  for (const char* s : {"private.Update", "private.LateUpdate", "private.FixedUpdate", "inherited.Update",
+                        "inherited.LateUpdate", "inherited.FixedUpdate"})
+    EXPECT_TRUE(has(s)) << s;
+  EXPECT_EQ(none->starts, 1);
+}
+
+TEST_F(CoreTest, WorldMatricesFollowWritesAnywhereUpTheChain) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b", a->transform());
+  GameObject* c = GameObject::Create("c", b->transform());
+  c->transform()->localPosition = {1, 0, 0};
+  EXPECT_NEAR(c->transform()->position().x, 1, 1e-5);
+  a->transform()->localPosition.x = 5;  // a field write, no setter
+  EXPECT_NEAR(c->transform()->position().x, 6, 1e-5);
+  b->transform()->localScale = {3, 3, 1};
+  EXPECT_NEAR(c->transform()->position().x, 8, 1e-5);
+  b->transform()->localEulerAngles.z = 90;
+  EXPECT_NEAR(c->transform()->position().x, 5, 1e-5);
+  EXPECT_NEAR(c->transform()->position().y, 3, 1e-5);
+  const uint64_t before = c->transform()->chainStamp();
+  EXPECT_EQ(c->transform()->chainStamp(), before) << "nothing moved";
+  c->transform()->SetParent(a->transform(), false);
+  EXPECT_NE(c->transform()->chainStamp(), before);
+  EXPECT_NEAR(c->transform()->position().x, 6, 1e-5);
+  // The kept matrix is the one a full product gives.
+  Mat4 full = a->transform()->localMatrix() * c->transform()->localMatrix();
+  Mat4 kept = c->transform()->localToWorldMatrix();
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(kept.m[i][j], full.m[i][j]);
 }
 
 TEST_F(CoreTest, TransformsComposeAndReparentKeepsWorldPosition) {

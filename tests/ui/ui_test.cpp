@@ -456,11 +456,13 @@ TEST_F(UiTest, WorldObjectsTakeEventsBehindTheInterface) {
   Tap({1160, 640});
   EXPECT_EQ(log_.at(1), "Mole:down");
   // An interface panel over it takes the tap first.
-  Box("Panel", nullptr, {200, 100}, {300, 300});
+  GameObject* panel = Box("Panel", nullptr, {200, 100}, {300, 300});
   log_.clear();
   Tap({1160, 640});
   for (auto& s : log_) EXPECT_EQ(s.find("Mole:down"), std::string::npos);
-  // A picker from the physics module replaces the fallback.
+  // A picker from the physics module replaces the fallback. (With the panel
+  // in front nothing behind it is asked about.)
+  panel->SetActive(false);
   int asked = 0;
   EventSystem::SetWorldPicker([&](Vec2 p) {
     ++asked;

@@ -1,0 +1,125 @@
+#include "games/letters/scenes/GameScene.h"
+
+#include "content/Keys.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
+#include "engine/ui/UI.h"
+#include "games/letters/Catalogue.h"
+#include "games/letters/panel/LetterPanels.h"
+#include "games/letters/panel/PanelView.h"
+#include "games/letters/spawner/Spawner.h"
+#include "games/letters/tracker/Tracker.h"
+#include "shell/common/Widgets.h"
+#include "shell/navigation/Navigation.h"
+
+namespace lumo::letters {
+
+using namespace shell::ui;
+
+GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, float z) {
+  GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  go->transform()->localPosition = {at.x, at.y, z};
+  return go;
+}
+
+SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at, Vec2 size,
+                           int order) {
+  GameObject* go = MakeWorldNode(name, parent, at);
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f));
+  r->sortingOrder = order;
+  return r;
+}
+
+TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order, Color colour) {
+  GameObject* go = MakeWorldNode(name, parent, at);
+  auto* t = go->AddComponent<TextMesh>();
+  t->font = kBodyFont;
+  t->fontSize = 160;
+  t->characterSize = height * 10 / static_cast<float>(t->fontSize);
+  t->color = colour;
+  t->sortingOrder = order;
+  return t;
+}
+
+void GameMusic::Start() {
+  if (AudioManager* player = AudioManager::instance())
+    if (MusicPlayer* m = player->music()) {
+      m->volume = volume;
+      m->Play(track);
+    }
+}
+
+void GameMusic::OnDestroy() {
+  if (AudioManager* player = AudioManager::instance())
+    if (MusicPlayer* m = player->music(); m && m->track() == track) m->Stop();
+}
+
+namespace {
+
+Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
+  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
+  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 35, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
+  t->raycastTarget = false;
+  return t;
+}
+
+}  // namespace
+
+GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
+  GameScene s;
+  s.game = LetterGameNamed(key);
+  if (!s.game) {
+    Log::Error(std::string("No letter game named ") + key);
+    return s;
+  }
+  MakeCamera(look.sky);
+  EnsureSoundPlayer();
+  auto* music = GameObject::Create("GameMusic")->AddComponent<GameMusic>();
+  music->track = look.music;
+  music->volume = look.musicVolume;
+
+  s.world = GameObject::Create("World");
+  MakeSprite("Background", s.world, look.background, {0, 0}, {19.2f, 10.8f}, -100);
+
+  // The bar over the game: home on the left, the letter in the middle, the
+  // clock and the tallies on the right, as Arabic is read.
+  s.hud = MakeCanvas("Hud", 5)->transform();
+  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-300, -78}, {560, 128}})->raycastTarget = false;
+  Transform* bar = s.hud->Find("Bar");
+  s.right = MakeTally(bar, "RightAns", "games/hud_right", 165);
+  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 10);
+  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-105, 0}, {64, 64}})->raycastTarget = false;
+  s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {130, 80}}, Style(46, colors::kInk, kBodyFont));
+  s.clock->raycastTarget = false;
+  MakeImage("LetterTile", s.hud, "ui/letter_tile_yellow", {kTop, {0, -90}, {150, 150}})->raycastTarget = false;
+  s.letter = MakeLabel("Lettre", s.hud, PlayerPrefs::GetString(keys::LettreHeader, ""), {kTop, {0, -84}, {140, 140}},
+                       Style(100, colors::kInk, kBodyFont));
+  s.letter->raycastTarget = false;
+  auto leave = [] { SceneManager::LoadScene("MainScene"); };
+  MakeButton("Home", s.hud, "ui/button_home", {kTopLeft, {100, -90}, {140, 140}}, leave);
+  GameObject::Create("BackKey")->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
+
+  // The families of the game, linked.
+  s.tracker = TrackerRowNamed(s.game->tracker).add(*GameObject::Create(s.game->tracker));
+  s.tracker->GlobalTimer = s.clock;
+  s.tracker->RightAns = s.right;
+  s.tracker->BadAns = s.wrong;
+  s.spawner = SpawnerRowNamed(s.game->spawner).add(*GameObject::Create(s.game->spawner));
+  s.spawner->arabicCharacter = s.tracker;
+
+  Transform* panels = MakeCanvas("Panels", 30)->transform();
+  const PanelRow& row = LetterPanelRowNamed(s.game->panel);
+  GameObject* root = MakePanelRoot(panels, row.name);
+  s.panel = row.add(*root);
+  s.panel->timer = s.clock;
+  BuildPanelView(root, *s.panel);
+  s.tracker->FinalPnl = root;
+  return s;
+}
+
+}  // namespace lumo::letters

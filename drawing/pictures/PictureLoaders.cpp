@@ -58,7 +58,14 @@ void Getdrawinimg::Start() {
     Log::Error("No picture to colour: \"drawurl\" is empty.");
     return;
   }
-  StartCoroutine(Fetch(Texturestring));
+  Show(Texturestring);
+}
+
+void Getdrawinimg::Show(const std::string& url) {
+  // The newest page wins: a page asked for before it is dropped, so that a
+  // slow answer cannot replace the page the child turned to last.
+  if (fetching_) StopCoroutine(fetching_);
+  fetching_ = StartCoroutine(Fetch(url));
 }
 
 void Getdrawinimg::nextpage() {
@@ -82,7 +89,7 @@ void Getdrawinimg::Previouspage() {
 void Getdrawinimg::ShowPage(int index) {
   if (index < 0 || index >= static_cast<int>(quizList.size())) return;
   Log::Info(quizList[index]);
-  StartCoroutine(Fetch(quizList[index]));
+  Show(quizList[index]);
 }
 
 Task Getdrawinimg::Fetch(std::string url) {

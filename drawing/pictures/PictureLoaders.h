@@ -51,7 +51,9 @@ class Getdrawinimg : public Component {
 
  private:
   void ShowPage(int index);
+  void Show(const std::string& url);
   Task Fetch(std::string url);
+  Coroutine fetching_;
 };
 
 class SetImageDone : public Component {

@@ -126,6 +126,9 @@ class PictureServer {
                                     {"media/images/drawing/1.png", png(PictureOne())},
                                     {"media/images/drawing/2.png", png(two)},
                                     {"media/images/drawing/3.png", png(LineArt())},
+                                    // Not in the set: a picture that answers slowly.
+                                    {"media/images/drawing/slow.png", png(two)},
+                                    {"faults.json", R"({"/media/images/drawing/slow.png": {"delay_ms": 400}})"},
                                 });
   }
   lumo::test::TempDir dir_;

@@ -145,6 +145,20 @@ TEST_F(DrawingTest, PagesTurnThroughTheSetAndStopAtItsEnds) {
   }
   EXPECT_TRUE(Strokes().empty()) << "a new picture starts a clean board";
 
+  // Two quick turns: the page turned to last stays, however slow the one before.
+  pager->quizList = {PictureServer::Get().picture(1), PictureServer::Get().base() + "/media/images/drawing/slow.png",
+                     PictureServer::Get().picture(3)};
+  pager->DrwingNbr = 2;
+  pager->Indx = 0;
+  pager->nextpage();
+  pager->nextpage();
+  ASSERT_TRUE(FramesUntil([&] { return shown() == PictureServer::Get().picture(3); }));
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  EXPECT_EQ(shown(), PictureServer::Get().picture(3));
+
   // Without the set's size, the pages do not turn.
   PlayerPrefs::DeleteKey("NbrDrawing");
   OpenBoard(1);

@@ -516,7 +516,7 @@ void GameManager::LoadCurrentShape() {
   if (History* h = history()) h->RefreshButtons();
 }
 
-void GameManager::NextShape() {
+void GameManager::StepShape(int step) {
   ShapesManager* sm = ShapesManager::instance.get();
   if (!sm || sm->shapes.empty()) return;
   if (currentLine) ReleaseStroke();
@@ -524,21 +524,12 @@ void GameManager::NextShape() {
   const int i = std::clamp(sm->lastSelectedShape, 0, n - 1);
   if (sm->shapes[i].gamePrefab) sm->shapes[i].gamePrefab->SetActive(false);
   if (ShapeArea) ShapeArea->SetActive(false);
-  sm->lastSelectedShape = (i + 1) % n;
+  sm->lastSelectedShape = ((i + step) % n + n) % n;
   LoadCurrentShape();
 }
 
-void GameManager::PreviousShape() {
-  ShapesManager* sm = ShapesManager::instance.get();
-  if (!sm || sm->shapes.empty()) return;
-  if (currentLine) ReleaseStroke();
-  const int n = static_cast<int>(sm->shapes.size());
-  const int i = std::clamp(sm->lastSelectedShape, 0, n - 1);
-  if (sm->shapes[i].gamePrefab) sm->shapes[i].gamePrefab->SetActive(false);
-  if (ShapeArea) ShapeArea->SetActive(false);
-  sm->lastSelectedShape = (i - 1 + n) % n;
-  LoadCurrentShape();
-}
+void GameManager::NextShape() { StepShape(1); }
+void GameManager::PreviousShape() { StepShape(-1); }
 
 void GameManager::CleanCurrentShapeScreen() {
   if (currentLine) DiscardStroke();
@@ -571,6 +562,16 @@ void GameManager::CleanShapes() {
   }
   linesCount = 0;
   changeCount_ = 0;
+}
+
+void StrokePreview::LateUpdate() {
+  if (!board || !dot) return;
+  const Line* line = board->currentLine.get();
+  if (!line) return;
+  dot->color = line->color.Evaluate(1);
+  const float w = std::max(line->startWidth, line->endWidth);
+  const float size = std::clamp(w / 0.73f, 0.15f, 1.0f) * largest;
+  dot->rectTransform()->sizeDelta = {size, size};
 }
 
 }  // namespace lumo::drawing

@@ -95,6 +95,7 @@ class GameManager : public Component {
   std::string typeName() const override { return "GameManager"; }
 
  private:
+  void StepShape(int step);  // with wrapping at both ends
   void LineStep();
   void FillStep();
   void StampStep();
@@ -115,6 +116,17 @@ class GameManager : public Component {
   bool cursorShowsTool_ = false;
   int changeCount_ = 0;
   std::vector<Ref<GameObject>> records_;
+};
+
+// What the child is painting with, in the bubble shown while a stroke is
+// drawn: a dot of the stroke's colour, as wide as the stroke (up to the bubble).
+class StrokePreview : public Component {
+ public:
+  Ref<GameManager> board;
+  Ref<Image> dot;
+  float largest = 90;  // the dot's size for the widest stroke, in interface pixels
+  void LateUpdate() override;
+  std::string typeName() const override { return "StrokePreview"; }
 };
 
 }  // namespace lumo::drawing

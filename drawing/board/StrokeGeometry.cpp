@@ -394,14 +394,7 @@ void BuildStrokeMesh(const std::vector<Vec2>& input, const StrokeStyle& style, S
   }
 
   if (mesh.vertices.empty()) return;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (const Vertex& v : mesh.vertices) {
-    x0 = std::min(x0, v.x);
-    x1 = std::max(x1, v.x);
-    y0 = std::min(y0, v.y);
-    y1 = std::max(y1, v.y);
-  }
-  mesh.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+  mesh.bounds = BoundsOf(mesh.vertices.size(), [&](std::size_t i) { return Vec2{mesh.vertices[i].x, mesh.vertices[i].y}; });
 }
 
 }  // namespace lumo::drawing

@@ -11,6 +11,7 @@
 //   round joins on the outer side of each turn and round caps, or straight
 //   pieces with the texture laid along them for textured strokes. The mesh is
 //   in the stroke's own space and is built once per change, not every frame.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -82,6 +83,22 @@ struct StrokeMesh {
 // Appends the triangles of the stroke through `points` to `mesh`. One point
 // (or points that all coincide) makes a round dot when caps are round.
 void BuildStrokeMesh(const std::vector<Vec2>& points, const StrokeStyle& style, StrokeMesh& mesh);
+
+// The smallest rectangle holding every point that `point(i)` gives, i < n.
+template <class Point>
+Rect BoundsOf(std::size_t n, Point point) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 p = point(i);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return n ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+// A rectangle's corners: lower-left, lower-right, upper-left, upper-right.
+inline Vec2 CornerOf(const Rect& r, std::size_t i) { return {i % 2 ? r.xMax() : r.x, i / 2 ? r.yMax() : r.y}; }
 
 // Distance from p to the segment a-b, and where along it (0..1) the nearest point lies.
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b, float* along = nullptr);

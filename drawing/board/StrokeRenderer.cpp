@@ -65,15 +65,7 @@ Rect StrokeRenderer::bounds() const {
   if (mesh_.vertices.empty()) return Renderer::bounds();
   const Mat4 m = transform()->localToWorldMatrix();
   const Rect& b = mesh_.bounds;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (Vec2 c : {Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}}) {
-    Vec3 w = m.MultiplyPoint(Vec3(c));
-    x0 = std::min(x0, w.x);
-    x1 = std::max(x1, w.x);
-    y0 = std::min(y0, w.y);
-    y1 = std::max(y1, w.y);
-  }
-  return Rect(x0, y0, x1 - x0, y1 - y0);
+  return BoundsOf(4, [&](std::size_t i) { return m.MultiplyPoint(Vec3(CornerOf(b, i))).xy(); });
 }
 
 void StrokeRenderer::Draw(DrawContext& ctx) {

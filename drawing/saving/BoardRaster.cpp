@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "drawing/board/StrokeGeometry.h"
+
 namespace lumo::drawing {
 
 Affine Affine::Of(const Mat4& m) { return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[3][0], m.m[3][1]}; }
@@ -114,15 +116,9 @@ void PaintImage(Canvas& cv, const View& view, const RasterLayer& L) {
     th = L.mask->height;
   }
   const Affine toBoard = L.toTexel.Inverse();
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (Vec2 c : {Vec2{0, 0}, Vec2{static_cast<float>(tw), 0}, Vec2{0, static_cast<float>(th)},
-                 Vec2{static_cast<float>(tw), static_cast<float>(th)}}) {
-    Vec2 p = view.ToPixel(toBoard(c));
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const Rect texels(0, 0, static_cast<float>(tw), static_cast<float>(th));
+  const Rect on = BoundsOf(4, [&](std::size_t i) { return view.ToPixel(toBoard(CornerOf(texels, i))); });
+  const float x0 = on.x, x1 = on.xMax(), y0 = on.y, y1 = on.yMax();
   const int px0 = std::max(0, static_cast<int>(std::floor(x0))), px1 = std::min(cv.w - 1, static_cast<int>(std::ceil(x1)));
   const int py0 = std::max(0, static_cast<int>(std::floor(y0))), py1 = std::min(cv.h - 1, static_cast<int>(std::ceil(y1)));
   for (int y = py0; y <= py1; ++y)

@@ -88,14 +88,7 @@ BoardPicture SnapshotBoard(const GameManager& board, const PictureParts* picture
   if (pictureImage) {
     Vec3 c[4];
     pictureImage->rectTransform()->GetWorldCorners(c);
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Vec3& p : c) {
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y);
-      y1 = std::max(y1, p.y);
-    }
-    pic.area = Rect(x0, y0, x1 - x0, y1 - y0);
+    pic.area = BoundsOf(4, [&](std::size_t i) { return c[i].xy(); });
   } else {
     pic.area = Rect(-w / 200.0f, -h / 200.0f, w / 100.0f, h / 100.0f);
   }

@@ -150,35 +150,44 @@ std::vector<ContentSpec> ContentsOf(Contents kind) {
       }
       break;
     case Contents::Patterns:
-      for (const Picture& p : kPatterns) {
+    case Contents::Stamps: {
+      // Full-colour pictures: patterns laid along the magic brush's strokes, stamps placed whole.
+      const bool pattern = kind == Contents::Patterns;
+      const auto& table = pattern ? std::vector<Picture>(kPatterns.begin(), kPatterns.end())
+                                  : std::vector<Picture>(kStamps.begin(), kStamps.end());
+      for (const Picture& p : table) {
         ContentSpec s;
         s.name = p.name;
         s.colour = Color::Hex(p.hex);
-        auto t = ReadableArt(p.sprite, 256, 128);
+        auto t = pattern ? ReadableArt(p.sprite, 256, 128) : ReadableArt(p.sprite, 320, 320);
         s.picture = Sprite::Whole(t);
-        s.stroke = s.picture;
+        if (pattern) {
+          s.stroke = s.picture;
+          s.framed = true;
+          s.pictureSize = {132, 72};
+        } else {
+          s.cursor = WithPivot(t, {0.5f, 0.5f}, 200);
+          s.pictureSize = {104, 104};
+        }
         s.applyColor = false;
-        s.pictureSize = {132, 72};
-        s.framed = true;
         out.push_back(std::move(s));
       }
       break;
-    case Contents::Stamps:
-      for (const Picture& p : kStamps) {
-        ContentSpec s;
-        s.name = p.name;
-        s.colour = Color::Hex(p.hex);
-        auto t = ReadableArt(p.sprite, 320, 320);
-        s.picture = Sprite::Whole(t);
-        s.cursor = WithPivot(t, {0.5f, 0.5f}, 200);
-        s.applyColor = false;
-        s.pictureSize = {104, 104};
-        out.push_back(std::move(s));
-      }
-      break;
+    }
     case Contents::None: break;
   }
   return out;
+}
+
+// The soft highlight behind a selected button (hidden until selected).
+GameObject* MakeGlow(Transform* parent, Vec2 size, Color colour) {
+  GameObject* glow = MakeNode("Glow", parent, {kCenter, {0, 0}, size});
+  auto* g = glow->AddComponent<Image>();
+  g->sprite = Art("effects/glow", size);
+  g->color = colour;
+  g->raycastTarget = false;
+  glow->SetActive(false);
+  return glow;
 }
 
 // A content button, built the same way for every copy the board makes.
@@ -194,12 +203,7 @@ Template ContentTemplate(ContentSpec spec) {
     content->applyColor = spec.applyColor;
     content->sprite = spec.stroke;
     content->cursorSprite = spec.cursor;
-    GameObject* glow = MakeNode("Glow", root.transform(), {kCenter, {0, 0}, spec.pictureSize * 1.5f});
-    auto* g = glow->AddComponent<Image>();
-    g->sprite = Art("effects/glow", spec.pictureSize * 1.5f);
-    g->color = Color::Hex(0xFFF0A0);
-    g->raycastTarget = false;
-    glow->SetActive(false);
+    GameObject* glow = MakeGlow(root.transform(), spec.pictureSize * 1.5f, Color::Hex(0xFFF0A0));
     GameObject* shadow = MakeNode("Shadow", root.transform(), {kBottom, {6, 4}, {spec.pictureSize.x * 0.9f, 18}});
     auto* sh = shadow->AddComponent<Image>();
     sh->sprite = Art("drawing/dot", {48, 48});
@@ -394,12 +398,7 @@ void BuildColouringBoard() {
     tool->contentRotation = 0;
     tool->cursorRotation = row.cursorRotation;
     tool->audioClip = row.audioClip;
-    GameObject* glow = MakeNode("Glow", b->transform(), {kCenter, {0, 0}, {170, 170}});
-    auto* gl = glow->AddComponent<Image>();
-    gl->sprite = Art("effects/glow", {170, 170});
-    gl->color = Color::Hex(0xFFCC29);
-    gl->raycastTarget = false;
-    glow->SetActive(false);
+    GameObject* glow = MakeGlow(b->transform(), {170, 170}, Color::Hex(0xFFCC29));
     GameObject* pic = MakeNode("Picture", b->transform(), {kCenter, {0, 0}, row.pictureSize});
     pic->transform()->localEulerAngles.z = row.pictureTilt;
     auto* img = pic->AddComponent<Image>();
@@ -464,12 +463,7 @@ void BuildColouringBoard() {
     button->transition = Selectable::Transition::None;
     auto* t = b->AddComponent<ThicknessSize>();
     t->value = kThickness[i];
-    GameObject* glow = MakeNode("Glow", b->transform(), {kCenter, {0, 0}, {156, 156}});
-    auto* gl = glow->AddComponent<Image>();
-    gl->sprite = Art("effects/glow", {156, 156});
-    gl->color = Color::Hex(0xFFCC29);
-    gl->raycastTarget = false;
-    glow->SetActive(false);
+    GameObject* glow = MakeGlow(b->transform(), {156, 156}, Color::Hex(0xFFCC29));
     GameObject* face = MakeNode("Face", b->transform(), {kCenter, {0, 0}, {108, 108}});
     Image* faceImg = MakeImage("Button", face->transform(), "drawing/thickness_button", {kCenter, {0, 0}, {108, 108}});
     (void)faceImg;
@@ -490,6 +484,9 @@ void BuildColouringBoard() {
   GameObject* preview = MakeNode("CursorZoomOutput", ui, {kBottomLeft, {100, 80}, {120, 120}});
   Image* bubble = MakeImage("Bubble", preview->transform(), "effects/bubble", {kCenter, {0, 0}, {120, 120}});
   (void)bubble;
+  auto* showing = preview->AddComponent<StrokePreview>();
+  showing->board = gm;
+  showing->dot = MakeImage("Dot", preview->transform(), "drawing/dot", {kCenter, {0, 0}, {40, 40}});
   gm->CursorZoomOutput = preview;
 
   // Undo, redo and clear; zoom; the other pictures, across the top.

@@ -17,10 +17,18 @@ using testing::DrawingTest;
 using testing::PictureServer;
 namespace fs = std::filesystem;
 
-// A stand-in for the colouring scene, to see that a loader opened it.
-void RegisterStubBoard() {
+// A start scene with the random picture loader, and a stand-in for the
+// colouring scene to see that the loader opened it. Returns the loader,
+// asked for a picture.
+GetDataJsonDrawing* AskForARandomPicture() {
   SceneManager::Register("Start", [] { GameObject::Create("Start"); });
   SceneManager::Register("DrwingGame", [] { GameObject::Create("StubBoard"); });
+  SceneManager::LoadScene("Start");
+  World::Get().Frame(1.0f / 60);
+  auto* loader = GameObject::Create("Loader")->AddComponent<GetDataJsonDrawing>();
+  World::Get().Frame(1.0f / 60);
+  loader->loaddrawgame();
+  return loader;
 }
 
 TEST_F(DrawingTest, TheRandomPictureIsAnyOfTheSetFromFirstToLast) {
@@ -39,12 +47,7 @@ TEST_F(DrawingTest, TheRandomPictureIsAnyOfTheSetFromFirstToLast) {
     EXPECT_EQ(hi, c.highest) << "the last picture of the set can be drawn";
   }
 
-  RegisterStubBoard();
-  SceneManager::LoadScene("Start");
-  Frame();
-  auto* loader = GameObject::Create("Loader")->AddComponent<GetDataJsonDrawing>();
-  Frame();
-  loader->loaddrawgame();
+  AskForARandomPicture();
   ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "DrwingGame"; }));
   const std::string url = PlayerPrefs::GetString("drawurl");
   const std::string base = PictureServer::Get().base() + "/media/images/drawing/";
@@ -75,12 +78,7 @@ TEST_F(DrawingTest, TheRandomPictureLeavesTheSceneAsItIsWhenTheQueryFails) {
     Settings::Override("LUMO_CONTENT_URL", server->base_url());
     World::Get().Reset();
     SceneManager::ClearRegistry();
-    RegisterStubBoard();
-    SceneManager::LoadScene("Start");
-    Frame();
-    auto* loader = GameObject::Create("Loader")->AddComponent<GetDataJsonDrawing>();
-    Frame();
-    loader->loaddrawgame();
+    GetDataJsonDrawing* loader = AskForARandomPicture();
     FramesUntil([loader] { return !loader->busy; }, 600);
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");

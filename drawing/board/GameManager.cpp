@@ -424,7 +424,11 @@ void GameManager::MarkContent(ToolContent* content, bool selected) {
 void GameManager::UseContent(ToolContent* content) {
   currentToolContent = content;
   MarkContent(content, true);
-  if (currentTool && !currentTool->useAsCursor) currentCursorSprite = content->cursorSprite ? content->cursorSprite : content->picture();
+  if (currentTool && !currentTool->useAsCursor) {
+    currentCursorSprite = content->cursorSprite ? content->cursorSprite : content->picture();
+    // The tool's button shows what it holds.
+    if (currentTool->buttonImage) currentTool->buttonImage->sprite = content->picture();
+  }
 }
 
 void GameManager::LoadCurrentToolContents() {

@@ -109,7 +109,7 @@ const ToolRow kTools[] = {
 };
 
 // What a content button carries, before it is built.
-struct ContentSpec {
+struct ContentLook {
   std::string name;
   Color colour;
   std::shared_ptr<Sprite> picture;  // on its button
@@ -124,15 +124,15 @@ std::shared_ptr<Sprite> WithPivot(const std::shared_ptr<Texture2D>& t, Vec2 pivo
   return Sprite::Whole(t, pivot, ppu);
 }
 
-std::vector<ContentSpec> ContentsOf(Contents kind) {
-  std::vector<ContentSpec> out;
+std::vector<ContentLook> ContentsOf(Contents kind) {
+  std::vector<ContentLook> out;
   switch (kind) {
     case Contents::Pencils:
     case Contents::Crayons:
     case Contents::Pots:
       for (const Paint& p : kPalette) {
         const Color c = Color::Hex(p.hex);
-        ContentSpec s;
+        ContentLook s;
         s.name = p.name;
         s.colour = c;
         if (kind == Contents::Pots) {
@@ -156,7 +156,7 @@ std::vector<ContentSpec> ContentsOf(Contents kind) {
       const auto& table = pattern ? std::vector<Picture>(kPatterns.begin(), kPatterns.end())
                                   : std::vector<Picture>(kStamps.begin(), kStamps.end());
       for (const Picture& p : table) {
-        ContentSpec s;
+        ContentLook s;
         s.name = p.name;
         s.colour = Color::Hex(p.hex);
         auto t = pattern ? ReadableArt(p.sprite, 256, 128) : ReadableArt(p.sprite, 320, 320);
@@ -191,31 +191,31 @@ GameObject* MakeGlow(Transform* parent, Vec2 size, Color colour) {
 }
 
 // A content button, built the same way for every copy the board makes.
-Template ContentTemplate(ContentSpec spec) {
-  return Template(spec.name, [spec](GameObject& root) {
-    root.AddComponent<RectTransform>()->sizeDelta = spec.pictureSize + Vec2{24, 24};
+Template ContentTemplate(ContentLook look) {
+  return Template(look.name, [look](GameObject& root) {
+    root.AddComponent<RectTransform>()->sizeDelta = look.pictureSize + Vec2{24, 24};
     auto* hit = root.AddComponent<Image>();
     hit->color = Color::clear();
     auto* button = root.AddComponent<Button>();
     button->transition = Selectable::Transition::None;
     auto* content = root.AddComponent<ToolContent>();
-    content->gradientColor = Gradient::Between(spec.colour, spec.colour);
-    content->applyColor = spec.applyColor;
-    content->sprite = spec.stroke;
-    content->cursorSprite = spec.cursor;
-    GameObject* glow = MakeGlow(root.transform(), spec.pictureSize * 1.5f, Color::Hex(0xFFF0A0));
-    GameObject* shadow = MakeNode("Shadow", root.transform(), {kBottom, {6, 4}, {spec.pictureSize.x * 0.9f, 18}});
+    content->gradientColor = Gradient::Between(look.colour, look.colour);
+    content->applyColor = look.applyColor;
+    content->sprite = look.stroke;
+    content->cursorSprite = look.cursor;
+    GameObject* glow = MakeGlow(root.transform(), look.pictureSize * 1.5f, Color::Hex(0xFFF0A0));
+    GameObject* shadow = MakeNode("Shadow", root.transform(), {kBottom, {6, 4}, {look.pictureSize.x * 0.9f, 18}});
     auto* sh = shadow->AddComponent<Image>();
     sh->sprite = Art("drawing/dot", {48, 48});
     sh->color = Color(0.1f, 0.05f, 0.25f, 0.18f);
     sh->raycastTarget = false;
-    GameObject* pic = MakeNode("Picture", root.transform(), {kCenter, {0, 0}, spec.pictureSize});
+    GameObject* pic = MakeNode("Picture", root.transform(), {kCenter, {0, 0}, look.pictureSize});
     auto* img = pic->AddComponent<Image>();
-    img->sprite = spec.picture;
-    img->preserveAspect = !spec.framed;
+    img->sprite = look.picture;
+    img->preserveAspect = !look.framed;
     img->raycastTarget = false;
-    if (spec.framed) {
-      Image* frame = MakeImage("Frame", pic->transform(), "drawing/swatch_frame", {kCenter, {0, 0}, spec.pictureSize + Vec2{18, 18}});
+    if (look.framed) {
+      Image* frame = MakeImage("Frame", pic->transform(), "drawing/swatch_frame", {kCenter, {0, 0}, look.pictureSize + Vec2{18, 18}});
       (void)frame;
     }
     content->pictureImage = img;
@@ -413,12 +413,12 @@ void BuildColouringBoard() {
     auto* mark = b->AddComponent<SelectionMark>();
     mark->target = pic;
     mark->highlight = glow;
-    for (ContentSpec& spec : ContentsOf(row.contents)) {
-      Template t = ContentTemplate(spec);
+    for (ContentLook& look : ContentsOf(row.contents)) {
+      Template t = ContentTemplate(look);
       GameObject* proto = t.Instantiate(ui);
       proto->SetActive(false);
       tool->contents.emplace_back(proto);
-      if (!img->sprite && tool->contents.size() == 1) img->sprite = spec.picture;
+      if (!img->sprite && tool->contents.size() == 1) img->sprite = look.picture;
     }
     const std::string sound = row.pickSound;
     Ref<Tool> self(tool);

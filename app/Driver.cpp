@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/remote/RemoteSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 namespace lumo::app {
 
@@ -117,12 +120,34 @@ bool HasLabel(GameObject* go) {
   return false;
 }
 
+// The object's control (a button, a toggle, a slider), if it has one.
+Selectable* ControlOf(GameObject* go) { return go->GetComponent<Selectable>(); }
+
+// Labels of `go` and of the objects below it that are not controls of their own.
+bool ShowsText(GameObject* go, const std::string& text, bool top = true) {
+  if (!top && ControlOf(go)) return false;
+  for (const auto& c : go->components())
+    if (auto* t = dynamic_cast<Textual*>(c.get()); t && c->isActiveAndEnabled() && t->GetText() == text) return true;
+  for (Transform* child : go->transform()->children()) {
+    GameObject* g = child->gameObject();
+    if (g->activeInHierarchy() && !g->destroyed() && ShowsText(g, text, false)) return true;
+  }
+  return false;
+}
+
+void CollectControls(GameObject* go, const std::string& text, std::vector<GameObject*>& out) {
+  if (!go->activeInHierarchy() || go->destroyed()) return;
+  if (Selectable* s = ControlOf(go); s && s->IsInteractable() && ShowsText(go, text)) out.push_back(go);
+  for (Transform* child : go->transform()->children()) CollectControls(child->gameObject(), text, out);
+}
+
 json DumpObject(GameObject* go) {
   json j;
   j["name"] = go->name;
   j["active"] = go->activeSelf();
   if (!go->activeInHierarchy()) j["activeInHierarchy"] = false;
   if (HasLabel(go)) j["text"] = LabelOf(go);
+  if (Selectable* s = ControlOf(go)) j["interactable"] = s->IsInteractable();
   json comps = json::array();
   for (const auto& c : go->components()) comps.push_back(c->typeName());
   if (!comps.empty()) j["components"] = comps;
@@ -246,6 +271,38 @@ std::optional<Vec2> Driver::PointOf(const std::string& path, int line, const std
   return p;
 }
 
+std::optional<Vec2> Driver::FindText(const std::string& text, std::string& why) const {
+  std::vector<GameObject*> found;
+  for (GameObject* root : World::Get().RootObjects()) CollectControls(root, text, found);
+  std::optional<Vec2> best;
+  float bestDistance = 0;
+  why = "no active, interactable object on screen shows \"" + text + "\"";
+  for (GameObject* go : found) {
+    std::optional<Vec2> p = screenPointOf ? screenPointOf(go) : std::nullopt;
+    if (!p) continue;
+    // Only what the child can reach: the topmost object at that point is the control or inside it.
+    std::vector<RaycastResult> hits = EventSystem::Get().RaycastAll(*p);
+    GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    if (top && top != go && !top->transform()->IsChildOf(go->transform())) {
+      why = go->name + " is covered by " + top->name;
+      continue;
+    }
+    const float d = Vec2::Distance(*p, pointer_);
+    if (!best || d < bestDistance) {
+      best = p;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const std::string& raw) {
+  std::string why;
+  std::optional<Vec2> p = FindText(text, why);
+  if (!p) Fail(line, raw, why);
+  return p;
+}
+
 bool Driver::RunLine(const std::string& raw, int n) {
   std::string line = StripComment(raw);
   std::vector<std::string> w = SplitWords(line);
@@ -272,7 +329,20 @@ bool Driver::RunLine(const std::string& raw, int n) {
     return Vec2{static_cast<float>(x), static_cast<float>(Screen::kReferenceHeight - yFromTop)};
   };
 
-  if (cmd == "wait") {
+  if (cmd == "wait" && w.size() >= 4 && w[1] == "text") {
+    // wait text TEXT SECONDS: until a control the child can tap shows TEXT.
+    double limit;
+    if (number(w.back(), limit)) {
+      std::string text = RestAfter(line, 2);
+      text = text.substr(0, text.rfind(' '));
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+      const int frames = static_cast<int>(std::lround(limit * options_.fps));
+      std::string why;
+      int i = 0;
+      while (!FindText(text, why) && i++ < frames && !Application::quitRequested()) Step();
+      if (!FindText(text, why)) Fail(n, raw, why + " after " + w.back() + " s");
+    }
+  } else if (cmd == "wait") {
     double s;
     if (need(2) && number(w[1], s)) RunSeconds(s);
   } else if (cmd == "frames") {
@@ -281,7 +351,9 @@ bool Driver::RunLine(const std::string& raw, int n) {
   } else if (cmd == "tap" || cmd == "press") {
     std::optional<Vec2> p;
     double x, y;
-    if (w.size() >= 3 && number(w[1], x) && number(w[2], y)) {
+    if (w.size() >= 3 && w[1] == "text") {
+      p = PointOfText(RestAfter(line, 2), n, raw);
+    } else if (w.size() >= 3 && number(w[1], x) && number(w[2], y)) {
       p = screen(x, y);
     } else if (need(2)) {
       p = PointOf(w[1], n, raw);
@@ -311,10 +383,23 @@ bool Driver::RunLine(const std::string& raw, int n) {
       Step();
     }
   } else if (cmd == "drag") {
+    // drag PATH PATH SECONDS, or drag X1 Y1 X2 Y2 SECONDS in screen points.
+    auto isNumber = [](const std::string& s) {
+      char* end = nullptr;
+      std::strtod(s.c_str(), &end);
+      return !s.empty() && end == s.c_str() + s.size();
+    };
+    const bool points = w.size() >= 6 && isNumber(w[1]) && isNumber(w[2]) && isNumber(w[3]) && isNumber(w[4]);
     double secs;
-    if (need(4) && number(w[3], secs)) {
-      auto a = PointOf(w[1], n, raw);
-      auto b = a ? PointOf(w[2], n, raw) : std::nullopt;
+    if (need(4) && number(w[points ? 5 : 3], secs)) {
+      std::optional<Vec2> a, b;
+      if (points) {
+        a = screen(std::stod(w[1]), std::stod(w[2]));
+        b = screen(std::stod(w[3]), std::stod(w[4]));
+      } else {
+        a = PointOf(w[1], n, raw);
+        b = a ? PointOf(w[2], n, raw) : std::nullopt;
+      }
       if (a && b) {
         Input::FeedPointerMove(*a);
         Input::FeedPointerButton(0, true);
@@ -455,6 +540,7 @@ int Driver::RunScript(std::istream& in, const std::string& scriptName) {
   while (std::getline(in, line)) {
     ++n;
     RunLine(line, n);
+    std::cout.flush();  // a program driving the driver through a pipe reads each answer at once
     if (Application::quitRequested()) {
       std::cout << "driver: the app quit at line " << n << std::endl;
       break;

@@ -3,8 +3,9 @@
 // faster than real time, and executes a script of commands, one per line
 // ("#" starts a comment):
 //
-//   wait SECONDS | frames N
-//   tap PATH | tap X Y | press PATH | release | drag PATH PATH SECONDS | point X Y
+//   wait SECONDS | wait text TEXT SECONDS | frames N
+//   tap PATH | tap X Y | tap text TEXT | press PATH | release | point X Y
+//   drag PATH PATH SECONDS | drag X1 Y1 X2 Y2 SECONDS
 //   key NAME (left, right, up, down, space, escape = the device back key)
 //   focus lost | focus gained
 //   expect scene NAME | expect pref KEY VALUE | expect nopref KEY
@@ -16,7 +17,12 @@
 // PATH is object names joined by "/" from a root object; a leading "**/"
 // matches at any depth; a name with spaces is written in double quotes.
 // Screen coordinates X Y are reference pixels (1920 x 1080) from the top-left
-// corner, as in a screenshot. A failed expectation prints the line and what was
+// corner, as in a screenshot. `tap text TEXT` taps the active, interactable
+// control whose own label, or a label below it, shows TEXT, the one nearest
+// the pointer when several do; `wait text TEXT SECONDS` runs frames until one
+// does (at most SECONDS). `dump` gives each control's "interactable".
+// The driver flushes its output after every command, so another program can
+// drive it line by line through a pipe. A failed expectation prints the line and what was
 // found; the run goes on and ends with a non-zero status.
 #include <functional>
 #include <iosfwd>
@@ -59,6 +65,9 @@ class Driver {
   static GameObject* Resolve(const std::string& path);
   static std::string DumpJson();
 
+  // Where `tap text TEXT` would tap now; `why` says why nothing when it would not.
+  std::optional<Vec2> FindText(const std::string& text, std::string& why) const;
+
   int failures() const { return failures_; }
   int commands() const { return commands_; }
 
@@ -66,6 +75,7 @@ class Driver {
   void Step();
   void Fail(int line, const std::string& text, const std::string& found);
   std::optional<Vec2> PointOf(const std::string& path, int line, const std::string& text);
+  std::optional<Vec2> PointOfText(const std::string& text, int line, const std::string& raw);
 
   DriverOptions options_;
   int failures_ = 0;

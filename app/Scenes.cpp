@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "drawing/DrawingScenes.h"
+#include "games/letters/LetterGames.h"
+#include "games/pictures/PictureScenes.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::app {
@@ -9,6 +12,10 @@ namespace lumo::app {
 void RegisterScenes() {
   SceneManager::ClearRegistry();
   shell::RegisterScenes();
+  // Sections built elsewhere replace the shell's "coming soon" screens under their names.
+  letters::RegisterScenes();
+  pictures::RegisterScenes();
+  drawing::RegisterScenes();
 }
 
 bool StartFirstScene(const std::string& name) {

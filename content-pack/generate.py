@@ -335,7 +335,9 @@ class Content:
         self.letters = letters_doc["letters"]
         self.groups = letters_doc["confusable_groups"]
         self.words = load("words.json")["words"]
-        self.games = load("games.json")["letter_games"]
+        games = load("games.json")
+        self.games = games["letter_games"]
+        self.picture_games = games["picture_games"]
         self.sentences = load("sentences.json")
         self.stories = load("stories.json")
         self.videos = load("videos.json")
@@ -474,8 +476,10 @@ def build_letter_games(pack, content):
             pack.records(game["prefix"] + l["code"], [values[k] for k in game["layout"]])
 
 
-def picture_sets(pack, content, kind, cfg, catalogue, prefix):
+def picture_sets(pack, content, game):
     """Exact-photo and picture-and-word sets: twelve rounds of three letters."""
+    kind, catalogue, prefix = game["config"], game["catalogue"], game["prefix"]
+    cfg = content.pictures[kind]
     question = f"media/sounds/instructions/{kind}.mp3"
     pack.speech(question, cfg["spoken"])
     all_letters = [l["letter"] for l in content.letters]
@@ -496,9 +500,10 @@ def picture_sets(pack, content, kind, cfg, catalogue, prefix):
             pack.copy(f"media/images/{kind}/{s}/{k}.png", f"media/images/words/{content.by_letter[letter]['word']}.png")
         for k, letter in enumerate(targets, start=1):
             pack.copy(f"media/sounds/{kind}/{s}/{k}.mp3", f"media/sounds/words/{content.by_letter[letter]['word']}.mp3")
-        pack.records(f"{prefix}{s:03d}", [cfg["title"], joined(targets), joined(cards),
-                                          media_url(f"media/sounds/{kind}/{s}/"), media_url(f"media/images/{kind}/{s}/"),
-                                          media_url(question)])
+        values = {"data0": cfg["title"], "TrueLettres": joined(targets), "AllLettres": joined(cards),
+                  "MusicPathpath": media_url(f"media/sounds/{kind}/{s}/"),
+                  "Imagepath": media_url(f"media/images/{kind}/{s}/"), "Question": media_url(question)}
+        pack.records(f"{prefix}{s:03d}", [values[k] for k in game["layout"]])
 
 
 def build_cards(pack, content):
@@ -736,8 +741,8 @@ def main():
     build_words(pack, content)
     build_letters(pack, content)
     build_letter_games(pack, content)
-    picture_sets(pack, content, "exact", content.pictures["exact"], "AppData-002", "AppG017-")
-    picture_sets(pack, content, "paw", content.pictures["paw"], "AppData-003", "AppG019-")
+    for game in content.picture_games:
+        picture_sets(pack, content, game)
     build_cards(pack, content)
     build_jigsaw(pack, content)
     build_differences(pack, content)

@@ -71,6 +71,8 @@ inline constexpr const char* VideoPath = "VideoPath";
 inline constexpr const char* Backkvol = "Backkvol";
 inline constexpr const char* AudioVolume = "AudioVolume";
 inline constexpr const char* Backvol = "Backvol";
+// The last music volume above 0: what un-muting brings back, also after a restart.
+inline constexpr const char* LastAudioVolume = "LastAudioVolume";
 
 // Services
 inline constexpr const char* Adsnbr = "Adsnbr";

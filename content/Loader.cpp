@@ -1,6 +1,7 @@
 #include "content/Loader.h"
 
 #include "content/Formats.h"
+#include "content/Query.h"
 #include "content/Keys.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
@@ -11,8 +12,15 @@ namespace lumo::content {
 FetchRecords::FetchRecords(std::string url, Judging judging) : url_(std::move(url)) { options_.judging = judging; }
 FetchRecords::FetchRecords(std::string url, FetchOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 
+std::shared_ptr<WebRequest> RecordRequest(const std::string& url) {
+  auto request = WebRequest::Get(url);
+  request->SetMaxBodyBytes(kMaxRecordAnswerBytes);
+  return request;
+}
+
 void FetchRecords::await_suspend(Task::Handle h) {
-  request_ = WebRequest::Get(url_);
+  request_ = RecordRequest(url_);
+  if (options_.timeoutSeconds > 0) request_->SetTimeoutSeconds(options_.timeoutSeconds);
   request_->Send();
   auto req = request_;
   detail::Suspend(h, {WaitKind::Until, 0, detail::CurrentFrame(), [req] { return req->IsDone(); }});
@@ -29,6 +37,18 @@ FetchResult JudgeRecordAnswer(std::shared_ptr<WebRequest> request, const FetchOp
     return out;
   }
   const bool silent = options.judging == Judging::Silent;
+  // An answer that is not a record list is logged with its address in both styles.
+  auto malformed = [&](std::string why) {
+    out.error = std::move(why);
+    std::string line = options.parseFailPrefix + out.error + " (" + request->url() + ")";
+    if (silent)
+      Log::Warning(line);
+    else
+      Log::Error(line);
+    return out;
+  };
+  // Too large to be a record list: malformed, not a network failure.
+  if (request->bodyTooLarge()) return malformed(request->error());
   if (request->result() != WebResult::Success) {
     out.transportFailed = true;
     out.error = request->error();
@@ -37,15 +57,7 @@ FetchResult JudgeRecordAnswer(std::shared_ptr<WebRequest> request, const FetchOp
   }
   std::string why;
   auto list = ParseDataList(request->text(), &why);
-  if (!list) {
-    out.error = why;
-    std::string line = options.parseFailPrefix + why + " (" + request->url() + ")";
-    if (silent)
-      Log::Warning(line);
-    else
-      Log::Error(line);
-    return out;
-  }
+  if (!list) return malformed(why);
   if (!silent && list->empty()) {
     out.error = "empty";
     Log::Error(options.emptyMessage);
@@ -86,6 +98,13 @@ bool Read(const DataList& list, const RecordToKey& r, Value& v, const std::strin
       v.whole = *n;
       return true;
     }
+    case StoreAs::WholeIntOrFallback: {
+      auto n = ParseWholeNumber(*s);
+      if (!n) Log::Warning(prefix + "record " + std::to_string(r.position) + " is not a whole number: \"" + *s +
+                           "\"; " + r.key + " is " + std::to_string(r.fallback));
+      v.whole = n ? *n : r.fallback;
+      return true;
+    }
     case StoreAs::FloatValue: {
       auto f = ParseInvariantFloat(*s);
       if (!f) {
@@ -103,17 +122,20 @@ void Write(const char* key, const Value& v) {
   switch (v.as) {
     case StoreAs::Text:
     case StoreAs::Trimmed: PlayerPrefs::SetString(key, v.text); break;
-    case StoreAs::WholeInt: PlayerPrefs::SetInt(key, v.whole); break;
+    case StoreAs::WholeInt:
+    case StoreAs::WholeIntOrFallback: PlayerPrefs::SetInt(key, v.whole); break;
     case StoreAs::FloatValue: PlayerPrefs::SetFloat(key, v.number); break;
   }
 }
 
 }  // namespace
 
-bool StoreRecords(const DataList& list, std::span<const RecordToKey> plan, const std::string& who) {
+bool StoreRecords(const DataList& list, std::span<const RecordToKey> plan, const std::string& who,
+                  const char* reportGameCode) {
   std::vector<Value> values(plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i)
     if (!Read(list, plan[i], values[i], who)) return false;
+  if (reportGameCode) StoreReportIdentity(reportGameCode);
   for (std::size_t i = 0; i < plan.size(); ++i) Write(plan[i].key, values[i]);
   return true;
 }
@@ -130,6 +152,17 @@ bool StoreRecordsInOrder(const DataList& list, std::span<const RecordToKey> plan
 void StoreReportIdentity(const std::string& gameCode) {
   PlayerPrefs::SetString(keys::StudentID, "1");
   PlayerPrefs::SetString(keys::GameCode, gameCode);
+}
+
+Task FetchAndStore(const std::string& url, const LoaderPlan* plan, LoadOutcome* out) {
+  FetchRecords fetch(WithPlayer(url), Judging::Silent);
+  FetchResult r = co_await fetch;
+  out->transportFailed = r.transportFailed;
+  out->error = r.error;
+  if (!r.ok) co_return;
+  out->list = std::move(r.list);
+  out->stored = StoreRecords(out->list, plan->records, plan->who, plan->reportGameCode);
+  if (!out->stored) out->error = "short or unreadable answer";
 }
 
 }  // namespace lumo::content

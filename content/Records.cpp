@@ -38,7 +38,10 @@ std::optional<DataList> ParseDataList(std::string_view text, std::string* error)
     }
     Gdat g;
     if (auto id = rec.find("data_id"); id != rec.end() && id->is_string()) g.data_id = id->get<std::string>();
-    if (auto s = rec.find("data_string"); s != rec.end() && s->is_string()) g.data_string = s->get<std::string>();
+    if (auto s = rec.find("data_string"); s != rec.end() && s->is_string())
+      g.data_string = s->get<std::string>();
+    else
+      g.isText = false;
     out.Gdata.push_back(std::move(g));
   }
   return out;
@@ -58,6 +61,10 @@ std::optional<LumoResponse> ParseLumoResponse(std::string_view text, std::string
   auto v = it->get<long long>();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
     if (error) *error = "the \"id\" does not fit a 32-bit integer";
+    return std::nullopt;
+  }
+  if (v <= 0) {
+    if (error) *error = "the \"id\" " + std::to_string(v) + " is not a player id";
     return std::nullopt;
   }
   return LumoResponse{static_cast<int>(v)};

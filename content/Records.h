@@ -13,6 +13,10 @@ namespace lumo::content {
 struct Gdat {
   std::string data_id;
   std::string data_string;
+  // False when the answer's "data_string" was missing or not a JSON string (a
+  // number, null): it then reads as empty, which a reader that must tell an
+  // empty text from no text at all can see here.
+  bool isText = true;
 };
 
 struct DataList {
@@ -32,7 +36,8 @@ struct DataList {
 // or its "Gdata" is not an array of objects; `error` then says why.
 std::optional<DataList> ParseDataList(std::string_view text, std::string* error = nullptr);
 
-// The player-id service's answer {"id": 123}.
+// The player-id service's answer {"id": 123}. Only a positive id is a player
+// id: 0, a negative number or anything that is not an integer is refused.
 struct LumoResponse {
   int id = 0;
 };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Scene.h"
+#include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {
 
@@ -68,6 +69,7 @@ std::string SceneTitle(const std::string& sceneName) {
 }
 
 void RegisterScenes() {
+  InstallRemoteSwitches();
   // The splash comes first: it is the scene the app starts on.
   SceneManager::Register(kSplashScene, [] { BuildSplash(); });
   SceneManager::Register("MainMenuAndro", [] { BuildMainMenu(); });

@@ -29,18 +29,25 @@ enum class WebResult {
   InProgress,
   Success,
   ConnectionError,      // no network, DNS, refused, time-out, TLS, aborted
-  ProtocolError,        // the server answered with a status of 400 or more
-  DataProcessingError,  // the body arrived but could not be decoded
+  ProtocolError,        // the server answered with a status of 400 or more, or with a
+                        // redirect that cannot be followed (no Location)
+  DataProcessingError,  // the body could not be decoded, or is larger than the request allows
 };
 const char* ToString(WebResult result);
 
 // Turns a fully arrived body into something else (a texture, an audio clip).
-// It runs once, on the main thread, when the answer has a success status.
+// It runs once, when the answer has a success status: on the main thread, or,
+// for a handler whose work is heavy and touches nothing but the body and its
+// own members (decoding a picture), on an engine worker thread. The request
+// is done only once that work is back; its result is handed over on the main
+// thread by the client's Poll, so app code never sees another thread.
 class DownloadHandler {
  public:
   virtual ~DownloadHandler() = default;
   // Returning false makes the request a DataProcessingError with `error`.
   virtual bool OnComplete(const std::vector<uint8_t>& body, std::string& error) = 0;
+  // True: OnComplete runs on a worker thread, away from the frame.
+  virtual bool worksOffThread() const { return false; }
 };
 
 class WebRequest {
@@ -62,6 +69,12 @@ class WebRequest {
   void SetFollowRedirects(bool follow);
   // Whole-transfer limit; 0 (the default) sets none.
   void SetTimeoutSeconds(int seconds);
+  // Largest body accepted, in bytes (after decoding); 0 (the default) sets
+  // none. A larger answer is stopped as soon as it is known to be too large
+  // (its announced length, else the bytes received so far) and ends as a
+  // DataProcessingError; it is never held whole.
+  void SetMaxBodyBytes(std::size_t bytes);
+  bool bodyTooLarge() const { return tooLarge_; }
   void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
   DownloadHandler* downloadHandler() const { return handler_.get(); }
 
@@ -91,6 +104,12 @@ class WebRequest {
   WebRequest(std::string method, std::string url);
 
   void Finish(int curlCode);  // called by the client when the transfer ended
+  // The handler's work off the main thread: started by Finish, collected by
+  // the client's Poll once the worker is through (true then).
+  struct HandlerJob;
+  void StartHandlerJob();
+  bool CollectHandlerJob();
+  bool HandlerJobDone() const;
   void Fail(WebResult result, std::string error);
   void Release();
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -102,7 +121,10 @@ class WebRequest {
   std::vector<Header> requestHeaders_;
   bool followRedirects_ = true;
   int timeoutSeconds_ = 0;
+  std::size_t maxBodyBytes_ = 0;
+  bool tooLarge_ = false;
   std::unique_ptr<DownloadHandler> handler_;
+  std::shared_ptr<HandlerJob> job_;  // while the handler works on a worker thread
 
   void* easy_ = nullptr;  // the curl handle while the transfer runs
   curl_slist* headerList_ = nullptr;

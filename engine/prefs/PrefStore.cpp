@@ -65,6 +65,14 @@ std::string MoveAside(const std::string& path, std::string& error) {
   return aside;
 }
 
+// Steps a statement that returns no rows and makes it ready for the next use.
+int Run(sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
 }  // namespace
 
 PrefValue PrefValue::OfString(std::string v) {
@@ -206,6 +214,7 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string& e
 }
 
 bool PrefStore::LoadAll(std::unordered_map<std::string, PrefValue>& out, std::string& error) {
+  std::vector<std::string> unreadable;
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
   if (rc != SQLITE_OK) {
@@ -236,13 +245,23 @@ bool PrefStore::LoadAll(std::unordered_map<std::string, PrefValue>& out, std::st
     if (ok) {
       out.insert_or_assign(std::move(key), std::move(v));
     } else {
-      Log::Warning("Preference store: key \"" + key + "\" has an unreadable value and is ignored");
+      unreadable.push_back(std::move(key));
     }
   }
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {
     error = sqlite3_errmsg(db_);
     return false;
+  }
+  // A row no reader can use would be warned about at every start: drop it
+  // once. The value is gone either way; a reader gets its default.
+  for (const std::string& key : unreadable) {
+    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (Run(remove_) == SQLITE_DONE)
+      Log::Warning("Preference store: key \"" + key + "\" had an unreadable value; dropped it");
+    else
+      Log::Warning("Preference store: key \"" + key + "\" has an unreadable value and could not be dropped (" +
+                   std::string(sqlite3_errmsg(db_)) + "); it is ignored");
   }
   return true;
 }
@@ -262,6 +281,10 @@ bool PrefStore::Open(const std::string& path) {
                "; keys are kept in memory only");
     return false;
   }
+
+  // SQLite takes an empty file for a new database; it is rather a store that
+  // lost everything (a disk that was full, a copy cut short), worth a line.
+  const bool wasEmpty = fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
 
   std::unordered_map<std::string, PrefValue> loaded;
   std::string error;
@@ -290,6 +313,7 @@ bool PrefStore::Open(const std::string& path) {
     return false;
   }
   path_ = path;
+  if (wasEmpty) Log::Warning("Preference store: " + path + " was empty; starting with fresh defaults");
 
   // Keys written while the store ran in memory are newer than the file's.
   std::unordered_map<std::string, PrefValue> before = std::move(values_);
@@ -387,18 +411,6 @@ void PrefStore::Save() { Commit(true); }
 void PrefStore::EndOfFrame() {
   if (dirty()) Commit(false);
 }
-
-namespace {
-
-// Steps a statement that returns no rows and makes it ready for the next use.
-int Run(sqlite3_stmt* st) {
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  return rc == SQLITE_ROW ? SQLITE_DONE : rc;
-}
-
-}  // namespace
 
 bool PrefStore::Commit(bool durable) {
   if (!db_) return false;  // in memory only: nothing to persist to

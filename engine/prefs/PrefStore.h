@@ -54,7 +54,9 @@ class PrefStore {
   // when no file could be used at all (the store then runs in memory only and
   // the reason is logged); a file that cannot be opened for another reason
   // (permissions, locked) is left untouched. Keys written before Open() are
-  // kept over the loaded ones and persisted with the next commit.
+  // kept over the loaded ones and persisted with the next commit. A row whose
+  // value cannot be read is logged and dropped from the file; an empty file is
+  // logged and starts a fresh store.
   bool Open(const std::string& path);
   // Persists pending writes, closes the file and empties the store.
   void Close();

@@ -21,6 +21,15 @@ void PlaySound(const std::string& clip, float volume, float pitch) {
   if (player) player->Play(clip, volume, pitch);
 }
 
+void PlaySound(const Ref<AudioManager>& player, const std::string& clip, float volume, float pitch) {
+  if (player)
+    player->Play(clip, volume, pitch);
+  else
+    PlaySound(clip, volume, pitch);
+}
+
+AudioManager* FindSoundPlayer() { return AudioManager::instance(); }
+
 }  // namespace lumo::shell
 
 namespace lumo::shell::ui {

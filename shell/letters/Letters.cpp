@@ -3,14 +3,13 @@
 #include "content/Formats.h"
 #include "content/Keys.h"
 #include "content/Query.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Downloads.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Text.h"
 #include "shell/common/Sound.h"
 #include "shell/music/Music.h"
@@ -38,9 +37,10 @@ void ButtonLettre::BtnClik() {
 // --- letter page header ----------------------------------------------------------------
 
 void hederScript::Awake() {
+  audio = FindSoundPlayer();
   Music = MusicMan::instance;
   CurrentLettre = PlayerPrefs::GetString(keys::LinkLettre, "");
-  PlaySound(CurrentLettre, 1, 1);
+  PlaySound(audio, CurrentLettre, 1, 1);
   auto number = content::ParseWholeNumber(CurrentLettre);
   if (!number) {
     Log::Warning("Letter page: \"" + CurrentLettre + "\" is not a letter code.");
@@ -136,6 +136,7 @@ void CharacterManager::nextpart() {
 // --- tracing ---------------------------------------------------------------------------------
 
 void WaypointManager::Start() {
+  AudioMan = FindSoundPlayer();
   const int n = static_cast<int>(waypoits.size());
   Purcentage = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
   if (n > 0 && waypoits[0]) waypoits[0]->SetActive(true);
@@ -157,24 +158,52 @@ void WaypointManager::nextwaypoint() {
   if (indx < n && waypoits[indx]) waypoits[indx]->SetActive(true);
 }
 
-void OnWaypointClicked::OnPointerEnter(PointerEventData&) {
-  PlaySound("click", 1, 1);
-  if (way) way->nextwaypoint();
+bool WaypointManager::PointerPasses(Vec2 position) {
+  if (lastPass_ && Vec2::Distance(*lastPass_, position) < 0.5f) return false;
+  lastPass_ = position;
+  return true;
+}
+
+void OnWaypointClicked::Pass(Vec2 position) {
+  if (!way || !way->PointerPasses(position)) return;
+  PlaySound(AudioMan, "click", 1, 1);
+  way->nextwaypoint();
+}
+
+void OnWaypointClicked::Start() { AudioMan = FindSoundPlayer(); }
+
+void OnWaypointClicked::OnPointerEnter(PointerEventData& event) {
+  over_ = true;
+  pointerId_ = event.pointerId;
+  Pass(event.position);
+}
+
+void OnWaypointClicked::OnPointerExit(PointerEventData&) { over_ = false; }
+
+void OnWaypointClicked::OnPointerDown(PointerEventData& event) {
+  if (way) way->NewPress();
+  Pass(event.position);
+}
+
+void OnWaypointClicked::Update() {
+  if (!over_) return;
+  if (const PointerEventData* pointer = EventSystem::Get().pointer(pointerId_)) Pass(pointer->position);
 }
 
 void LettreComplete::Awake() {
   Expose("palysound", [this] { palysound(); });
   if (!Slider) Slider = GetComponent<lumo::Slider>();
+  Audio = FindSoundPlayer();
 }
 
 void LettreComplete::Update() {
   if (!Slider || Completed || Slider->value.get() != 1.0f) return;
   Completed = true;
-  PlaySound("level-completed", 0.2f, 1);
+  PlaySound(Audio, "level-completed", 0.2f, 1);
   if (!characterName.empty()) Invoke("palysound", 1.0f);
 }
 
-void LettreComplete::palysound() { PlaySound(characterName, 1, 1); }
+void LettreComplete::palysound() { PlaySound(Audio, characterName, 1, 1); }
 
 void shownextpart::Update() {
   if (!slider) slider = GetComponent<lumo::Slider>();
@@ -200,16 +229,6 @@ void UIlettreMangers::Start() {
   }
   instance = this;
   DontDestroyOnLoad(gameObject());
-}
-
-// --- snake letter food ---------------------------------------------------------------------------
-
-void LettreApple::Start() {
-  if (!ltr) ltr = FindObjectOfType<lettremng>();
-  indx = Random::Range(0, 27);
-  LettreList = content::SplitList(Lettre, ",");
-  if (Lettre3d && indx < static_cast<int>(LettreList.size())) Lettre3d->SetText(LettreList[indx]);
-  if (ltr) ltr->indx = indx + 1;
 }
 
 }  // namespace lumo::shell

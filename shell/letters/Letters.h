@@ -1,9 +1,10 @@
 #pragma once
 // The letter browser ("Hourouf"), the letter page's header ("MainScene"), the
-// letter table with its tracing panel, and the snake game's letter food label.
+// letter table with its tracing panel.
 // The chosen letter is handed on through "LinkLettre" (its code) and
 // "LettreHeader" (the letter itself).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@
 
 namespace lumo {
 class Text;
-class TextMesh;
 class Slider;
 class AudioSource;
 class AudioClip;
+class AudioManager;
 }  // namespace lumo
 
 namespace lumo::shell {
@@ -53,6 +54,7 @@ class hederScript : public Component {
   std::shared_ptr<AudioClip> myClip;
   Ref<GameObject> VideoPanel;
   Ref<MusicMan> Music;
+  Ref<AudioManager> audio;  // the sound player
 
   void Awake() override;
   void playLettreSound();
@@ -95,15 +97,41 @@ class WaypointManager : public Component {
   float Purcentage = 0;
   Ref<Slider> mSlider;
   Ref<CharacterManager> CharMan;
+  Ref<AudioManager> AudioMan;  // the sound player
   void Start() override;
   void nextwaypoint();
+
+  // Waypoint targets are wider than the steps between them, so the next
+  // waypoint appears under the finger that passed the last one. One touch
+  // moves the path on once: a pointer passes a waypoint only when it has
+  // moved since it passed the last one, or when it is a new press.
+  bool PointerPasses(Vec2 position);
+  void NewPress() { lastPass_.reset(); }
+
+ private:
+  std::optional<Vec2> lastPass_;
 };
 
 // A waypoint: a finger sliding over it moves the path on.
-class OnWaypointClicked : public Component, public IPointerEnterHandler {
+class OnWaypointClicked : public Component,
+                          public IPointerEnterHandler,
+                          public IPointerExitHandler,
+                          public IPointerDownHandler {
  public:
   Ref<WaypointManager> way;
+  Ref<AudioManager> AudioMan;  // the sound player
+  void Start() override;
   void OnPointerEnter(PointerEventData& event) override;
+  void OnPointerExit(PointerEventData& event) override;
+  void OnPointerDown(PointerEventData& event) override;
+  // A waypoint that appeared under a resting finger passes once it moves.
+  void Update() override;
+  void OnDisable() override { over_ = false; }
+
+ private:
+  void Pass(Vec2 position);
+  bool over_ = false;
+  int pointerId_ = -1;
 };
 
 // On the progress slider: the completion sound, once.
@@ -111,6 +139,7 @@ class LettreComplete : public Component {
  public:
   Ref<lumo::Slider> Slider;
   bool Completed = false;
+  Ref<AudioManager> Audio;  // the sound player
   std::string characterName;
   void Awake() override;
   void Update() override;
@@ -136,23 +165,6 @@ class menuScript : public Component {
 class UIlettreMangers : public Component {
  public:
   static Ref<UIlettreMangers> instance;
-  void Start() override;
-};
-
-// The snake game's letter holder (the letter food sets which clip it plays).
-class lettremng : public Component {
- public:
-  int indx = 0;
-};
-
-// The snake game's letter food: a random letter on a world label.
-class LettreApple : public Component {
- public:
-  std::string Lettre;
-  std::vector<std::string> LettreList;
-  Ref<TextMesh> Lettre3d;
-  Ref<lettremng> ltr;
-  int indx = 0;
   void Start() override;
 };
 

@@ -112,21 +112,28 @@ void musiccanvascript::SetVolume() {
   PlayerPrefs::SetFloat(keys::Backkvol, v);
   if (MusicInstance) MusicInstance->Backvol = v;
   PlayerPrefs::SetFloat(keys::AudioVolume, v);
+  if (v > 0) PlayerPrefs::SetFloat(keys::LastAudioVolume, v);
 }
 
 void musiccanvascript::setMute() {
   if (!VolSla) return;
   previousVol = VolSla->value.get();
   PlayerPrefs::SetFloat(keys::Backkvol, VolSla->value.get());
+  if (previousVol > 0) PlayerPrefs::SetFloat(keys::LastAudioVolume, previousVol);
   Log::Info(std::to_string(VolSla->value.get()));
   VolSla->value = 0;
   PlayerPrefs::SetFloat(keys::AudioVolume, 0);
 }
 
+// The volume before muting lives in memory for this run only; after a restart
+// (or when the slider was dragged to 0) the last volume above 0 comes from the
+// store, and without one the music controller's default.
 void musiccanvascript::DesMute() {
   if (!VolSla) return;
   Log::Info(std::to_string(PlayerPrefs::GetFloat(keys::Backkvol, keys::kBackkvolDefault)));
-  VolSla->value = previousVol;
+  float v = previousVol > 0 ? previousVol : PlayerPrefs::GetFloat(keys::LastAudioVolume, keys::kAudioVolumeMusicDefault);
+  if (!(v > 0)) v = keys::kAudioVolumeMusicDefault;
+  VolSla->value = v;
   PlayerPrefs::SetFloat(keys::AudioVolume, VolSla->value.get());
 }
 

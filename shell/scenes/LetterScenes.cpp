@@ -6,9 +6,11 @@
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
+#include "shell/letters/LetterPageGames.h"
 #include "shell/letters/Letters.h"
 #include "shell/music/Music.h"
-#include "shell/navigation/Navigation.h"
+#include "shell/navigation/MenuParts.h"
+#include "shell/navigation/SectionLinks.h"
 #include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {
@@ -19,31 +21,6 @@ namespace {
 
 // The 28 letters in alphabet order; the button of letter i is named D3(i + 1).
 constexpr const char* kAlphabet = "ا,ب,ت,ث,ج,ح,خ,د,ذ,ر,ز,س,ش,ص,ض,ط,ظ,ع,غ,ف,ق,ك,ل,م,ن,ه,و,ي";
-
-struct MiniGame {
-  const char* name;
-  const char* icon;
-  const char* label;
-  const char* scene;
-};
-
-// The letter page's games, in the order a child meets them.
-const MiniGame kGames[] = {
-    {"Balloon", "icons/game_balloon", "البالونات", "BaloonGame"},
-    {"Fish", "icons/game_fish", "الصيد", "FishGame"},
-    {"Bird", "icons/game_bird", "العصافير", "BirdGame"},
-    {"Frog", "icons/game_frog", "الضفدع", "FrogGame"},
-    {"Spider", "icons/game_spider", "العنكبوت", "SpiderGame"},
-    {"Superhero", "icons/game_superhero", "البطل", "SuperManGame"},
-    {"Witch", "icons/game_witch", "الساحرة", "WitchGame"},
-    {"Archer", "icons/game_archer", "الرامي", "RobinHookGame"},
-    {"Bee", "icons/game_bee", "النحلة", "WitchGame"},
-    {"Butterfly", "icons/game_butterfly", "الفراشة", "WitchGame"},
-    {"Parrot", "icons/game_parrot", "الببغاء", "WitchGame"},
-    {"Rabbit", "icons/game_rabbit", "الأرنب", "WitchGame"},
-    {"Photo", "icons/game_camera", "الصورة", "exactphotoscene"},
-    {"Car", "icons/game_car", "السيارات", "CarGame"},
-};
 
 }  // namespace
 
@@ -74,6 +51,48 @@ void BuildLetterBrowser() {
   MakeWayBack(c, "MainMenuAndro");
 }
 
+namespace {
+
+// The games of the letter in a row that scrolls sideways with two arrows. The
+// row starts at its right end, the first game; the games further along are
+// hidden to the left, so the arrow pointing left brings them in.
+void MakeGameRow(Transform* c) {
+  GameObject* view = MakeNode("Games", c, {kBottom, {0, 250}, {1500, 330}});
+  view->AddComponent<RectMask2D>();
+  auto* hit = view->AddComponent<Image>();
+  hit->color = Color::clear();
+  // The games put themselves on the page (shell/letters/LetterPageGames.h).
+  const std::vector<LetterPageGame> games = LetterPageGames();
+  const float width = static_cast<float>(games.size()) * 250 + 40;
+  GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {width, 330}, {1, 0.5f}});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->vertical = false;
+  int i = 0;
+  for (const LetterPageGame& g : games) {
+    float x = -150.0f - 250.0f * i++;  // from the right
+    auto action = std::make_shared<std::function<void()>>();
+    Button* b = MakeButton(g.name, content->transform(), g.icon, {kRight, {x, 30}, {210, 210}}, [action] {
+      if (*action) (*action)();
+    });
+    MakeLabel("Label", b->transform(), g.label, {kCenter, {0, -140}, {240, 70}}, Style(42, colors::kWhite, kTitleFont, true));
+    std::string scene = g.name;
+    *action = g.build ? g.build(c, b->gameObject()) : std::function<void()>([scene] { SceneManager::LoadScene(scene); });
+  }
+  auto* scroller = view->AddComponent<ScrollViewController>();
+  scroller->scrollRect = scroll;
+  scroller->scrollSpeed = 0.25f;
+  Ref<ScrollViewController> sc(scroller);
+  MakeButton("Left", c, "ui/button_arrow_left", {kBottom, {-830, 280}, {130, 130}}, [sc] {
+    if (sc) sc->ScrollLeft();
+  }, nullptr);
+  MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
+    if (sc) sc->ScrollRight();
+  }, nullptr);
+}
+
+}  // namespace
+
 void BuildLetterPage() {
   Transform* c = MakeScreen("backgrounds/letter_page", Color::Hex(0xBDEBFF));
 
@@ -83,22 +102,11 @@ void BuildLetterPage() {
                            Style(250, colors::kInk, kBodyFont));
   auto* source = headerObject->AddComponent<AudioSource>();
   source->playOnAwake = false;
-
-  // The video panel: the letter's video plays here.
-  GameObject* videoBody = nullptr;
-  GameObject* video = MakePopup("VideoPanel", c, {1400, 860}, &videoBody);
-  MakeLabel("Title", videoBody->transform(), "فيديو الحرف", {kTop, {0, -90}, {900, 110}}, Style(64, colors::kInk, kTitleFont));
-  MakeImage("Screen", videoBody->transform(), "icons/game_video", {kCenter, {0, -20}, {380, 380}});
-
   auto* header = headerObject->AddComponent<hederScript>();
   header->Lettre = letter;
   header->audioSource = source;
-  header->VideoPanel = video;
   Ref<hederScript> h(header);
 
-  MakeButton("Close", videoBody->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [h] {
-    if (h) h->hideVideoPanel();
-  });
   MakeButton("Speaker", c, "ui/button_sound_on", {kTop, {-330, -250}, {170, 170}}, [h] {
     if (h) h->playLettreSound();
   }, nullptr);
@@ -106,34 +114,7 @@ void BuildLetterPage() {
     if (h) h->showVideoPanel();
   });
 
-  // The games of this letter in a row that scrolls sideways with two arrows.
-  GameObject* view = MakeNode("Games", c, {kBottom, {0, 250}, {1500, 330}});
-  view->AddComponent<RectMask2D>();
-  auto* hit = view->AddComponent<Image>();
-  hit->color = Color::clear();
-  GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {static_cast<float>(std::size(kGames)) * 250 + 40, 330}, {1, 0.5f}});
-  auto* scroll = view->AddComponent<ScrollRect>();
-  scroll->content = content->GetComponent<RectTransform>();
-  scroll->vertical = false;
-  int i = 0;
-  for (const MiniGame& g : kGames) {
-    float x = -150.0f - 250.0f * i++;  // from the right
-    std::string scene = g.scene;
-    Button* b = MakeButton(g.name, content->transform(), g.icon, {kRight, {x, 30}, {210, 210}}, [scene] {
-      SceneManager::LoadScene(scene);
-    });
-    MakeLabel("Label", b->transform(), g.label, {kCenter, {0, -140}, {240, 70}}, Style(42, colors::kWhite, kTitleFont, true));
-  }
-  auto* scroller = view->AddComponent<ScrollViewController>();
-  scroller->scrollRect = scroll;
-  scroller->scrollSpeed = 0.25f;
-  Ref<ScrollViewController> sc(scroller);
-  MakeButton("Left", c, "ui/button_arrow_left", {kBottom, {-830, 280}, {130, 130}}, [sc] {
-    if (sc) sc->ScrollRight();  // towards the games further along
-  }, nullptr);
-  MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
-    if (sc) sc->ScrollLeft();
-  }, nullptr);
+  MakeGameRow(c);
 
   // Tracing the letter in the letter table.
   // The letter table opens on this letter's tracing panel.
@@ -150,9 +131,24 @@ void BuildLetterPage() {
   MakeButton("Home", c, "ui/button_home", {kTopLeft, {120, -120}, {160, 160}}, [h] {
     if (h) h->BackToStories();
   });
-  GameObject::Create("BackKey")->AddComponent<EscapeEvent>()->escapeEvent = [h] {
-    if (h) h->BackTolettre();
-  };
+
+  // The video panel, made last so that it covers the whole page: while it is
+  // open nothing behind it shows through or takes a tap.
+  GameObject* videoBody = nullptr;
+  GameObject* video = MakePopup("VideoPanel", c, {1400, 860}, &videoBody);
+  MakeLabel("Title", videoBody->transform(), "فيديو الحرف", {kTop, {0, -90}, {900, 110}}, Style(64, colors::kInk, kTitleFont));
+  MakeImage("Screen", videoBody->transform(), "icons/game_video", {kCenter, {0, -20}, {380, 380}});
+  MakeButton("Close", videoBody->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [h] {
+    if (h) h->hideVideoPanel();
+  });
+  header->VideoPanel = video;
+
+  MakeBackKey({{video, [h] {
+                  if (h) h->hideVideoPanel();
+                }}},
+              [h] {
+                if (h) h->BackTolettre();
+              });
 }
 
 }  // namespace lumo::shell

@@ -14,7 +14,6 @@
 #include "shell/common/Widgets.h"
 #include "shell/letters/Letters.h"
 #include "shell/letters/tracing/LetterPaths.h"
-#include "shell/navigation/Navigation.h"
 #include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {
@@ -172,9 +171,11 @@ void BuildLetterContents(GameObject* root, CharacterManager* chars, int index) {
     }
   }
 
-  GameObject* cheer = MakeNode("Cheer", root->transform(), {kCenter, {0, 40}, {900, 300}});
-  MakeLabel("Label", cheer->transform(), "أحسنت!", {kCenter, {0, 0}, {900, 300}},
-            Style(200, colors::kSun, kTitleFont, true));
+  // Beside the tracing box, so the finished letter stays in view.
+  GameObject* cheer = MakeNode("Cheer", root->transform(), {kCenter, {-530, 40}, {400, 560}});
+  MakeLabel("Label", cheer->transform(), "أحسنت!", {kCenter, {0, 130}, {400, 200}},
+            Style(100, colors::kSun, kTitleFont, true));
+  MakeImage("Lumo", cheer->transform(), "characters/lumo_happy", {kCenter, {0, -120}, {240, 240}});
   cheer->SetActive(false);
   auto* cheers = root->AddComponent<TracingCheer>();
   cheers->slider = slider;

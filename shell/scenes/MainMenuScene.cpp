@@ -1,18 +1,19 @@
 // The main menu "MainMenuAndro": the five sections, the music volume panel and
 // the grown-ups' settings behind the parental gate.
+#include "content/Keys.h"
 #include "engine/anim/AnimatedMenu.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/music/Music.h"
-#include "shell/navigation/Navigation.h"
+#include "shell/navigation/MainMenu.h"
 #include "shell/scenes/SceneParts.h"
 #include "shell/scenes/SettingsPanel.h"
 #include "shell/settings/ParentalGate.h"
-#include "shell/startup/Startup.h"
 
 namespace lumo::shell {
 
@@ -27,7 +28,7 @@ struct Section {
   void (MenuAndroScript::*go)();
 };
 
-void VolumePanel(Transform* c, Button* opener) {
+musiccanvascript* VolumePanel(Transform* c, Button* opener) {
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("VolumePanel", c, {900, 560}, &panel, false, "ui/panel_small");
   Transform* p = panel->transform();
@@ -58,9 +59,8 @@ void VolumePanel(Transform* c, Button* opener) {
   opener->onClick.AddListener([v] {
     if (v) v->ShowSettingsPanel();
   });
-  // The panel object stays active (hidden through its popup) so its slider
-  // keeps following the music controller.
   popup->SetActive(false);
+  return vol;
 }
 
 }  // namespace
@@ -110,14 +110,16 @@ void BuildMainMenu() {
     MakeLabel("Label", b->transform(), s.label, {kCenter, {0, -205}, {340, 100}}, ls);
   }
 
-  MakeImage("Lumo", c, "characters/lumo_wave", {kBottomLeft, {230, 230}, {330, 330}});
+  // Low enough that his antenna stays clear of the section labels.
+  MakeImage("Lumo", c, "characters/lumo_wave", {kBottomLeft, {200, 165}, {290, 290}});
 
   // Buttons first, popups after them, so a popup covers everything it must.
   Button* volume = MakeButton("Volume", c, "ui/button_sound_on", {kTopRight, {-120, -120}, {150, 150}}, nullptr);
   Button* gear = MakeButton("Settings", c, "ui/button_settings", {kTopLeft, {120, -120}, {150, 150}}, nullptr);
-  VolumePanel(c, volume);
+  Ref<musiccanvascript> vol(VolumePanel(c, volume));
   SettingsParts settings = BuildSettingsPanels(c);
   Ref<menuSettings> ms(settings.menu);
+  Ref<ParentCheck> gate(settings.gate);
   gear->onClick.AddListener([ms] {
     if (ms) ms->ShowParentPass();
   });
@@ -125,8 +127,17 @@ void BuildMainMenu() {
     if (m) m->QuitGame();
   });
 
-  GameObject* disabled = MakeDisabledPanel(c);
-  menuObject->AddComponent<RemoteManager>()->disabledPanel = disabled;
+  // The back key closes the panel on top. The privacy policy must be accepted
+  // once, so on the first run it stays; seen again from the settings, it
+  // closes. With no panel open the back key does nothing here: leaving the app
+  // is for grown-ups, behind the gate.
+  Ref<GameObject> privacy(settings.privacyPanel);
+  MakeBackKey({{settings.gatePanel, [gate] { if (gate) gate->closeP(); }},
+               {privacy, [privacy] { if (privacy) privacy->SetActive(false); },
+                [] { return PlayerPrefs::GetInt(keys::PPolices, 0) == 1; }},
+               {settings.settingsMenu, [ms] { if (ms) ms->HideSettings(); }},
+               {vol ? vol->SettingsPanel : Ref<GameObject>(), [vol] { if (vol) vol->HideSettingsPanel(); }}},
+              nullptr);
 }
 
 }  // namespace lumo::shell

@@ -4,6 +4,7 @@
 // operator can switch on remotely.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -31,7 +32,22 @@ Button* MakeLetterTile(Transform* grid, int index, std::function<void()> onClick
 // A back button at the top right and the device back key, both leading to `scene`.
 void MakeWayBack(Transform* parent, const std::string& scene);
 
-// The full-screen notice shown when remote settings switch a scene off.
-GameObject* MakeDisabledPanel(Transform* parent);
+// The device back key of a screen with panels: it closes the topmost open
+// panel first and runs `otherwise` only when none is open.
+struct PanelOnTop {
+  Ref<GameObject> panel;       // open while active
+  std::function<void()> close;
+  std::function<bool()> closable = nullptr;  // null: always
+};
+void MakeBackKey(std::vector<PanelOnTop> topmostFirst, std::function<void()> otherwise);
+
+// The full-screen notice shown when remote settings switch a scene off; with
+// `wayHome`, a button on it leads to the main menu.
+GameObject* MakeDisabledPanel(Transform* parent, bool wayHome);
+
+// Remote settings can switch any scene off by its name, so every scene the app
+// loads carries the switch (`RemoteManager`) and its notice, on a canvas of its
+// own above the scene's. A scene that brings its own switch keeps it.
+void InstallRemoteSwitches();
 
 }  // namespace lumo::shell

@@ -110,13 +110,14 @@ SettingsParts BuildSettingsPanels(Transform* c) {
   check->NN2 = digits[1];
   check->NN3 = digits[2];
 
-  GameObject* keypad = MakeNode("Keypad", gp, {kBottom, {-60, 225}, {400, 400}});
+  // The keypad sits clear of the slots above it and of the panel's border below.
+  GameObject* keypad = MakeNode("Keypad", gp, {kBottom, {-60, 250}, {380, 380}});
   for (int n = 1; n <= 9; ++n) {
     int col = (n - 1) % 3, row = (n - 1) / 3;
-    Vec2 pos{-132.0f + 132.0f * col, 132.0f - 132.0f * row};
-    Button* b = MakeButton("btn" + std::to_string(n), keypad->transform(), "ui/number_tile", {kCenter, pos, {118, 118}}, nullptr,
+    Vec2 pos{-124.0f + 124.0f * col, 124.0f - 124.0f * row};
+    Button* b = MakeButton("btn" + std::to_string(n), keypad->transform(), "ui/number_tile", {kCenter, pos, {112, 112}}, nullptr,
                            nullptr);
-    MakeLabel("Digit", b->transform(), std::to_string(n), {kCenter, {0, 4}, {110, 110}}, Style(64, colors::kInk, kTitleFont));
+    MakeLabel("Digit", b->transform(), std::to_string(n), {kCenter, {0, 4}, {104, 104}}, Style(60, colors::kInk, kTitleFont));
     auto* digit = b->gameObject()->AddComponent<buttonnumberScpt>();
     digit->ThisNber = n;
     digit->Instance = check;
@@ -127,7 +128,7 @@ SettingsParts BuildSettingsPanels(Transform* c) {
     });
     check->btns.push_back(b);
   }
-  MakeButton("Delete", gp, "ui/button_delete", {kBottom, {290, 357}, {130, 130}}, [pc] {
+  MakeButton("Delete", gp, "ui/button_delete", {kBottom, {290, 374}, {130, 130}}, [pc] {
     if (pc) pc->DeleteLastChoice();
   }, nullptr);
   MakeButton("Close", gp, "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [pc] {

@@ -7,7 +7,9 @@
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
-#include "shell/navigation/Navigation.h"
+#include "shell/navigation/LoadingRoutes.h"
+#include "shell/navigation/SceneHistory.h"
+#include "shell/navigation/SectionLinks.h"
 #include "shell/scenes/SceneParts.h"
 #include "shell/startup/Startup.h"
 
@@ -92,8 +94,6 @@ void BuildSplash() {
   fvm->fade = fade->gameObject();
   manager->AddComponent<CheckPlayerLumo>();
   manager->AddComponent<neversleep>();
-  auto* remote = manager->AddComponent<RemoteManager>();
-  remote->disabledPanel = MakeDisabledPanel(c);
 
   GameObject* mask = GameObject::Create("CompatibilityMask");
   mask->AddComponent<SpriteMask>()->alphaCutoff = 0.2f;

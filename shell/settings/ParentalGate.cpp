@@ -3,6 +3,7 @@
 #include "content/Formats.h"
 #include "content/Keys.h"
 #include "engine/anim/AnimatedMenu.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ void SetLabel(const Ref<Text>& t, const std::string& s) {
 void ParentCheck::Awake() { Expose("checkpasscode", [this] { checkpasscode(); }); }
 
 void ParentCheck::OnEnable() {
+  _audio = FindSoundPlayer();
   number1 = number2 = number3 = 1;
   ClearChoices();
   attempt = 0;
@@ -66,7 +68,7 @@ void ParentCheck::SetDigitsInteractable(bool on) {
 }
 
 void ParentCheck::interChoice(int nbr) {
-  PlaySound("Click", 1, 1);
+  PlaySound(_audio, "Click", 1, 1);
   if (Choice1 == 0) {
     Choice1 = nbr;
     SetLabel(NN1, std::to_string(nbr));
@@ -95,7 +97,7 @@ void ParentCheck::DeleteLastChoice() {
     Choice1 = 0;
     SetLabel(NN1, "");
   }
-  PlaySound("click", 1, 1);
+  PlaySound(_audio, "click", 1, 1);
 }
 
 void ParentCheck::closeP() {

@@ -12,6 +12,7 @@ class Text;
 class Button;
 class Animator;
 class AnimatedMenu;
+class AudioManager;
 }  // namespace lumo
 
 namespace lumo::shell {
@@ -28,11 +29,13 @@ class ParentCheck : public Component {
   Ref<Text> NN1, NN2, NN3;
   int Choice1 = 0, Choice2 = 0, Choice3 = 0;
   int attempt = 0;
-  std::vector<Ref<Button>> btns;  // btn1 .. btn9
+  // The digit buttons btn1 to btn9, in order: btns[0] is btn1, btns[8] is btn9.
+  std::vector<Ref<Button>> btns;
   Ref<Animator> _anim;
   Ref<AnimatedMenu> _animM;
   Ref<GameObject> thisGameO;
   Ref<menuSettings> _menu;
+  Ref<AudioManager> _audio;  // the sound player
 
   void Awake() override;
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "content/Formats.h"
 #include "content/Keys.h"
+#include "content/Loader.h"
 #include "content/Query.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@ namespace lumo::shell {
 
 Task ConnectivityProbe(bool* reachable) {
   auto req = WebRequest::Get(Settings::probeHost());
+  req->SetTimeoutSeconds(kStartupRequestTimeoutSeconds);
   req->Send();
   co_await WaitDone(req);
   *reachable = req->result() == WebResult::Success;
@@ -34,6 +36,9 @@ void FreeVersionManager::Awake() {
 
 void FreeVersionManager::Start() {
   Invoke("showfade", 11.0f);
+  Invoke("VersionDeadline", kVersionGateDeadlineSeconds, [this] {
+    if (!version) OpenVersionGate("no answer after " + std::to_string(static_cast<int>(kVersionGateDeadlineSeconds)) + " s");
+  });
   if (UrlVersion.empty()) UrlVersion = content::PlayerQuery("AppData-000");
   StartCoroutine(GetData(UrlVersion));
 }
@@ -58,24 +63,27 @@ Task FreeVersionManager::CheckInternet() {
 }
 
 Task FreeVersionManager::GetData(std::string url) {
-  auto req = WebRequest::Get(url);
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() != WebResult::Success) {
-    VersionQueryFailed(req->error());
+  // The content layer's loader life cycle: silent judging, the answer read as a record list.
+  content::FetchOptions options;
+  options.timeoutSeconds = kStartupRequestTimeoutSeconds;
+  options.parseFailPrefix = "Version query: the answer is not a record list: ";
+  content::FetchRecords fetch(url, options);
+  content::FetchResult answer = co_await fetch;
+  if (!answer.ok) {
+    VersionQueryFailed(answer.error);
     co_return;
   }
-  std::string why;
-  auto list = content::ParseDataList(req->text(), &why);
-  if (!list) {
-    Log::Warning("Version query: " + why);
-    VersionQueryFailed(why);
-    co_return;
-  }
-  myDataList = *list;
+  myDataList = std::move(answer.list);
   if (myDataList.size() < 2) {
     Log::Warning("Version query: the answer has " + std::to_string(myDataList.size()) + " records, two expected");
     VersionQueryFailed("short answer");
+    co_return;
+  }
+  // Record 0 lists the accepted versions: without a text there it says
+  // nothing about this version, which is not a refusal.
+  if (!myDataList.Gdata[0].isText) {
+    Log::Warning("Version query: record 0 is not a text");
+    VersionQueryFailed("record 0 is not a text");
     co_return;
   }
   _data0 = *myDataList.At(0);
@@ -104,8 +112,12 @@ void FreeVersionManager::VersionQueryFailed(const std::string& why) {
     });
     return;
   }
-  Log::Warning("Version query unanswered after " + std::to_string(failedVersionQueries_) +
-               " tries; opening the version gate.");
+  OpenVersionGate("unanswered after " + std::to_string(failedVersionQueries_) + " tries");
+}
+
+void FreeVersionManager::OpenVersionGate(const std::string& why) {
+  CancelInvoke("RetryVersion");
+  Log::Warning("Version query " + why + "; opening the version gate.");
   version = true;
 }
 
@@ -157,6 +169,7 @@ void CheckPlayerLumo::Start() { StartCoroutine(Fetch()); }
 Task CheckPlayerLumo::Fetch() {
   if (PlayerPrefs::HasKey(keys::PlayerIDLumd)) co_return;
   auto req = WebRequest::Get(content::ContentUrl(content::kPlayerIdPath));
+  req->SetTimeoutSeconds(kStartupRequestTimeoutSeconds);
   req->Send();
   co_await WaitDone(req);
   if (req->result() != WebResult::Success) {

@@ -17,8 +17,18 @@ class AsyncOperation;
 
 namespace lumo::shell {
 
+// Every request of the start-up road gives up after this long and counts as
+// failed: a probe past it leads to "NoInternet", a version query past it to
+// the query's retries.
+inline constexpr int kStartupRequestTimeoutSeconds = 5;
+// However the version query fares, the version gate opens this long after the
+// splash started unless an answer turned the version away: with the 12 s time
+// gate, the child is on the main menu (or on "NoInternet") within 20 s.
+inline constexpr float kVersionGateDeadlineSeconds = 16.0f;
+
 // GET of the probe host's home page (bare host name, no scheme, no path):
-// true when it completed without a network error or an HTTP error status.
+// true when it completed without a network error or an HTTP error status
+// within kStartupRequestTimeoutSeconds.
 Task ConnectivityProbe(bool* reachable);
 
 // Splash controller: opens the way to "MainMenuAndro" once 12 s have passed,
@@ -59,6 +69,7 @@ class FreeVersionManager : public Component {
 
  private:
   void VersionQueryFailed(const std::string& why);
+  void OpenVersionGate(const std::string& why);
   Subscription settings_;
   bool loadStarted_ = false;
   int failedVersionQueries_ = 0;

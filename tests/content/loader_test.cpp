@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/WebRequest.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace lumo::content {
@@ -28,6 +29,22 @@ class LoaderTest : public ::testing::Test {
                         "application/json");
       } else if (code == "empty") {
         res.set_content(R"({"Gdata":[]})", "application/json");
+      } else if (code == "huge" || code == "atcap") {
+        // A well-formed record list of exactly the cap, or one byte more.
+        const std::string head = R"({"Gdata":[{"data_id":"1","data_string":")", tail = R"("}]})";
+        const std::size_t size = kMaxRecordAnswerBytes + (code == "huge" ? 1 : 0);
+        std::string body = head + std::string(size - head.size() - tail.size(), 'a') + tail;
+        if (req.get_param_value("chunked") == "1") {
+          res.set_chunked_content_provider("application/json", [body](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body.size()) {
+              sink.done();
+              return true;
+            }
+            return sink.write(body.data() + offset, std::min<std::size_t>(65536, body.size() - offset));
+          });
+        } else {
+          res.set_content(body, "application/json");
+        }
       } else if (code == "broken") {
         res.set_content(R"({"Gdata":[{"data_str)", "application/json");
       } else {
@@ -108,6 +125,29 @@ TEST_F(LoaderTest, BodyThatIsNotARecordListEndsTheRoutine) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.transportFailed);
   EXPECT_TRUE(Log::Contains("The answer is not a record list"));
+}
+
+// A record answer past the cap is malformed: refused, with its address in the
+// log, and not held, whether its length is announced or not.
+TEST_F(LoaderTest, AnswerLargerThanTheCapIsRefusedAsMalformed) {
+  for (const char* chunked : {"0", "1"}) {
+    SCOPED_TRACE(std::string("chunked ") + chunked);
+    for (Judging judging : {Judging::Silent, Judging::Logged}) {
+      Log::Clear();
+      FetchOptions options;
+      options.judging = judging;
+      const std::string url = Url("huge") + "&chunked=" + chunked;
+      FetchResult r = Run(url, options);
+      EXPECT_FALSE(r.ok);
+      EXPECT_FALSE(r.transportFailed);
+      ASSERT_TRUE(r.request);
+      EXPECT_TRUE(r.request->bytes().empty());
+      EXPECT_TRUE(Log::Contains("The answer is not a record list: The answer is larger than 4194304 bytes (" + url + ")"));
+    }
+    FetchResult atCap = Run(Url("atcap") + "&chunked=" + chunked, {});
+    ASSERT_TRUE(atCap.ok) << atCap.error;
+    EXPECT_EQ(atCap.list.At(0)->size(), kMaxRecordAnswerBytes - 44);
+  }
 }
 
 TEST_F(LoaderTest, RefusedConnectionIsATransportFailure) {

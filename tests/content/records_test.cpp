@@ -53,10 +53,25 @@ TEST(Records, MalformedAnswers) {
   }
   auto l = ParseDataList(R"({"Gdata":[{"data_string":5}]})");
   EXPECT_EQ(*l->At(0), "") << "a member of the wrong type reads as empty";
+
+  // An empty text and no text read alike; isText tells them apart.
+  l = ParseDataList(R"({"Gdata":[{"data_string":""},{"data_string":5},{"data_string":null},{"data_id":"1"},)"
+                    R"({"data_string":["1.0"]},{"data_string":"1.0"}]})");
+  ASSERT_TRUE(l);
+  const bool text[] = {true, false, false, false, false, true};
+  ASSERT_EQ(l->size(), std::size(text));
+  for (std::size_t i = 0; i < std::size(text); ++i) EXPECT_EQ(l->Gdata[i].isText, text[i]) << "record " << i;
 }
 
 TEST(Records, PlayerIdAnswer) {
   EXPECT_EQ(ParseLumoResponse(R"({"id": 123})")->id, 123);
+  EXPECT_EQ(ParseLumoResponse(R"({"id": 1})")->id, 1);
+  // Only a positive id is a player id.
+  for (const char* notAnId : {R"({"id": 0})", R"({"id": -1})", R"({"id": -2147483648})"}) {
+    std::string why;
+    EXPECT_FALSE(ParseLumoResponse(notAnId, &why)) << notAnId;
+    EXPECT_NE(why.find("not a player id"), std::string::npos) << why;
+  }
   EXPECT_FALSE(ParseLumoResponse(R"({"id": "123"})"));
   EXPECT_FALSE(ParseLumoResponse(R"({"id": 99999999999})"));
   EXPECT_FALSE(ParseLumoResponse("garbage"));

@@ -81,6 +81,28 @@ class TestServer {
       record(req);
       res.set_content("landed", "text/plain");
     });
+    server_.Get("/nowhere", [this, record](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.status = 301;  // and no Location
+      res.set_content("moved", "text/plain");
+    });
+    // A body of n bytes, with its length announced or sent in chunks without one.
+    server_.Get("/bytes", [this, record](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      const std::size_t n = std::stoul(req.get_param_value("n"));
+      if (req.get_param_value("chunked") != "1") {
+        res.set_content(std::string(n, 'x'), "text/plain");
+        return;
+      }
+      res.set_chunked_content_provider("text/plain", [n](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= n) {
+          sink.done();
+          return true;
+        }
+        const std::string piece(std::min<std::size_t>(4096, n - offset), 'x');
+        return sink.write(piece.data(), piece.size());
+      });
+    });
     server_.Post("/form", [this, record](const httplib::Request& req, httplib::Response& res) {
       record(req);
       res.set_content("ok", "text/plain");
@@ -314,6 +336,44 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOrAnsweredPerRequest) {
     EXPECT_EQ(r->responseCode(), c.code);
     EXPECT_EQ(r->text(), c.text);
     EXPECT_EQ(r->GetResponseHeader("Location"), c.location);
+  }
+  // A redirect without a Location cannot be followed: the request failed. Asked
+  // not to follow, the redirect is the answer, as above.
+  auto r = WebRequest::Get(server_.Url("/nowhere"));
+  ASSERT_TRUE(Finish(r));
+  EXPECT_EQ(r->result(), WebResult::ProtocolError);
+  EXPECT_EQ(r->responseCode(), 301);
+  EXPECT_NE(r->error().find("301"), std::string::npos) << r->error();
+  r = WebRequest::Get(server_.Url("/nowhere"));
+  r->SetFollowRedirects(false);
+  ASSERT_TRUE(Finish(r));
+  EXPECT_EQ(r->result(), WebResult::Success);
+  EXPECT_EQ(r->text(), "moved");
+}
+
+TEST_F(HttpClientTest, BodyLargerThanTheLimitIsStoppedAndNotKept) {
+  struct Case {
+    std::size_t bytes;
+    bool chunked;  // no announced length: only the bytes received tell
+    bool accepted;
+  };
+  const Case cases[] = {{1000, false, true}, {1001, false, false}, {1000, true, true},
+                        {1001, true, false}, {3'000'000, true, false}, {3'000'000, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bytes << (c.chunked ? " chunked" : " with its length"));
+    auto r = WebRequest::Get(server_.Url("/bytes?n=" + std::to_string(c.bytes) + (c.chunked ? "&chunked=1" : "")));
+    r->SetMaxBodyBytes(1000);
+    ASSERT_TRUE(Finish(r));
+    if (c.accepted) {
+      EXPECT_EQ(r->result(), WebResult::Success);
+      EXPECT_EQ(r->text().size(), c.bytes);
+      EXPECT_FALSE(r->bodyTooLarge());
+    } else {
+      EXPECT_EQ(r->result(), WebResult::DataProcessingError);
+      EXPECT_TRUE(r->bodyTooLarge());
+      EXPECT_EQ(r->error(), "The answer is larger than 1000 bytes");
+      EXPECT_TRUE(r->bytes().empty());
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <bit>
 #include <chrono>
@@ -327,6 +328,75 @@ TEST_F(PrefStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_FALSE(LoggedError());
     EXPECT_EQ(CorruptCopies(dir_ / "data").size(), 1u);
   }
+}
+
+int CountLines(const std::string& part) {
+  int n = 0;
+  for (const LogLine& l : Log::Lines()) n += l.text.find(part) != std::string::npos;
+  return n;
+}
+
+// Rows a reader cannot use are warned about and dropped once; the next start
+// is quiet and every other key is kept.
+TEST_F(PrefStoreTest, UnreadableRowsAreDroppedOnce) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path_));
+    store.SetString("PlayerIDLumd", "42");
+    store.SetInt("blob as int", 1);
+    store.SetFloat("float out of range", 0.5f);
+    store.Close();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  for (const char* sql : {"UPDATE prefs SET value = x'00ff' WHERE key = 'blob as int'",
+                          "UPDATE prefs SET value = 8589934592 WHERE key = 'float out of range'",
+                          "INSERT INTO prefs(key, type, value) VALUES('unknown type', 7, 1)"}) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+
+  Log::Clear();
+  PrefStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(CountLines("unreadable value; dropped it"), 3);
+  for (const char* key : {"blob as int", "float out of range", "unknown type"}) {
+    EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_EQ(CountLines(std::string("\"") + key + "\""), 1) << key;
+  }
+  EXPECT_EQ(store.GetString("PlayerIDLumd"), "42");
+  store.Close();
+
+  Log::Clear();
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(CountLines("unreadable"), 0) << "dropped for good";
+  EXPECT_EQ(store.Keys(), std::vector<std::string>{"PlayerIDLumd"});
+}
+
+// SQLite would take an empty file for a new store without a word: it is a
+// store that lost everything, and says so once.
+TEST_F(PrefStoreTest, AnEmptyFileIsLoggedAndStartsFresh) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(path_, std::ios::binary).flush();
+  ASSERT_EQ(fs::file_size(path_), 0u);
+  PrefStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(CountLines("was empty; starting with fresh defaults"), 1);
+  EXPECT_EQ(store.size(), 0u);
+  store.SetInt("PPolices", 1);
+  store.Close();
+
+  Log::Clear();
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("PPolices"), 1);
+  EXPECT_EQ(CountLines("empty"), 0);
+
+  // A new store (no file at all) starts fresh without a word.
+  store.Close();
+  fs::remove_all(dir_ / "data");
+  Log::Clear();
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(PrefStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory) {

@@ -173,6 +173,54 @@ TEST_F(MusicTest, VolumePanelSetsMutesAndRestores) {
   EXPECT_FLOAT_EQ(Volume(), 0.45f);
 }
 
+// After a restart the volume before muting is known only from the store: the
+// crossed speaker brings back the last volume above 0, or the default 0.3.
+TEST_F(MusicTest, UnmuteAfterARestartBringsBackTheLastVolume) {
+  struct Case {
+    const char* what;
+    float set;  // the volume the child set in the first run; 0: never set
+    bool muteByButton;  // else dragged to 0
+    float restored;
+  };
+  const Case cases[] = {
+      {"muted at 0.6", 0.6f, true, 0.6f},
+      {"dragged to 0 from 0.45", 0.45f, false, 0.45f},
+      {"muted, never set", 0, true, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Get().Reset();
+    PlayerPrefs::DeleteAll();
+    Enter("MainMenuAndro");
+    Frame();
+    auto* panel = FindObjectOfType<musiccanvascript>();
+    ASSERT_NE(panel, nullptr);
+    if (c.set > 0) {
+      panel->VolSla->value = c.set;
+      Frame();
+    }
+    if (c.muteByButton)
+      panel->setMute();
+    else
+      panel->VolSla->value = 0.0f;
+    Frame();
+    ASSERT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::AudioVolume, -1), 0.0f);
+
+    // The next run.
+    World::Get().Reset();
+    Enter("MainMenuAndro");
+    Frame();
+    panel = FindObjectOfType<musiccanvascript>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(Volume(), 0.0f) << "still muted";
+    panel->DesMute();
+    Frame();
+    EXPECT_FLOAT_EQ(panel->VolSla->value.get(), c.restored);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::AudioVolume), c.restored);
+    EXPECT_FLOAT_EQ(Volume(), c.restored);
+  }
+}
+
 // --- second controller -----------------------------------------------------------------------
 
 class SecondControllerTest : public ShellTest {

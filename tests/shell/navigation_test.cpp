@@ -137,6 +137,18 @@ TEST_F(ShellTest, SceneHistoryFollowsEveryLoad) {
   EXPECT_EQ(history->GetCurrentSceneName(), "Hourouf");
   EXPECT_EQ(PlayerPrefs::GetString(keys::PreviousSceneName), "MainMenuAndro");
 
+  // The splash again (a retry from "NoInternet"): its new history object goes,
+  // the first one goes on.
+  Enter("Splash");
+  Frame();
+  EXPECT_EQ(FindObjectsOfType<SceneManagerScript>(true).size(), 1u);
+  ASSERT_EQ(FindObjectOfType<SceneManagerScript>(), history);
+  EXPECT_EQ(history->GetPreviousSceneName(), "Hourouf");
+  EXPECT_EQ(history->GetCurrentSceneName(), "Splash");
+  EXPECT_EQ(PlayerPrefs::GetString(keys::PreviousSceneName), "Hourouf");
+  Enter("MainMenuAndro");
+  Enter("Hourouf");
+
   // Disabled, it stops listening.
   history->SetEnabled(false);
   Enter("MainMenuAndro");

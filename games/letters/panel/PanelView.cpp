@@ -1,0 +1,86 @@
+#include "games/letters/panel/PanelView.h"
+
+#include "engine/ui/UI.h"
+#include "shell/common/Widgets.h"
+
+namespace lumo::letters {
+
+using namespace shell::ui;
+
+GameObject* MakePanelRoot(Transform* parent, const char* name) {
+  GameObject* root = MakeStretched(name, parent);
+  auto* dim = root->AddComponent<Image>();
+  dim->color = colors::kDim;  // also keeps taps off the game behind
+  root->SetActive(false);
+  return root;
+}
+
+namespace {
+
+GameObject* MakeStar(Transform* parent, const std::string& name, Vec2 pos, float size) {
+  std::string slot(name);
+  slot.append("Slot");
+  MakeImage(slot, parent, "stars/star_empty", {kCenter, pos, {size, size}});
+  // An earned star: a soft glow behind the full star.
+  GameObject* star = MakeNode(name, parent, {kCenter, pos, {size, size}});
+  MakeImage("Glow", star->transform(), "effects/glow", {kCenter, {0, 0}, {size * 1.7f, size * 1.7f}},
+            Color(1, 0.85f, 0.3f, 0.6f))
+      ->raycastTarget = false;
+  MakeImage("Face", star->transform(), "stars/star_full", {kCenter, {0, 0}, {size, size}});
+  star->SetActive(false);
+  return star;
+}
+
+// A grade text with its soft shadow, shown and hidden as one.
+GameObject* MakeGradeText(Transform* parent, const char* name, const char* text, Color colour) {
+  GameObject* node = MakeNode(name, parent, {kCenter, {0, 10}, {1000, 150}});
+  MakeLabel("Label", node->transform(), text, {kCenter, {0, 0}, {1000, 150}}, Style(92, colour, kTitleFont, true));
+  node->SetActive(false);
+  return node;
+}
+
+void MakeControl(Transform* parent, const char* name, const char* sprite, const char* caption, float x,
+                 std::function<void()> onClick) {
+  Button* b = MakeButton(name, parent, sprite, {kBottom, {x, 180}, {170, 170}}, std::move(onClick));
+  MakeLabel("Label", b->transform(), caption, {kCenter, {0, -108}, {300, 60}}, Style(38, colors::kInk, kTitleFont));
+}
+
+}  // namespace
+
+void BuildPanelView(GameObject* root, ResultPanel& panel) {
+  Transform* r = root->transform();
+  MakeImage("Lumo", r, "characters/lumo_happy", {kBottomLeft, {210, 250}, {330, 363}});
+  Image* card = MakeImage("Panel", r, "ui/panel", {kCenter, {40, -10}, {1200, 800}});
+  Transform* p = card->transform();
+  MakeImage("Ribbon", p, "ui/header_ribbon", {kTop, {0, 10}, {760, 152}});
+  MakeLabel("Title", p, "النتيجة", {kTop, {0, 18}, {600, 120}}, Style(60, colors::kWhite, kTitleFont, true));
+
+  // Stars from right to left, the middle one raised, as the eye reads them.
+  panel.Star1 = MakeStar(p, "Star1", {290, 160}, 190);
+  panel.Star2 = MakeStar(p, "Star2", {0, 190}, 230);
+  panel.Star3 = MakeStar(p, "Star3", {-290, 160}, 190);
+
+  panel.TryAgainText = MakeGradeText(p, "TryAgainText", "حاول مرة أخرى", colors::kOrange);
+  panel.Good = MakeGradeText(p, "Good", "جيد!", colors::kSky);
+  panel.Perfect = MakeGradeText(p, "Perfect", "ممتاز!", colors::kGrass);
+
+  MakeLabel("TimeCaption", p, "الوقت", {kCenter, {110, -95}, {200, 80}}, Style(46, colors::kInk, kTitleFont));
+  panel.TimeShown = MakeLabel("Time", p, "", {kCenter, {-70, -95}, {220, 80}}, Style(50, colors::kInk, kBodyFont));
+
+  Ref<ResultPanel> self(&panel);
+  const bool send = panel.hasSendControl();
+  const float step = 300;
+  const float first = send ? step : step / 2;
+  MakeControl(p, "Replay", "ui/button_replay", "العب مجددًا", first, [self] {
+    if (self) self->ReloadScene();
+  });
+  MakeControl(p, "Home", "ui/button_home", "خروج", first - step, [self] {
+    if (self) self->GoMainScene();
+  });
+  if (send)
+    MakeControl(p, "Send", "ui/button_share", "أرسل", first - 2 * step, [self] {
+      if (self) self->SendData();
+    });
+}
+
+}  // namespace lumo::letters

@@ -1,0 +1,42 @@
+// The bird game: three birds carrying letters fly in and perch on the long
+// branch; the child taps the one with the letter of the game. Then the birds
+// fly off and the next three come.
+#include <array>
+
+#include "engine/render/Renderer.h"
+#include "games/letters/actors/Flyer.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
+#include "games/letters/scenes/GameScenes.h"
+#include "games/letters/spawner/Spawner.h"
+
+namespace lumo::letters {
+
+namespace {
+
+constexpr const char* kLooks[] = {"games/bird_blue", "games/bird_yellow", "games/bird_pink"};
+// Perches on the branch from the right, as the child reads.
+constexpr std::array<Vec2, 3> kPerches = {Vec2{4.7f, -0.55f}, Vec2{0, -0.5f}, Vec2{-4.7f, -0.6f}};
+
+void BuildBird(GameObject& root) {
+  auto* button = MakeLetterObject<BtnClickBird>(
+      root, {.looks = kLooks, .size = {2.6f, 2.4f}, .hit = {2.4f, 2.2f}, .letterAt = {-0.02f, -0.3f},
+             .letterHeight = 1.0f, .markAt = {0, 0.3f}, .markSize = 1.5f});
+  button->Effect = MakePuff(&root);
+  auto* flight = root.AddComponent<Flyer>();
+  flight->button = button;
+  flight->places = kPerches;
+}
+
+}  // namespace
+
+void BuildBirdGame() {
+  GameScene s = MakeGameScene("bird", {"games/bird_background", Color::Hex(0x8FD8FF)});
+  GameObject* branch = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  branch->AddComponent<getbtnfromchildrenBird>();
+  s.spawner->fishesParent = branch;
+  s.spawner->seaYRange = 0;
+  s.spawner->fish = Template("Bird", BuildBird);
+}
+
+}  // namespace lumo::letters

@@ -1,0 +1,229 @@
+#include "games/letters/scenes/GameScene.h"
+
+#include <cmath>
+
+#include "content/Keys.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
+#include "engine/ui/UI.h"
+#include "games/letters/Catalogue.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/panel/LetterPanels.h"
+#include "games/letters/panel/PanelView.h"
+#include "games/letters/spawner/Spawner.h"
+#include "games/letters/tracker/Tracker.h"
+#include "shell/common/Widgets.h"
+#include "shell/navigation/Navigation.h"
+
+namespace lumo::letters {
+
+using namespace shell::ui;
+
+GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, float z) {
+  GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  go->transform()->localPosition = {at.x, at.y, z};
+  return go;
+}
+
+SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at, Vec2 size,
+                           int order) {
+  GameObject* go = MakeWorldNode(name, parent, at);
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f));
+  r->sortingOrder = order;
+  return r;
+}
+
+TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order, Color colour) {
+  GameObject* go = MakeWorldNode(name, parent, at);
+  auto* t = go->AddComponent<TextMesh>();
+  t->font = kBodyFont;
+  t->fontSize = 160;
+  t->characterSize = height * 10 / static_cast<float>(t->fontSize);
+  t->color = colour;
+  t->sortingOrder = order;
+  return t;
+}
+
+void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look) {
+  root.AddComponent<Button>();
+  auto* box = root.AddComponent<BoxCollider2D>();
+  box->size = look.hit;
+  box->offset = look.hitOffset;
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  button.audioSource = voice;
+  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
+  for (std::size_t i = 0; i < look.looks.size() && i < button.Sp.size(); ++i) {
+    GameObject* sp = MakeSprite("Sp" + std::to_string(i + 1), body, look.looks[i], {0, 0}, look.size, 5)->gameObject();
+    sp->SetActive(false);
+    button.Sp[i] = sp;
+  }
+  button.letters.push_back(MakeWorldLetter("Letter", body, look.letterAt, look.letterHeight, 6));
+  button.Spider = body;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", look.markAt, {look.markSize, look.markSize}, 22)->gameObject();
+  happy->SetActive(false);
+  button.happyStar = happy;
+  const float cross = look.markSize * 0.85f;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", look.markAt, {cross, cross}, 22)->gameObject();
+  sad->SetActive(false);
+  button.MadStar = sad;
+}
+
+GameObject* MakePuff(GameObject* parent, Vec2 size) {
+  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
+  MakeSprite("Puff", effect, "effects/cloud_puff", {0, -0.2f}, size, 4);
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.1f + 1.1f * static_cast<float>(i), size.y * 0.6f}, {0.5f, 0.5f}, 21);
+  effect->SetActive(false);
+  return effect;
+}
+
+GameObject* MakeShine(GameObject* parent, float size) {
+  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
+  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {size, size}, 2);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.6f + 1.57f * static_cast<float>(i);
+    MakeSprite("Sparkle", effect, "effects/sparkle", {size * 0.38f * std::cos(a), size * 0.38f * std::sin(a)}, {0.55f, 0.55f}, 21);
+  }
+  effect->SetActive(false);
+  return effect;
+}
+
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  GameObject* holder = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  if (s.spawner) {
+    s.spawner->fishesParent = holder;
+    s.spawner->seaYRange = 0;
+    s.spawner->fish = std::move(letterObject);
+  }
+  return holder;
+}
+
+void GameMusic::Start() {
+  if (AudioManager* player = AudioManager::instance())
+    if (MusicPlayer* m = player->music()) {
+      m->volume = volume;
+      m->Play(track);
+    }
+}
+
+void GameMusic::OnDestroy() {
+  if (AudioManager* player = AudioManager::instance())
+    if (MusicPlayer* m = player->music(); m && m->track() == track) m->Stop();
+}
+
+namespace {
+
+// The music of a game kept across the loads of its own game scene (see
+// GameSceneLook::keepsAcrossLoads); any other load takes it.
+class KeptAcrossLoads : public Component {
+ public:
+  std::string scene;  // the game scene it belongs to
+  int bornIn = 0;     // the load that made (or last kept) it
+
+  void Awake() override {
+    loaded_ = SceneManager::sceneLoaded().Subscribe([this](const Scene& loaded, LoadSceneMode) {
+      if (loaded.handle == bornIn) return;
+      if (loaded.name == scene) {
+        bornIn = loaded.handle;
+        return;
+      }
+      Destroy(gameObject());
+    });
+  }
+  std::string typeName() const override { return "KeptAcrossLoads"; }
+
+ private:
+  Subscription loaded_;
+};
+
+void KeepAcrossLoads(GameObject* go, const char* scene) {
+  auto* kept = go->AddComponent<KeptAcrossLoads>();
+  kept->scene = scene;
+  kept->bornIn = go->sceneHandle();
+  DontDestroyOnLoad(go);
+}
+
+// The music a game kept from its last round, playing on.
+GameObject* KeptMusicOf(const char* scene) {
+  for (KeptAcrossLoads* k : FindObjectsOfType<KeptAcrossLoads>())
+    if (k->scene == scene && !k->gameObject()->destroyed()) return k->gameObject();
+  return nullptr;
+}
+
+Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
+  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
+  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 35, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
+  t->raycastTarget = false;
+  return t;
+}
+
+}  // namespace
+
+GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
+  GameScene s;
+  s.game = LetterGameNamed(key);
+  if (!s.game) {
+    Log::Error(std::string("No letter game named ") + key);
+    return s;
+  }
+  MakeCamera(look.sky);
+  EnsureSoundPlayer();
+  s.music = look.keepsAcrossLoads ? KeptMusicOf(s.game->scene) : nullptr;
+  if (!s.music) {
+    s.music = GameObject::Create("GameMusic");
+    auto* music = s.music->AddComponent<GameMusic>();
+    music->track = look.music;
+    music->volume = look.musicVolume;
+    if (look.keepsAcrossLoads) KeepAcrossLoads(s.music, s.game->scene);
+  }
+
+  s.world = GameObject::Create("World");
+  MakeSprite("Background", s.world, look.background, {0, 0}, {19.2f, 10.8f}, -100);
+
+  // The bar over the game: home on the left, the letter in the middle, the
+  // clock and the tallies on the right, as Arabic is read.
+  s.hud = MakeCanvas("Hud", 5)->transform();
+  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-300, -78}, {560, 128}})->raycastTarget = false;
+  Transform* bar = s.hud->Find("Bar");
+  s.right = MakeTally(bar, "RightAns", "games/hud_right", 165);
+  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 10);
+  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-105, 0}, {64, 64}})->raycastTarget = false;
+  s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {130, 80}}, Style(46, colors::kInk, kBodyFont));
+  s.clock->raycastTarget = false;
+  MakeImage("LetterTile", s.hud, "ui/letter_tile_yellow", {kTop, {0, -90}, {150, 150}})->raycastTarget = false;
+  s.letter = MakeLabel("Lettre", s.hud, PlayerPrefs::GetString(keys::LettreHeader, ""), {kTop, {0, -84}, {140, 140}},
+                       Style(100, colors::kInk, kBodyFont));
+  s.letter->raycastTarget = false;
+  auto leave = [] { SceneManager::LoadScene("MainScene"); };
+  MakeButton("Home", s.hud, "ui/button_home", {kTopLeft, {100, -90}, {140, 140}}, leave);
+  GameObject::Create("BackKey")->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
+
+  // The families of the game, linked.
+  s.tracker = TrackerRowNamed(s.game->tracker).add(*GameObject::Create(s.game->tracker));
+  s.tracker->GlobalTimer = s.clock;
+  s.tracker->RightAns = s.right;
+  s.tracker->BadAns = s.wrong;
+  s.spawner = SpawnerRowNamed(s.game->spawner).add(*GameObject::Create(s.game->spawner));
+  s.spawner->arabicCharacter = s.tracker;
+
+  Transform* panels = MakeCanvas("Panels", 30)->transform();
+  const PanelRow& row = LetterPanelRowNamed(s.game->panel);
+  GameObject* root = MakePanelRoot(panels, row.name);
+  s.panel = row.add(*root);
+  s.panel->timer = s.clock;
+  BuildPanelView(root, *s.panel);
+  s.tracker->FinalPnl = root;
+  s.panel->Manger = s.spawner->gameObject();
+  s.panel->music = s.music;
+  return s;
+}
+
+}  // namespace lumo::letters

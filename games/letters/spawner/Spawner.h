@@ -1,0 +1,201 @@
+#pragma once
+// The spawners put the letters on the screen: they make copies of the game's
+// letter object from a template, place them, and move the tracker's letter
+// index on so that each new object takes the next letter of "AllLettres".
+//
+// Batch spawners show a small group at once (three, or two in the butterfly
+// game) and wait until the tapped button asks for the next group; stream
+// spawners make one object every few seconds for as long as the scene runs.
+// Fifteen spawners: one core (LetterSpawner) and a table of rows.
+//
+// Two small components belong to the batch games: the batch container
+// (getbtnfromchildren family), which locks every button of a batch once one
+// was tapped, and DestroyFlies, which removes a batch.
+#include <span>
+#include <vector>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+
+namespace lumo {
+class Button;
+}
+
+namespace lumo::letters {
+
+class LetterTracker;
+class AnswerButton;
+
+enum class SpawnKind : unsigned char {
+  Batch,   // K objects, then wait for the tapped button
+  Stream,  // one object every spawnRate seconds
+  Lanes,   // the car game: one car every 2 s, the three lanes in turn
+  Rows,    // the rabbit river: three rows at once, each on its own clock
+};
+
+enum class FocusPause : unsigned char {
+  None,          // no focus handler
+  TimeOnly,      // losing focus stops the game's time
+  TimeAndMusic,  // ... and silences the game music; it comes back at `focusMusic`
+};
+
+class LetterSpawner;
+
+struct SpawnerRow {
+  const char* name;
+  SpawnKind kind;
+  int batch = 0;                // K
+  float rate = 4;               // stream: default spawnRate; lanes: the wait between cars
+  const char* indexStep = nullptr;  // batch: the named index step
+  float indexDelay = 0;         // batch: after each object
+  float gap = 0;                // batch: between two objects
+  float nextBatch = 3;          // batch: SpwnflyAfterDelay
+  int looks = 0;                // stream: looks handed out in turn (0: none)
+  bool offsetOnY = false;       // the random placement offset goes on y (witch)
+  bool keepsScreenOn = false;
+  bool handsPosition = false;   // the object's LetterPosition in its batch
+  bool targetAdvance = false;   // every batch after the first moves the target letter on
+  bool pictureNumbers = false;  // each card its running picture number
+  bool refillsWhenDone = false; // the next batch comes by itself once every object of one was answered or left
+  FocusPause focus = FocusPause::None;
+  float focusMusic = 0.5f;
+  float startMusic = -1;        // the game music's volume at start (-1: untouched)
+  LetterSpawner* (*add)(GameObject& go) = nullptr;  // adds the member to an object
+};
+
+std::span<const SpawnerRow> SpawnerRows();
+const SpawnerRow& SpawnerRowNamed(std::string_view name);
+
+class LetterSpawner : public Component {
+ public:
+  explicit LetterSpawner(const SpawnerRow& row);
+
+  Ref<LetterSpawner> spawnManager;  // itself (batch spawners)
+  Ref<GameObject> fishesParent;     // where letter objects are made (its position is the spawn point)
+  float seaYRange = 0;              // half-width of the random placement offset
+  int spawnRate = 4;                // seconds between two objects of a stream
+  int fishSpeed = 2;                // kept for the scene; the spawner does not read it
+  Template fish;                    // the letter object
+  Ref<LetterTracker> arabicCharacter;
+  int order = 0;                    // the look handed to the next object
+  bool Startgame = false;           // butterfly, parrot: the first batch is complete
+  bool readytospawn = true;         // butterfly, parrot: the result panel clears it
+  int ImageNubr = 0;                // exact photo: the next card's picture number
+  // The car game's lanes.
+  Ref<GameObject> line1, line2, line3;
+  // The rabbit river: a spawn point and a tile per row, the shared distance.
+  Ref<GameObject> fishesParent2, fishesParent3;
+  Template fish2, fish3;
+  int Distance = 5;
+  int CountRiver1 = 1;
+
+  void SpawnOneFish();
+  void SpawnOneFish2();
+  void SpawnOneFish3();
+  void Spawn3flies();
+  // The tapped button asks for the next batch.
+  void SpwnflyAfterDelay();
+  // The named index step of a batch.
+  void IndexStep();
+
+  // Objects made so far (for the scene and tests).
+  int made() const { return made_; }
+  const SpawnerRow& row() const { return row_; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  std::string typeName() const override { return row_.name; }
+
+ private:
+  bool BatchDone() const;
+  Task BatchRoutine();
+  Task LanesRoutine();
+  GameObject* Place(const Template& t, GameObject* parent, bool offset);
+  void SpawnRow(int line);
+  void Hand(GameObject* object, int positionInBatch);
+  const SpawnerRow& row_;
+  int made_ = 0;
+  bool batchRunning_ = false;
+  std::vector<Ref<GameObject>> batch_;  // the objects of the last batch
+};
+
+template <class Self>
+class SpawnerMember : public LetterSpawner {
+ public:
+  SpawnerMember() : LetterSpawner(SpawnerRowNamed(Self::kName)) {}
+};
+
+#define LUMO_SPAWNER(Name)                                    \
+  class Name final : public SpawnerMember<Name> {             \
+   public:                                                    \
+    static constexpr const char* kName = #Name;               \
+  }
+LUMO_SPAWNER(SpawnManager);
+LUMO_SPAWNER(SpawnManagerBaloon);
+LUMO_SPAWNER(SpawnManagerBee);
+LUMO_SPAWNER(SpawnManagerBird);
+LUMO_SPAWNER(SpawnManagerFrogGame);
+LUMO_SPAWNER(SpawnManagerButter);
+LUMO_SPAWNER(SpawnManagerParrot);
+LUMO_SPAWNER(SpawnManagerExact);
+LUMO_SPAWNER(SpawnManagerPaW);
+LUMO_SPAWNER(SpawnManagerFish);
+LUMO_SPAWNER(SpawnManagerRobinHook);
+LUMO_SPAWNER(SpawnManagerSpider);
+LUMO_SPAWNER(SpawnManagerSuper);
+LUMO_SPAWNER(SpawnManagerWitch);
+LUMO_SPAWNER(SpawnManagerRabbit);
+#undef LUMO_SPAWNER
+
+// --- batch container -----------------------------------------------------------------
+
+// Locks every button under it once one of the batch was tapped.
+class BatchContainer : public Component {
+ public:
+  std::vector<Ref<Button>> Btns;  // the buttons found when last asked
+  virtual void buttoninteractible();
+};
+
+// The butterfly, parrot and picture-and-word containers lock through the
+// answer buttons themselves.
+class AnswerLockingContainer : public BatchContainer {
+ public:
+  void buttoninteractible() override;
+};
+
+class getbtnfromchildren final : public BatchContainer {
+ public:
+  std::string typeName() const override { return "getbtnfromchildren"; }
+};
+class getbtnfromchildrenBee final : public BatchContainer {
+ public:
+  std::string typeName() const override { return "getbtnfromchildrenBee"; }
+};
+class getbtnfromchildrenBird final : public BatchContainer {
+ public:
+  std::string typeName() const override { return "getbtnfromchildrenBird"; }
+};
+class getbtnfromchildrenButter final : public AnswerLockingContainer {
+ public:
+  std::string typeName() const override { return "getbtnfromchildrenButter"; }
+};
+class getbtnfromchildrenParrot final : public AnswerLockingContainer {
+ public:
+  std::string typeName() const override { return "getbtnfromchildrenParrot"; }
+};
+class getbtnfromchildrenPaw final : public AnswerLockingContainer {
+ public:
+  std::string typeName() const override { return "getbtnfromchildrenPaw"; }
+};
+
+// Removes a batch: the first three children of its object.
+class DestroyFlies final : public Component {
+ public:
+  void destroyFly();
+  std::string typeName() const override { return "DestroyFlies"; }
+};
+
+}  // namespace lumo::letters

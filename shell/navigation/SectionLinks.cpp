@@ -1,0 +1,107 @@
+#include "shell/navigation/SectionLinks.h"
+
+#include "content/Keys.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefStore.h"
+#include "shell/common/Sound.h"
+#include "shell/music/Music.h"
+
+namespace lumo::shell {
+
+// --- section and back components ---------------------------------------------------
+
+void hfmenu::LoadSceneName(const std::string& Sname) { SceneManager::LoadScene(Sname); }
+void goandro::gotoMainmenuAndro() { SceneManager::LoadScene(scenename); }
+void menuukalimat::gotoMainmenuAndro() { SceneManager::LoadScene(scenename); }
+
+void menuukalimat::gotoSnkGame() {
+  MusicMan::Silence();
+  SceneManager::LoadScene(scenename);
+}
+
+void MainMenuScript::loadscne(const std::string& scenename) {
+  SceneManager::LoadScene(scenename);
+  if (Component* player = SoundPlayerComponent()) Destroy(player->gameObject());
+}
+
+void MainMenuScript::QuitGame() { Application::Quit(); }
+
+void loadscenepaw::Awake() { SceneManager::LoadScene("SceneKalimat"); }
+
+void GoHome::Start() {
+  managers_ = GameObject::Find("Managers");
+  null_ = GameObject::Find("null");
+}
+
+void GoHome::DestroyKept(bool alsoNull) {
+  if (managers_) Destroy(managers_.get());
+  if (alsoNull && null_) Destroy(null_.get());
+}
+
+void GoHome::gobackhome() {
+  DestroyKept(false);
+  SceneManager::LoadScene("MainScene");
+}
+void GoHome::gobackhomekalimat() {
+  DestroyKept(true);
+  SceneManager::LoadScene("SceneKalimat");
+}
+void GoHome::gobackhomeAlaabi() {
+  DestroyKept(true);
+  SceneManager::LoadScene("SceneAlaabi");
+}
+void GoHome::gobackhomePuzzle() {
+  DestroyKept(true);
+  SceneManager::LoadScene("PuzzlejigsawScene");
+}
+void GoHome::gobackhomeCardScene() {
+  DestroyKept(true);
+  SceneManager::LoadScene("CardssScene");
+}
+void GoHome::gohomedrwing() {
+  if (SceneManager::GetSceneByName("DrwingGame").IsValid()) SceneManager::UnloadSceneAsync("DrwingGame");
+  DestroyKept(true);
+  SceneManager::LoadScene("ColoringScene");
+}
+void GoHome::Reset() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex); }
+
+void Gosct::leavetohome() {
+  for (Ref<GameObject>* a : {&a1, &a2, &a3, &a4, &a5, &a6})
+    if (*a) Destroy(a->get());
+  SceneManager::LoadScene("SceneAlaabi");
+}
+
+void EscapeEvent::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) OnEscapeClick();
+}
+void EscapeEvent::OnEscapeClick() {
+  if (escapeEvent) escapeEvent();
+}
+
+void quitFmenu::HideMenu() {
+  if (MenuF) MenuF->SetActive(false);
+}
+
+void menuScript_::PlayGame(int LevelNumber) {
+  PlayerPrefs::SetInt(keys::Level, LevelNumber);
+  SceneManager::LoadScene("Game");
+}
+void menuScript_::OpenLink(const std::string& url) { Application::OpenURL(url); }
+
+void LoadSceneName::LoadScen(const std::string& nameS) { SceneManager::LoadScene(nameS); }
+void LoadSceneName::LoadScenVideo(const std::string& nameS) {
+  PlayerPrefs::SetString(keys::SceneVideo, nameS);
+  SceneManager::LoadScene(nameS);
+}
+void LoadSceneName::LoadScenVideoMenu(const std::string& nameS) {
+  PlayerPrefs::SetString(keys::ArticleLink, Url);
+  PlayerPrefs::SetString(keys::SceneVideo, "MainMenuAndro");
+  SceneManager::LoadScene(nameS);
+}
+void LoadSceneName::backbutton() { SceneManager::LoadScene(PlayerPrefs::GetString(keys::SceneVideo, "")); }
+
+void LoadScene::Start() { SceneManager::LoadScene(target); }
+
+}  // namespace lumo::shell

@@ -1,0 +1,104 @@
+#pragma once
+// The section and back components that buttons are bound to: each loads one
+// scene, fixed or set on the component; the home operations also destroy the
+// objects a game kept alive. Also the device back key and the video return.
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace lumo::shell {
+
+class hfmenu : public Component {
+ public:
+  void LoadSceneName(const std::string& Sname);
+};
+
+class goandro : public Component {
+ public:
+  std::string scenename;
+  void gotoMainmenuAndro();
+};
+
+class menuukalimat : public Component {
+ public:
+  std::string scenename;
+  void gotoMainmenuAndro();
+  void gotoSnkGame();
+};
+
+class MainMenuScript : public Component {
+ public:
+  void loadscne(const std::string& scenename);
+  void QuitGame();
+};
+
+// Sends the words section on as soon as it is created.
+class loadscenepaw : public Component {
+ public:
+  void Awake() override;
+};
+
+// Home and back operations of the game scenes; they destroy the objects a
+// game kept alive ("Managers", "null") so the section starts without them.
+class GoHome : public Component {
+ public:
+  void Start() override;
+  void gobackhome();
+  void gobackhomekalimat();
+  void gobackhomeAlaabi();
+  void gobackhomePuzzle();
+  void gobackhomeCardScene();
+  void gohomedrwing();
+  void Reset();
+
+ private:
+  void DestroyKept(bool alsoNull);
+  Ref<GameObject> managers_;
+  Ref<GameObject> null_;
+};
+
+class Gosct : public Component {
+ public:
+  Ref<GameObject> a1, a2, a3, a4, a5, a6;
+  void leavetohome();
+};
+
+// The device back key (escape) and an on-screen back button run one action.
+class EscapeEvent : public Component {
+ public:
+  std::function<void()> escapeEvent;
+  void Update() override;
+  void OnEscapeClick();
+};
+
+class quitFmenu : public Component {
+ public:
+  Ref<GameObject> MenuF;
+  void HideMenu();
+};
+
+class menuScript_ : public Component {
+ public:
+  void PlayGame(int LevelNumber);
+  void OpenLink(const std::string& url);
+};
+
+// Video return.
+class LoadSceneName : public Component {
+ public:
+  std::string Url;
+  void LoadScen(const std::string& nameS);
+  void LoadScenVideo(const std::string& nameS);
+  void LoadScenVideoMenu(const std::string& nameS);
+  void backbutton();
+};
+
+// The replay hop of the train game: scene "Reload" loads "TrainGame" at once.
+class LoadScene : public Component {
+ public:
+  std::string target = "TrainGame";
+  void Start() override;
+};
+
+}  // namespace lumo::shell

@@ -29,21 +29,23 @@ struct Collector {
   void Visit(GameObject* go, const SortingGroup* group, int groupHier, SpriteMask* mask) {
     if (!go->activeSelf() || go->destroyed()) return;
     const int myHier = hier++;
-    for (const auto& c : go->components()) {
-      Component* comp = c.get();
-      if (!comp->isActiveAndEnabled()) continue;
-      if (!group) {
-        if (auto* g = ComponentCast<SortingGroup>(comp)) {
-          group = g;
-          groupHier = myHier;
+    if (detail::MayHave<SortingGroup>(go) || detail::MayHave<SpriteMask>(go)) {
+      for (const auto& c : go->components()) {
+        Component* comp = c.get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (!group) {
+          if (auto* g = ComponentCast<SortingGroup>(comp)) {
+            group = g;
+            groupHier = myHier;
+          }
+        }
+        if (auto* m = ComponentCast<SpriteMask>(comp)) {
+          masks.push_back(m);
+          mask = m;
         }
       }
-      if (auto* m = ComponentCast<SpriteMask>(comp)) {
-        masks.push_back(m);
-        mask = m;
-      }
     }
-    for (const auto& c : go->components()) {
+    if (detail::MayHave<Drawable>(go)) for (const auto& c : go->components()) {
       Component* comp = c.get();
       if (!comp->isActiveAndEnabled()) continue;
       auto* d = ComponentCast<Drawable>(comp);
@@ -214,6 +216,7 @@ void RenderSystem::Render(RenderBackend& backend) {
 
 void RenderSystem::Draw(RenderBackend& backend) {
   RunPreRenderSteps();
+  detail::ReadOnlyPass reading;  // the layout is done: from here the scene is only read
   stats_ = {};
   order_.clear();
 

@@ -337,9 +337,10 @@ void AudioSystem::Render(float* out, int frames) {
     const int n = clip.samples();
     const int ch = clip.channels();
     constexpr float kScale = 1.0f / 32768.0f;
-    int f = 0;
-    if (Stream* st = v.stream.get()) {
-      // The same mixing, the frames read from the voice's decoding window.
+    // One pass over the output, the two frames around the position read from
+    // the clip's samples or from the voice's decoding window (streamed clips).
+    auto mix = [&](auto&& frame) {
+      int f = 0;
       for (; f < frames; ++f) {
         if (v.pos >= n) {
           if (!v.loop) break;
@@ -349,38 +350,31 @@ void AudioSystem::Render(float* out, int frames) {
         const float t = static_cast<float>(v.pos - i);
         int j = i + 1;
         if (j >= n) j = v.loop ? 0 : i;
-        const int16_t* a = st->At(i);
-        const float al = a[0], ar = a[1];
-        const int16_t* b = st->At(j);
-        const float l = al + (b[0] - al) * t, r = ar + (b[1] - ar) * t;
+        float l, r;
+        frame(i, j, t, l, r);
         out[2 * f] += l * kScale * gain;
         out[2 * f + 1] += r * kScale * gain;
         v.pos += step;
         if (v.loop && v.pos >= n) v.pos = std::fmod(v.pos, static_cast<double>(n));
       }
-      v.framesMixed += f;
-      continue;
-    }
-    for (; f < frames; ++f) {
-      if (v.pos >= n) {
-        if (!v.loop) break;
-        v.pos = std::fmod(v.pos, static_cast<double>(n));
-      }
-      const int i = static_cast<int>(v.pos);
-      const float t = static_cast<float>(v.pos - i);
-      int j = i + 1;
-      if (j >= n) j = v.loop ? 0 : i;
-      float l, r;
-      if (ch == 2) {
+      return f;
+    };
+    int f = 0;
+    if (Stream* st = v.stream.get()) {
+      f = mix([st](int i, int j, float t, float& l, float& r) {
+        const int16_t* a = st->At(i);
+        const float al = a[0], ar = a[1];
+        const int16_t* b = st->At(j);
+        l = al + (b[0] - al) * t;
+        r = ar + (b[1] - ar) * t;
+      });
+    } else if (ch == 2) {
+      f = mix([pcm](int i, int j, float t, float& l, float& r) {
         l = pcm[2 * i] + (pcm[2 * j] - pcm[2 * i]) * t;
         r = pcm[2 * i + 1] + (pcm[2 * j + 1] - pcm[2 * i + 1]) * t;
-      } else {
-        l = r = pcm[i] + (pcm[j] - pcm[i]) * t;
-      }
-      out[2 * f] += l * kScale * gain;
-      out[2 * f + 1] += r * kScale * gain;
-      v.pos += step;
-      if (v.loop && v.pos >= n) v.pos = std::fmod(v.pos, static_cast<double>(n));
+      });
+    } else {
+      f = mix([pcm](int i, int j, float t, float& l, float& r) { l = r = pcm[i] + (pcm[j] - pcm[i]) * t; });
     }
     v.framesMixed += f;
   }

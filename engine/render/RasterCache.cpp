@@ -16,7 +16,8 @@
 namespace lumo::rastercache {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'U', 'M', 'O', 'R', 'A', 'S', '1'};
+// Version 2: the pixels are stored with their edge colour spread (Texture2D::SpreadEdgeColour).
+constexpr char kMagic[8] = {'L', 'U', 'M', 'O', 'R', 'A', 'S', '2'};
 struct Header {
   char magic[8];
   uint32_t width, height;

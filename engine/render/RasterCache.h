@@ -7,7 +7,8 @@
 //
 //   <folder>/<name, "/" as "~">@<width>x<height>-<hash>.zst
 //
-// The content is the RGBA8 pixels compressed with zstd behind a small header.
+// The content is the RGBA8 pixels, their edge colour spread for filtering
+// (Texture2D::SpreadEdgeColour), compressed with zstd behind a small header.
 // Two folders are looked in: <resources>/sprite-cache (made at build time for
 // the natural size of every sprite) and <Settings::cacheDir()>/sprites (made
 // at run time for the sizes the app asks for). Thread-safe.

@@ -76,6 +76,8 @@ bool SpritePixels(const std::string& path, const std::string& name, int askW, in
   for (const std::string& folder : rastercache::Folders())
     if (rastercache::Read(folder + "/" + file, w, h, rgba)) return true;
   if (!Texture2D::RasteriseSvg(svg, askW, askH, w, h, rgba, error)) return false;
+  // Spread once here, and kept so: the renderer need not do it at each upload.
+  Texture2D::SpreadEdgeColour(rgba.data(), rgba.data(), w, h);
   rastercache::WriteLater(rastercache::RunTimeFolder() + "/" + file, w, h, rgba);
   return true;
 }
@@ -218,6 +220,7 @@ std::shared_ptr<Texture2D> Resources::LoadSpriteTexture(const std::string& name,
     };
   }
   auto tex = Texture2D::Lazy(width, height, std::move(source), name, true);
+  tex->SetEdgesColoured(true);
   Keep(key, tex);
   return tex;
 }

@@ -83,36 +83,6 @@ uint8_t U8(float v) {
   return static_cast<uint8_t>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
 }
 
-// Linear filtering blends colour from neighbouring texels; fully transparent
-// texels usually hold black, which would show as dark fringes around shapes.
-// Give each transparent texel the colour of its most opaque neighbour first.
-// `px` may be `src` itself: only the colour of transparent texels is written,
-// and only the colour of texels that are not transparent is read.
-void BleedEdges(const uint8_t* src, uint8_t* px, int w, int h) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = src + static_cast<size_t>(y) * w * 4;
-    for (int x = 0; x < w; ++x) {
-      if (row[x * 4 + 3] != 0) continue;
-      size_t i = (static_cast<size_t>(y) * w + x) * 4;
-      int best = -1, bestA = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        int yy = y + dy;
-        if (yy < 0 || yy >= h) continue;
-        for (int dx = -1; dx <= 1; ++dx) {
-          int xx = x + dx;
-          if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
-          size_t j = (static_cast<size_t>(yy) * w + xx) * 4;
-          if (src[j + 3] > bestA) {
-            bestA = src[j + 3];
-            best = static_cast<int>(j);
-          }
-        }
-      }
-      if (best >= 0) std::memcpy(&px[i], &src[best], 3);
-    }
-  }
-}
-
 }  // namespace
 
 Vertex Vertex::Make(Vec2 p, Color c, Vec2 uv) {
@@ -220,12 +190,12 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
       UploadBands(up->texture, px.data(), tex->width(), tex->height());
     } else if (scratch) {
       // Freed after the upload: bleed in place.
-      BleedEdges(px.data(), px.data(), tex->width(), tex->height());
+      Texture2D::SpreadEdgeColour(px.data(), px.data(), tex->width(), tex->height());
       UploadBands(up->texture, px.data(), tex->width(), tex->height());
     } else {
       bleed_.resize(px.size());
       std::memcpy(bleed_.data(), px.data(), px.size());
-      BleedEdges(px.data(), bleed_.data(), tex->width(), tex->height());
+      Texture2D::SpreadEdgeColour(px.data(), bleed_.data(), tex->width(), tex->height());
       UploadBands(up->texture, bleed_.data(), tex->width(), tex->height());
       if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
     }

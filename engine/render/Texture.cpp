@@ -332,6 +332,36 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   version_ = NextVersion();
 }
 
+// Linear filtering blends colour from neighbouring texels; fully transparent
+// texels usually hold black, which would show as dark fringes around shapes.
+// Give each transparent texel the colour of its most opaque neighbour first.
+// `px` may be `src` itself: only the colour of transparent texels is written,
+// and only the colour of texels that are not transparent is read.
+void Texture2D::SpreadEdgeColour(const uint8_t* src, uint8_t* px, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = src + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] != 0) continue;
+      size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      int best = -1, bestA = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        int yy = y + dy;
+        if (yy < 0 || yy >= h) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          int xx = x + dx;
+          if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
+          size_t j = (static_cast<size_t>(yy) * w + xx) * 4;
+          if (src[j + 3] > bestA) {
+            bestA = src[j + 3];
+            best = static_cast<int>(j);
+          }
+        }
+      }
+      if (best >= 0) std::memcpy(&px[i], &src[best], 3);
+    }
+  }
+}
+
 uint64_t Texture2D::NextVersion() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);

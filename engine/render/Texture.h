@@ -68,9 +68,14 @@ class Texture2D {
 
   // Keep the CPU copy after uploads (see above). Off by default.
   void SetReadable(bool keep) { readable_ = keep; }
+  // Linear filtering blends colour from neighbouring texels, and fully
+  // transparent ones are usually black: this gives each of them the colour of
+  // its most opaque neighbour (the renderer does it before uploading). `px`
+  // may be `src`: only transparent texels are written, only others are read.
+  static void SpreadEdgeColour(const uint8_t* src, uint8_t* px, int w, int h);
   // The transparent pixels already carry the colour of their neighbours (a
-  // label's picture is white all over), so the renderer need not spread it
-  // before filtering.
+  // label's picture is white all over; sprites are spread when rasterised),
+  // so the renderer need not do it again.
   void SetEdgesColoured(bool on) { edgesColoured_ = on; }
   bool edgesColoured() const { return edgesColoured_; }
   bool readable() const { return readable_; }

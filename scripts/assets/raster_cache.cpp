@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumo-raster-cache: %s: %s\n", name.c_str(), error.c_str());
     return 1;
   }
+  Texture2D::SpreadEdgeColour(rgba.data(), rgba.data(), tex->width(), tex->height());
   const fs::path folder = fs::path(resources) / "sprite-cache";
   const std::string file = rastercache::FileName(name, w, h, rastercache::Hash(svg));
   std::error_code ec;

@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  DesktopBackend::PrepareEarly();  // the GL libraries load while the engine starts
   if (!app::Engine::Get().Start(options)) return 1;
   app::RegisterScenes();
   if (!app::StartFirstScene(start)) {

@@ -1,8 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -255,6 +258,30 @@ void DesktopBackend::PumpEvents() {
       default: break;
     }
   }
+}
+
+void DesktopBackend::PrepareEarly() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::thread([] {
+    // The libraries SDL and Mesa open, with the flags they open them with, so
+    // that their own dlopen finds them loaded and linked. Without a GPU
+    // device, Mesa's driver is the software one, which brings LLVM.
+    void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!gl) return;
+    std::error_code ec;
+    bool gpu = false;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+      gpu = gpu || e.path().filename().string().rfind("renderD", 0) == 0;
+    if (gpu || std::getenv("LIBGL_DRIVERS_PATH")) return;
+    Dl_info info{};
+    if (void* sym = dlsym(gl, "glXGetProcAddress"); sym && dladdr(sym, &info) && info.dli_fname) {
+      const std::string driver =
+          std::filesystem::path(info.dli_fname).parent_path().string() + "/dri/swrast_dri.so";
+      if (std::filesystem::exists(driver, ec)) dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    }
+  }).detach();
 }
 
 void DesktopBackend::Run() {

@@ -107,7 +107,12 @@ bool Read(const std::string& path, int width, int height, std::vector<uint8_t>& 
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.width != static_cast<uint32_t>(width) ||
       h.height != static_cast<uint32_t>(height) || h.bytes != want)
     return false;
-  std::vector<char> packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg() - static_cast<std::streamoff>(sizeof h);
+  if (size <= 0) return false;
+  std::vector<char> packed(static_cast<std::size_t>(size));
+  in.seekg(sizeof h);
+  if (!in.read(packed.data(), size)) return false;
   rgba.resize(want);
   const size_t n = ZSTD_decompress(rgba.data(), rgba.size(), packed.data(), packed.size());
   if (ZSTD_isError(n) || n != want) {

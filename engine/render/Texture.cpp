@@ -418,12 +418,18 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     if (error) *error = "cannot open " + path;
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  out.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
   return true;
 }
 

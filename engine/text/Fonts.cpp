@@ -28,10 +28,13 @@ constexpr std::size_t kGlyphBudgetBytes = 16u << 20;
 bool IsBoldStem(const std::string& stem) { return stem.find("Bold") != std::string::npos; }
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !out.empty();
+  const std::streamoff size = f.tellg();
+  if (size <= 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  f.seekg(0);
+  return static_cast<bool>(f.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 }  // namespace

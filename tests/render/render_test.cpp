@@ -9,9 +9,17 @@
 #include <cstdlib>
 #include <functional>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
+#include "engine/render/Resources.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
@@ -163,6 +171,126 @@ TEST_F(RenderTest, AChangingLabelDrawsFromTheGlyphAtlasThenSettlesIntoAPicture) 
     }
   EXPECT_GT(inked, 500) << "the clock was drawn";
   EXPECT_LT(off, inked / 50) << "glyph drawing differs from the picture beyond rounding";
+}
+
+TEST_F(RenderTest, DrawnTexturesKeepNoPixelsTheyCanMakeAgainUnlessAskedTo) {
+  int made = 0;
+  auto red = [&made](std::vector<uint8_t>& rgba, std::string*) {
+    ++made;
+    rgba.assign(16 * 16 * 4, 0);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 3] = 255;
+    return true;
+  };
+  auto lazy = Texture2D::Lazy(16, 16, red, "lazy");
+  auto hiddenOnly = Texture2D::Lazy(16, 16, red, "hidden");
+  auto plain = std::make_shared<Texture2D>(16, 16);  // made by code: no source
+  plain->SetPixel(3, 3, Color(0, 1, 0));
+  auto encoded = plain->EncodeToPNG();
+  auto decoded = Texture2D::Decode(encoded);
+  auto readable = Texture2D::Decode(encoded);
+  readable->SetReadable(true);
+  ASSERT_TRUE(decoded && readable);
+  EXPECT_FALSE(lazy->pixelsInMemory()) << "nothing made before it is drawn";
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto show = [&](const std::shared_ptr<Texture2D>& t, Vec2 at, bool active = true) {
+    GameObject* go = CreateUIObject(t->name, canvas->transform());
+    go->GetComponent<RectTransform>()->anchoredPosition = at;
+    go->GetComponent<RectTransform>()->sizeDelta = {16, 16};
+    go->AddComponent<Image>()->sprite = Sprite::Whole(t);
+    go->SetActive(active);
+  };
+  show(lazy, {-100, 0});
+  show(plain, {-50, 0});
+  show(decoded, {0, 0});
+  show(readable, {50, 0});
+  show(hiddenOnly, {100, 0}, false);  // a popup not open
+  World::Get().Frame(1.0f / 60);
+  Texture2D frame(1920, 1080);
+  ASSERT_TRUE(backend_->RenderPixels(frame));
+  EXPECT_EQ(made, 1) << "the hidden one is never made";
+  EXPECT_FALSE(hiddenOnly->pixelsInMemory());
+  EXPECT_FALSE(lazy->pixelsInMemory()) << "uploaded, and made again when needed";
+  EXPECT_FALSE(decoded->pixelsInMemory()) << "a decoded picture keeps its file's bytes only";
+  EXPECT_TRUE(readable->pixelsInMemory());
+  EXPECT_TRUE(plain->pixelsInMemory()) << "pixels made by code are the only copy";
+  EXPECT_GT(frame.GetPixel(860, 540).r, 0.9f) << "the lazy one was drawn";
+
+  // Reading them again gives the same pixels.
+  EXPECT_EQ(lazy->GetPixel(5, 5), Color(1, 0, 0, 1));
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(decoded->pixels(), plain->pixels());
+
+  // Changing pixels of a texture with a source: the change is the picture now,
+  // drawn at the next frame and kept.
+  ASSERT_TRUE(backend_->RenderPixels(frame));
+  lazy->SetPixel(8, 8, Color(0, 0, 1));
+  ASSERT_TRUE(backend_->RenderPixels(frame));
+  EXPECT_TRUE(lazy->pixelsInMemory());
+  EXPECT_EQ(lazy->GetPixel(8, 8), Color(0, 0, 1, 1));
+  EXPECT_EQ(made, 2) << "its source is not asked again";
+  int blue = 0;
+  for (int y = 530; y < 550; ++y)
+    for (int x = 850; x < 870; ++x) blue += frame.GetPixel(x, y).b > 0.9f;
+  EXPECT_EQ(blue, 1) << "the changed pixel was uploaded";
+}
+
+TEST_F(RenderTest, SpritesAreRasterisedWhenDrawnAndKeptOnDiskPerSize) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("lumo-raster-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "res" / "sprites" / "ui");
+  auto writeSvg = [&](const char* fill) {
+    std::ofstream(dir / "res" / "sprites" / "ui" / "dot.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+        << "<rect x=\"0\" y=\"0\" width=\"40\" height=\"20\" fill=\"" << fill << "\"/></svg>";
+  };
+  writeSvg("#ff0000");
+  Settings::Override("LUMO_RESOURCE_DIR", (dir / "res").string());
+  Settings::Override("LUMO_CACHE_DIR", (dir / "cache").string());
+  Resources::ClearCache();
+  auto cached = [&] {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir / "cache" / "sprites", ec)) names.push_back(e.path().filename().string());
+    return names;
+  };
+
+  // The size is known at once; the shape of the document is kept (as the rasteriser does).
+  auto a = Resources::LoadSprite("ui/dot", 100, 100);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->texture->width(), 100);
+  EXPECT_EQ(a->texture->height(), 50);
+  EXPECT_FALSE(a->texture->pixelsInMemory()) << "not rasterised before it is needed";
+  EXPECT_EQ(Resources::LoadSprite("ui/dot", 100, 100)->texture, a->texture) << "shared while in use";
+  EXPECT_EQ(a->texture->GetPixel(50, 25), Color(1, 0, 0, 1));
+  rastercache::Flush();
+  ASSERT_EQ(cached().size(), 1u) << "the raster is kept for the next run";
+
+  // A next run reads it instead of rasterising: put other pixels in the file
+  // and those are what comes back.
+  std::vector<uint8_t> green(100 * 50 * 4, 0);
+  for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+  ASSERT_TRUE(rastercache::Write((dir / "cache" / "sprites" / cached().front()).string(), 100, 50, green));
+  a.reset();
+  Resources::ClearCache();
+  auto b = Resources::LoadSprite("ui/dot", 100, 100);
+  EXPECT_EQ(b->texture->GetPixel(50, 25), Color(0, 1, 0, 1));
+
+  // An edited SVG is rasterised again under a name of its own.
+  writeSvg("#0000ff");
+  b.reset();
+  Resources::ClearCache();
+  auto c = Resources::LoadSprite("ui/dot", 100, 100);
+  EXPECT_EQ(c->texture->GetPixel(50, 25), Color(0, 0, 1, 1));
+  rastercache::Flush();
+  EXPECT_EQ(cached().size(), 2u);
+  EXPECT_FALSE(Resources::LoadSprite("ui/missing", 10, 10)) << "a missing sprite is still refused at once";
+
+  Resources::ClearCache();
+  Settings::ClearOverrides();
+  fs::remove_all(dir);
 }
 
 // The demo's red badge sits at screen (1850, 990): row 90 from the top.

@@ -6,7 +6,7 @@
 #   bench/app/scene-memory.sh [BUILD_DIR] [SCENE...]
 # LUMO_MEMORY_BUDGET_MIB (default 142: 0.6 x GCompris's 237 MiB on its menu,
 # the issue's figure) bounds the desktop app; LUMO_HEADLESS_BUDGET_MIB
-# (default 90) the driver. LUMO_SCENE_SECONDS (default 8) is how long each
+# (default 48: no GL stack, no uploads) the driver. LUMO_SCENE_SECONDS (default 8) is how long each
 # scene runs; LUMO_DESKTOP=0 skips the desktop runs.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +15,7 @@ bench_start "${1:-$root/build}" || exit 2
 trap bench_stop EXIT
 shift || true
 budget=${LUMO_MEMORY_BUDGET_MIB:-142}
-hbudget=${LUMO_HEADLESS_BUDGET_MIB:-90}
+hbudget=${LUMO_HEADLESS_BUDGET_MIB:-48}
 secs=${LUMO_SCENE_SECONDS:-8}
 scenes=("$@")
 ((${#scenes[@]})) || mapfile -t scenes < <("$build/app/lumo" --list-scenes)

@@ -64,6 +64,9 @@ class Driver {
   static GameObject* Resolve(const std::string& path);
   static std::string DumpJson();
 
+  // Where `tap text TEXT` would tap now; `why` says why nothing when it would not.
+  std::optional<Vec2> FindText(const std::string& text, std::string& why) const;
+
   int failures() const { return failures_; }
   int commands() const { return commands_; }
 
@@ -72,7 +75,6 @@ class Driver {
   void Fail(int line, const std::string& text, const std::string& found);
   std::optional<Vec2> PointOf(const std::string& path, int line, const std::string& text);
   std::optional<Vec2> PointOfText(const std::string& text, int line, const std::string& raw);
-  std::optional<Vec2> FindText(const std::string& text, std::string& why) const;
 
   DriverOptions options_;
   int failures_ = 0;

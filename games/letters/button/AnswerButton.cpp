@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/media/Downloads.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "games/letters/core/Voice.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 
@@ -76,6 +76,14 @@ AnswerButton* Add(GameObject& go) {
 }  // namespace
 
 std::span<const AnswerRow> AnswerRows() { return kAnswerRows; }
+
+std::string LetterClip(std::string_view shape) {
+  // The joining stroke (tatweel, U+0640) only shows where the letter joins.
+  constexpr std::string_view kTatweel = "\xD9\x80";
+  std::string out(shape);
+  for (std::size_t at = out.find(kTatweel); at != std::string::npos; at = out.find(kTatweel, at)) out.erase(at, kTatweel.size());
+  return content::Trim(out);
+}
 
 const AnswerRow& AnswerRowNamed(std::string_view name) {
   for (const AnswerRow& r : kAnswerRows)
@@ -215,11 +223,11 @@ void AnswerButton::BatchTap(bool isRight) {
     if (auto* butter = dynamic_cast<ArabicCharacterButter*>(tracker())) butter->hidelettre();
     nonintercatbtn();
     if (isRight) {
-      shell::PlaySound(pStin);
+      shell::PlaySound(LetterClip(pStin));
       shell::PlaySound("True answer");
       Show(happyStar, true);
       Record(true);
-      shell::PlaySound(pStin);
+      shell::PlaySound(LetterClip(pStin));
     } else {
       shell::PlaySound("Wrong answer");
       Show(MadStar, true);
@@ -291,29 +299,17 @@ void AnswerButton::interactbtn() {
   if (thisbtn && !answered_) thisbtn->interactable = true;
 }
 
-void AnswerButton::playsoundlettre() { shell::PlaySound(pStin); }
+void AnswerButton::playsoundlettre() { shell::PlaySound(LetterClip(pStin)); }
 
 void AnswerButton::GetAudioClip() { StartCoroutine(DownloadLetter()); }
 
 Task AnswerButton::DownloadLetter() {
+  bool played = false;
   const std::string url = SoundUrl();
-  auto req = WebRequestMultimedia::GetAudioClip(url);
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() == WebResult::ConnectionError) {
-    Log::Error(req->error());
-    co_return;
-  }
-  auto clip = DownloadHandlerAudioClip::GetContent(*req);
-  if (!clip) {
-    Log::Warning("The letter sound " + url + " cannot be played: " + req->error());
-    co_return;
-  }
-  myClip = clip;
-  if (!audioSource) co_return;
-  audioSource->clip = myClip;
-  audioSource->Play();
-  Log::Info("Audio is playing.");
+  const std::string what = "The letter sound";
+  const Ref<AudioSource> source = audioSource;
+  co_await DownloadAndPlay(url, what, source, &myClip, &played);
+  if (played) Log::Info("Audio is playing.");
 }
 
 // --- members ----------------------------------------------------------------------

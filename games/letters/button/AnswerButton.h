@@ -21,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
 #include "games/letters/core/Label.h"
 #include "games/letters/tracker/Tracker.h"
 
@@ -74,6 +75,10 @@ struct AnswerRow {
 
 std::span<const AnswerRow> AnswerRows();
 const AnswerRow& AnswerRowNamed(std::string_view name);
+
+// The clip that says a letter shown in any of its shapes: the letter's own
+// clip, named by the letter alone ("ـبـ", "بـ" and "ـب" say "ب").
+std::string LetterClip(std::string_view shape);
 
 class AnswerButton : public Component {
  public:
@@ -219,9 +224,18 @@ class BtnClickBird final : public AnswerButtonMember<BtnClickBird, ArabicCharact
   static constexpr const char* kName = "BtnClickBird";
 };
 // The frog shows its tongue to the hovered letter and jumps after a tap.
-class BtnClickFrogGame final : public AnswerButtonMember<BtnClickFrogGame, ArabicCharacterFrogGame> {
+class BtnClickFrogGame final : public AnswerButtonMember<BtnClickFrogGame, ArabicCharacterFrogGame>,
+                               public IPointerEnterHandler,
+                               public IPointerExitHandler {
  public:
   static constexpr const char* kName = "BtnClickFrogGame";
+  Ref<Component> playerController;  // the frog: "tang1".."tang3", "backtoIdleAfterHover", "Jump"
+  void Awake() override;
+  void OnPointerEnter(PointerEventData& e) override;
+  void OnPointerExit(PointerEventData& e) override;
+
+ protected:
+  void TapReaction(bool isRight) override;
 };
 class BtnClickParrot final : public AnswerButtonMember<BtnClickParrot, ArabicCharacterParrot> {
  public:

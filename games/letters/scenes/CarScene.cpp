@@ -1,9 +1,39 @@
-// The car game's scene.
+// The car game: cars carrying letters drive along the three lanes of the road,
+// one every 2 s, each lane in turn, at the set's speed level; the child taps
+// the cars with the letter of the game.
+#include "engine/render/Renderer.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/SceneToCome.h"
+#include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
 
-void BuildCarGame() { BuildSceneToCome("car"); }
+namespace {
+
+constexpr const char* kLooks[] = {"games/car_red", "games/car_blue", "games/car_yellow", "games/car_purple",
+                                  "games/car_green"};
+// Lane middles on the road, from the far one to the near one; cars start off
+// the left edge and drive right.
+constexpr float kLanes[] = {-0.3f, -2.1f, -3.9f};
+constexpr float kStartX = -11.5f;
+
+void BuildCar(GameObject& root) {
+  auto* button = MakeLetterObject<BtnClick>(
+      root, {.looks = kLooks, .size = {3.2f, 1.8f}, .hit = {3.0f, 1.6f}, .letterAt = {0, -0.08f},
+             .letterHeight = 0.98f, .markAt = {0, 0.1f}, .markSize = 1.3f});
+  button->Effect = MakePuff(&root, {3.2f, 1.8f});
+}
+
+}  // namespace
+
+void BuildCarGame() {
+  GameScene s = MakeGameScene("car", {"games/car_background", Color::Hex(0x8FD8FF)});
+  GameObject* road = MakeWorldNode("Road", s.world, {0, 0});
+  s.spawner->line1 = MakeWorldNode("line1", road, {kStartX, kLanes[0]});
+  s.spawner->line2 = MakeWorldNode("line2", road, {kStartX, kLanes[1]});
+  s.spawner->line3 = MakeWorldNode("line3", road, {kStartX, kLanes[2]});
+  s.spawner->fish = Template("Car", BuildCar);
+}
 
 }  // namespace lumo::letters

@@ -1,7 +1,11 @@
 #include "games/letters/scenes/GameScene.h"
 
+#include <cmath>
+
 #include "content/Keys.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefStore.h"
@@ -9,6 +13,7 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/panel/PanelView.h"
 #include "games/letters/spawner/Spawner.h"
@@ -44,6 +49,61 @@ TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, 
   t->color = colour;
   t->sortingOrder = order;
   return t;
+}
+
+void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look) {
+  root.AddComponent<Button>();
+  auto* box = root.AddComponent<BoxCollider2D>();
+  box->size = look.hit;
+  box->offset = look.hitOffset;
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  button.audioSource = voice;
+  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
+  for (std::size_t i = 0; i < look.looks.size() && i < button.Sp.size(); ++i) {
+    GameObject* sp = MakeSprite("Sp" + std::to_string(i + 1), body, look.looks[i], {0, 0}, look.size, 5)->gameObject();
+    sp->SetActive(false);
+    button.Sp[i] = sp;
+  }
+  button.letters.push_back(MakeWorldLetter("Letter", body, look.letterAt, look.letterHeight, 6));
+  button.Spider = body;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", look.markAt, {look.markSize, look.markSize}, 22)->gameObject();
+  happy->SetActive(false);
+  button.happyStar = happy;
+  const float cross = look.markSize * 0.85f;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", look.markAt, {cross, cross}, 22)->gameObject();
+  sad->SetActive(false);
+  button.MadStar = sad;
+}
+
+GameObject* MakePuff(GameObject* parent, Vec2 size) {
+  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
+  MakeSprite("Puff", effect, "effects/cloud_puff", {0, -0.2f}, size, 4);
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.1f + 1.1f * static_cast<float>(i), size.y * 0.6f}, {0.5f, 0.5f}, 21);
+  effect->SetActive(false);
+  return effect;
+}
+
+GameObject* MakeShine(GameObject* parent, float size) {
+  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
+  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {size, size}, 2);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.6f + 1.57f * static_cast<float>(i);
+    MakeSprite("Sparkle", effect, "effects/sparkle", {size * 0.38f * std::cos(a), size * 0.38f * std::sin(a)}, {0.55f, 0.55f}, 21);
+  }
+  effect->SetActive(false);
+  return effect;
+}
+
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  GameObject* holder = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  if (s.spawner) {
+    s.spawner->fishesParent = holder;
+    s.spawner->seaYRange = 0;
+    s.spawner->fish = std::move(letterObject);
+  }
+  return holder;
 }
 
 void GameMusic::Start() {

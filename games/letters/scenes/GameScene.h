@@ -11,10 +11,12 @@
 //     s.spawner->fish = Template("Balloon", [](GameObject& root) { ... });
 //     s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, -6.4f});
 //   }
+#include <span>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 
 namespace lumo {
 class Text;
@@ -25,6 +27,7 @@ class SpriteRenderer;
 namespace lumo::letters {
 
 struct LetterGame;
+class AnswerButton;
 class LetterTracker;
 class LetterSpawner;
 class ResultPanel;
@@ -60,6 +63,47 @@ SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const st
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
+
+// --- letter objects ------------------------------------------------------------------
+
+// What every letter object of a game looks like: its looks (one is shown), the
+// box the child taps, where its letter and its answer's star or cross go.
+struct LetterObjectLook {
+  std::span<const char* const> looks;  // the sprites of Sp1, Sp2, ...
+  Vec2 size;                           // of each look, units
+  Vec2 hit;                            // the tap box
+  Vec2 hitOffset{0, 0};
+  Vec2 letterAt{0, 0};                 // on the body
+  float letterHeight = 1;
+  Vec2 markAt{0, 0};                   // the star of a right answer, the cross of a wrong one
+  float markSize = 1;
+};
+
+// Gives `root` its answer button `B` and the parts every letter object has: a
+// button and a box to be tapped, a voice for the letter sound, its body
+// ("Body", the button's Spider) with the looks and the letter, the star and
+// the cross. The game adds its Effect and its motion.
+void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look);
+template <class B>
+B* MakeLetterObject(GameObject& root, const LetterObjectLook& look) {
+  B* button = root.AddComponent<B>();
+  BuildLetterObject(root, *button, look);
+  return button;
+}
+
+// A puff of cloud with three sparkles, inactive: the Effect of an object that
+// goes when it is answered.
+GameObject* MakePuff(GameObject* parent, Vec2 size = {2.8f, 1.6f});
+
+// A soft glow with four sparkles round it, inactive: the Effect of an object
+// that stays on screen when it is answered. `size` across, in units.
+GameObject* MakeShine(GameObject* parent, float size = 3.0f);
+
+// The node a batch game's letter objects are made under, "SpiderParents"
+// (where the answer buttons find their batch): the spawner makes
+// `letterObject` there, every object at the node itself (the game places it
+// by its place in the batch). Add the game's batch container to it.
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

@@ -393,7 +393,9 @@ TEST(StudentAnswer, MarkedValuesAreReadStrictly) {
     EXPECT_EQ(a.studentID, c.id);
     EXPECT_EQ(a.gameCode, c.code);
     EXPECT_EQ(a.gameData.has_value(), c.parsed);
-    if (c.parsed) EXPECT_EQ(a.items, c.items);
+    if (c.parsed) {
+      EXPECT_EQ(a.items, c.items);
+    }
   }
 }
 

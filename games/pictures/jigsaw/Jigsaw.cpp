@@ -69,17 +69,22 @@ void PuzzleGameManager::GameStarteds() {
   if (Loading) Loading->SetActive(false);
 }
 
-void PuzzleGameManager::Update() {
-  if (PlacedPieces >= kPieces) {
-    if (EndMenu && !EndMenu->activeSelf()) EndMenu->SetActive(true);
+void UpdateJigsawEndAndClock(int placedPieces, GameObject* endMenu, bool started, bool& gameOver, float& t, int& timeinS,
+                             Text* clock) {
+  if (placedPieces >= PuzzleGameManager::kPieces) {
+    if (endMenu && !endMenu->activeSelf()) endMenu->SetActive(true);
     gameOver = true;
     return;
   }
-  if (GameStarted && !gameOver) {
+  if (started && !gameOver) {
     t = Time::timeSinceLevelLoad();
     timeinS = static_cast<int>(t);
-    if (GlobalTimer) GlobalTimer->text = content::TimerText(static_cast<float>(timeinS));
+    if (clock) clock->text = content::TimerText(static_cast<float>(timeinS));
   }
+}
+
+void PuzzleGameManager::Update() {
+  UpdateJigsawEndAndClock(PlacedPieces, EndMenu.get(), GameStarted, gameOver, t, timeinS, GlobalTimer.get());
 }
 
 void PuzzleGameManager::PieceDropped(bool placed) {

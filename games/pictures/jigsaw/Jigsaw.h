@@ -40,6 +40,13 @@ class PieceImage : public Component {
   bool cut_ = false;
 };
 
+// The end and the clock of a jigsaw, every frame: at sixteen placed pieces
+// the end menu shows and the game is over (the clock stops there); before
+// that, once the game has started, the clock shows the whole seconds since
+// the scene loaded.
+void UpdateJigsawEndAndClock(int placedPieces, GameObject* endMenu, bool started, bool& gameOver, float& t, int& timeinS,
+                             Text* clock);
+
 class PuzzleGameManager : public Component {
  public:
   PuzzleGameManager();

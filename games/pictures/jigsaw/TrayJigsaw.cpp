@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/jigsaw/Jigsaw.h"
 #include "games/pictures/jigsaw/PictureAndJingle.h"
 #include "games/pictures/jigsaw/PieceTray.h"
 
@@ -120,16 +121,7 @@ void DragAndDrop_::LateUpdate() {
     placedBefore_ = PlacedPieces;
     if (ObjNav) ObjNav->UpdateObjects();
   }
-  if (PlacedPieces >= kPieces) {
-    if (EndMenu && !EndMenu->activeSelf()) EndMenu->SetActive(true);
-    gameOver = true;
-    return;
-  }
-  if (GameStarted && !gameOver) {
-    t = Time::timeSinceLevelLoad();
-    timeinS = static_cast<int>(t);
-    if (GlobalTimer) GlobalTimer->text = content::TimerText(static_cast<float>(timeinS));
-  }
+  UpdateJigsawEndAndClock(PlacedPieces, EndMenu.get(), GameStarted, gameOver, t, timeinS, GlobalTimer.get());
 }
 
 void DragAndDrop_::OnApplicationFocus(bool hasFocus) {

@@ -192,6 +192,9 @@ class BtnClickTrain final : public AnswerButtonMember<BtnClickTrain, ArabicChara
 class BtnClickFish final : public AnswerButtonMember<BtnClickFish, ArabicCharacterFish> {
  public:
   static constexpr const char* kName = "BtnClickFish";
+
+ protected:
+  void TapReaction(bool isRight) override;  // scenes/Fishing.cpp
 };
 // A river tile: it answers when the rabbit lands on it, its letter is its row's.
 class BtnClickRabbit final : public AnswerButtonMember<BtnClickRabbit, ArabicCharacterRabbit> {

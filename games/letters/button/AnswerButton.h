@@ -34,6 +34,7 @@ namespace lumo::letters {
 
 class BatchContainer;
 class LetterSpawner;
+class RiverManager;
 
 enum class AnswerPattern : unsigned char {
   Stream,     // True / False after a delay; the object goes after the answer or its lifetime
@@ -201,9 +202,15 @@ class BtnClickRabbit final : public AnswerButtonMember<BtnClickRabbit, ArabicCha
  public:
   static constexpr const char* kName = "BtnClickRabbit";
   int Line_ = 1;  // the river row of the tile
+  Ref<RiverManager> riverManager;
+  // The rabbit lands on the tile or leaves it; a tile out of the river goes (scenes/Rabbit.cpp).
+  void OnTriggerEnter2D(Collider2D* other) override;
+  void OnTriggerExit2D(Collider2D* other) override;
 
  protected:
   std::string TakeLetter() const override;
+  void LandedRight() override;
+  void LandedWrong() override;
 };
 class BtnClickSpider final : public AnswerButtonMember<BtnClickSpider, ArabicCharacterSpider> {
  public:

@@ -1,9 +1,144 @@
-// The rabbit game's scene.
+// The rabbit river: the rabbit on the near bank crosses the river on the
+// letter tiles of three drifting rows to the carrots on the far bank. Only
+// the row in front of it answers; a right letter carries it on, a wrong one
+// or the water sends it back.
+#include <array>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/SceneToCome.h"
+#include "games/letters/scenes/Poses.h"
+#include "games/letters/scenes/Rabbit.h"
+#include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
 
-void BuildRabbitGame() { BuildSceneToCome("rabbit"); }
+using namespace rabbit_tags;
+
+namespace {
+
+// The rows from the near bank up: the river runs from y 2.1 down to y -3.3.
+constexpr std::array<float, 3> kRowY = {-2.4f, -0.6f, 1.2f};
+constexpr float kRowStart = -2;  // the first tiles show at once
+constexpr Vec2 kStartBank{0, -4.35f};
+constexpr Vec2 kFarBank{0, 2.6f};
+constexpr Vec2 kTile{1.9f, 1.6f};
+
+void Sensor(GameObject* go, Vec2 size, const char* tag) {
+  auto* box = go->AddComponent<BoxCollider2D>();
+  box->size = size;
+  box->isTrigger = true;
+  if (tag) go->tag = tag;
+}
+
+void BuildTile(GameObject& root, int row) {
+  root.tag = kLettre;
+  auto* look = root.AddComponent<SpriteRenderer>();  // on the tile itself, so a tap finds it over the water
+  look->sprite = Resources::LoadSprite("games/rabbit_log", 190, 160);
+  look->sortingOrder = 5;
+  auto* control = root.AddComponent<Button>();
+  Sensor(&root, {1.6f, 1.2f}, kLettre);
+  root.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  auto* button = root.AddComponent<BtnClickRabbit>();
+  button->Line_ = row;
+  button->audioSource = voice;
+  auto* move = root.AddComponent<Movetoriver>();
+  move->line = row;
+  root.AddComponent<LettreRiverLineManager>();
+  control->onClick.AddOperation(move, "Makechild");
+  button->letters.push_back(MakeWorldLetter("Letter", &root, {0, 0.04f}, 0.95f, 6));
+
+  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle", {-0.8f + 0.8f * static_cast<float>(i), 0.8f - 0.3f * static_cast<float>(i % 2)},
+               {0.45f, 0.45f}, 21);
+  effect->SetActive(false);
+  button->Effect = effect;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0.75f, 0.65f}, {0.8f, 0.8f}, 22)->gameObject();
+  happy->SetActive(false);
+  button->happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0.75f, 0.65f}, {0.7f, 0.7f}, 22)->gameObject();
+  sad->SetActive(false);
+  button->MadStar = sad;
+}
+
+PlayerControllerRabbit* MakeRabbit(GameObject* world) {
+  GameObject* go = MakeWorldNode(kPlayer, world, kStartBank);
+  go->tag = kPlayer;
+  go->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  go->AddComponent<CircleCollider2D>()->radius = 0.25f;
+  SpriteRenderer* shadow = MakeSprite("Shadow", go, "effects/glow", {0, 0.02f}, {1.2f, 0.4f}, 11);
+  shadow->color = Color(0.11f, 0.08f, 0.25f, 0.45f);
+  GameObject* body = MakeWorldNode("Body", go, {0, 0});
+  const Vec2 size{1.3f, 1.45f};
+  const Vec2 feet{0, 0.65f};  // the sprites' feet are near their bottom edge
+  MakeSprite("Idle", body, "games/rabbit", feet, size, 12);
+  MakeSprite("Jump", body, "games/rabbit_jump", feet, size, 12)->gameObject()->SetActive(false);
+  MakeSprite("Sink", body, "games/rabbit_sink", {0, 0.45f}, size, 12)->gameObject()->SetActive(false);
+  auto* rabbit = go->AddComponent<PlayerControllerRabbit>();
+  rabbit->animator = AddPoseAnimator(go, "Rabbit",
+                                     {{"Died", "Body/Sink", "IsDied"}, {"Jumping", "Body/Jump", "IsJumping"}, {"Idle", "Body/Idle", nullptr}});
+  rabbit->IntialPos_x = kStartBank.x;
+  rabbit->IntialPos_y = kStartBank.y;
+  rabbit->FinishPos_x = kFarBank.x;
+  rabbit->FinishPos_y = kFarBank.y;
+  return rabbit;
+}
+
+}  // namespace
+
+void BuildRabbitGame() {
+  GameScene s = MakeGameScene("rabbit", {"games/rabbit_background", Color::Hex(0x8FD8FF)});
+  auto* river = GameObject::Create("RiverManager", s.world->transform())->AddComponent<RiverManager>();
+  PlayerControllerRabbit* rabbit = MakeRabbit(s.world);
+  rabbit->riverManager = river;
+  rabbit->arabicCharacter = s.tracker;
+  river->playercontroller = rabbit;
+  if (auto* tracker = dynamic_cast<ArabicCharacterRabbit*>(s.tracker)) tracker->playercontroller = rabbit;
+
+  std::array<GameObject*, 3> rows{};
+  for (int r = 0; r < 3; ++r) {
+    const std::string n = std::to_string(r + 1);
+    // The water of the row: a tap there is a jump into the river. Each stretch
+    // of it gives way under a tile.
+    GameObject* water = MakeWorldNode("Water" + n, s.world, {0, kRowY[static_cast<std::size_t>(r)]}, 0.5f);
+    Sensor(water, {19.4f, 1.5f}, nullptr);
+    auto* tap = water->AddComponent<RiverTap>();
+    tap->riverManager = river;
+    tap->rabbit = rabbit;
+    tap->line = r + 1;
+    for (int i = 0; i < 20; ++i) {
+      GameObject* stretch = MakeWorldNode("Stretch" + std::to_string(i), water, {-9.5f + static_cast<float>(i), 0});
+      Sensor(stretch, {1.0f, 1.2f}, nullptr);
+      GameObject* wet = MakeWorldNode(kRiver, stretch, {0, 0});
+      Sensor(wet, {1.0f, 1.2f}, kRiver);
+      stretch->AddComponent<ActivateRiver>()->River = wet;
+    }
+    rows[static_cast<std::size_t>(r)] = MakeWorldNode("Row" + n, s.world, {kRowStart, kRowY[static_cast<std::size_t>(r)]});
+    rows[static_cast<std::size_t>(r)]->AddComponent<MovingTiles>()->Speed = 2;
+    rabbit->lines[static_cast<std::size_t>(r)] = rows[static_cast<std::size_t>(r)];
+  }
+  // The far bank with its carrots, and where the tiles leave the river.
+  Sensor(MakeWorldNode("FarBank", s.world, {0, 2.9f}), {19.2f, 1.4f}, kFinish);
+  Sensor(MakeWorldNode("Carrots", s.world, kFarBank), {1.6f, 1.0f}, kWin);
+  Sensor(MakeWorldNode("RiverEnd", s.world, {-11.8f, -0.6f}), {2.0f, 6.0f}, kDestroy);
+
+  s.spawner->fishesParent = rows[0];
+  s.spawner->fishesParent2 = rows[1];
+  s.spawner->fishesParent3 = rows[2];
+  s.spawner->fish = Template("Tile1", [](GameObject& root) { BuildTile(root, 1); });
+  s.spawner->fish2 = Template("Tile2", [](GameObject& root) { BuildTile(root, 2); });
+  s.spawner->fish3 = Template("Tile3", [](GameObject& root) { BuildTile(root, 3); });
+}
 
 }  // namespace lumo::letters

@@ -270,12 +270,12 @@ std::optional<Vec2> Driver::PointOf(const std::string& path, int line, const std
   return p;
 }
 
-std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const std::string& raw) {
+std::optional<Vec2> Driver::FindText(const std::string& text, std::string& why) const {
   std::vector<GameObject*> found;
   for (GameObject* root : World::Get().RootObjects()) CollectControls(root, text, found);
   std::optional<Vec2> best;
   float bestDistance = 0;
-  std::string covered;
+  why = "no active, interactable object on screen shows \"" + text + "\"";
   for (GameObject* go : found) {
     std::optional<Vec2> p = screenPointOf ? screenPointOf(go) : std::nullopt;
     if (!p) continue;
@@ -283,7 +283,7 @@ std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const
     std::vector<RaycastResult> hits = EventSystem::Get().RaycastAll(*p);
     GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
     if (top && top != go && !top->transform()->IsChildOf(go->transform())) {
-      covered = go->name + " is covered by " + top->name;
+      why = go->name + " is covered by " + top->name;
       continue;
     }
     const float d = Vec2::Distance(*p, pointer_);
@@ -292,9 +292,14 @@ std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const
       bestDistance = d;
     }
   }
-  if (!best)
-    Fail(line, raw, covered.empty() ? "no active, interactable object on screen shows \"" + text + "\"" : covered);
   return best;
+}
+
+std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const std::string& raw) {
+  std::string why;
+  std::optional<Vec2> p = FindText(text, why);
+  if (!p) Fail(line, raw, why);
+  return p;
 }
 
 bool Driver::RunLine(const std::string& raw, int n) {
@@ -323,7 +328,20 @@ bool Driver::RunLine(const std::string& raw, int n) {
     return Vec2{static_cast<float>(x), static_cast<float>(Screen::kReferenceHeight - yFromTop)};
   };
 
-  if (cmd == "wait") {
+  if (cmd == "wait" && w.size() >= 4 && w[1] == "text") {
+    // wait text TEXT SECONDS: until a control the child can tap shows TEXT.
+    double limit;
+    if (number(w.back(), limit)) {
+      std::string text = RestAfter(line, 2);
+      text = text.substr(0, text.rfind(' '));
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+      const int frames = static_cast<int>(std::lround(limit * options_.fps));
+      std::string why;
+      int i = 0;
+      while (!FindText(text, why) && i++ < frames && !Application::quitRequested()) Step();
+      if (!FindText(text, why)) Fail(n, raw, why + " after " + w.back() + " s");
+    }
+  } else if (cmd == "wait") {
     double s;
     if (need(2) && number(w[1], s)) RunSeconds(s);
   } else if (cmd == "frames") {

@@ -3,7 +3,7 @@
 // faster than real time, and executes a script of commands, one per line
 // ("#" starts a comment):
 //
-//   wait SECONDS | frames N
+//   wait SECONDS | wait text TEXT SECONDS | frames N
 //   tap PATH | tap X Y | tap text TEXT | press PATH | release | drag PATH PATH SECONDS | point X Y
 //   key NAME (left, right, up, down, space, escape = the device back key)
 //   focus lost | focus gained
@@ -18,7 +18,8 @@
 // Screen coordinates X Y are reference pixels (1920 x 1080) from the top-left
 // corner, as in a screenshot. `tap text TEXT` taps the active, interactable
 // control whose own label, or a label below it, shows TEXT, the one nearest
-// the pointer when several do. `dump` gives each control's "interactable".
+// the pointer when several do; `wait text TEXT SECONDS` runs frames until one
+// does (at most SECONDS). `dump` gives each control's "interactable".
 // The driver flushes its output after every command, so another program can
 // drive it line by line through a pipe. A failed expectation prints the line and what was
 // found; the run goes on and ends with a non-zero status.
@@ -62,6 +63,9 @@ class Driver {
   // Resolves a driver PATH; prefers an active object when several match.
   static GameObject* Resolve(const std::string& path);
   static std::string DumpJson();
+
+  // Where `tap text TEXT` would tap now; `why` says why nothing when it would not.
+  std::optional<Vec2> FindText(const std::string& text, std::string& why) const;
 
   int failures() const { return failures_; }
   int commands() const { return commands_; }

@@ -109,7 +109,6 @@ class LoaderTest : public LettersTest {
 
   static bool Fetch(Page& p) {
     p.loader->CallOperation(p.loader->row().fetch);
-    Frame();
     const bool sawBusy = p.loader->busy();
     EXPECT_TRUE(FramesUntil([&] { return !p.loader->busy(); }));
     Frame();

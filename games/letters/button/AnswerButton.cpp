@@ -92,6 +92,10 @@ void AnswerButton::Awake() {
   Expose("False", [this] { False(); });
   Expose("Destroy", [this] { Destroy(); });
   Expose("interactbtn", [this] { interactbtn(); });
+  // The tap is bound to the object's button; the rabbit's tile and the
+  // butterfly's letter answer when something lands or is dropped on them.
+  if (!thisbtn) thisbtn = GetComponent<Button>();
+  if (thisbtn && row_.pattern != Landing && row_.pattern != Dropped) thisbtn->onClick.AddOperation(this, "btnclk");
 }
 
 std::string AnswerButton::TakeLetter() const {
@@ -111,7 +115,11 @@ void AnswerButton::Start() {
   if (row_.trims) pStin = content::Trim(pStin);
   for (const Label& l : letters) l.SetText(pStin);
   ChooseLook();
-  if (row_.lifetime > 0) lumo::Destroy(gameObject(), row_.lifetime);
+  // An object that was tapped plays its answer out before it goes: a tap
+  // just before the end of its lifetime still counts.
+  if (row_.lifetime > 0) Invoke("Expire", row_.lifetime, [this] {
+    if (!answered_) lumo::Destroy(gameObject());
+  });
   if (row_.sound == LetterSound::OwnClip) playsoundlettre();
   if (row_.staggered) {
     nonintercatbtn();

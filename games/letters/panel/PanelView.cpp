@@ -31,16 +31,18 @@ GameObject* MakeStar(Transform* parent, const std::string& name, Vec2 pos, float
   return star;
 }
 
+// A grade text with its soft shadow, shown and hidden as one.
 GameObject* MakeGradeText(Transform* parent, const char* name, const char* text, Color colour) {
-  Text* t = MakeLabel(name, parent, text, {kCenter, {0, -40}, {1000, 150}}, Style(92, colour, kTitleFont, true));
-  t->gameObject()->SetActive(false);
-  return t->gameObject();
+  GameObject* node = MakeNode(name, parent, {kCenter, {0, 10}, {1000, 150}});
+  MakeLabel("Label", node->transform(), text, {kCenter, {0, 0}, {1000, 150}}, Style(92, colour, kTitleFont, true));
+  node->SetActive(false);
+  return node;
 }
 
 void MakeControl(Transform* parent, const char* name, const char* sprite, const char* caption, float x,
                  std::function<void()> onClick) {
-  Button* b = MakeButton(name, parent, sprite, {kBottom, {x, 150}, {180, 180}}, std::move(onClick));
-  MakeLabel("Label", b->transform(), caption, {kCenter, {0, -120}, {300, 64}}, Style(40, colors::kInk, kTitleFont));
+  Button* b = MakeButton(name, parent, sprite, {kBottom, {x, 180}, {170, 170}}, std::move(onClick));
+  MakeLabel("Label", b->transform(), caption, {kCenter, {0, -108}, {300, 60}}, Style(38, colors::kInk, kTitleFont));
 }
 
 }  // namespace
@@ -54,16 +56,16 @@ void BuildPanelView(GameObject* root, ResultPanel& panel) {
   MakeLabel("Title", p, "النتيجة", {kTop, {0, 18}, {600, 120}}, Style(60, colors::kWhite, kTitleFont, true));
 
   // Stars from right to left, the middle one raised, as the eye reads them.
-  panel.Star1 = MakeStar(p, "Star1", {290, 150}, 200);
-  panel.Star2 = MakeStar(p, "Star2", {0, 185}, 240);
-  panel.Star3 = MakeStar(p, "Star3", {-290, 150}, 200);
+  panel.Star1 = MakeStar(p, "Star1", {290, 160}, 190);
+  panel.Star2 = MakeStar(p, "Star2", {0, 190}, 230);
+  panel.Star3 = MakeStar(p, "Star3", {-290, 160}, 190);
 
   panel.TryAgainText = MakeGradeText(p, "TryAgainText", "حاول مرة أخرى", colors::kOrange);
   panel.Good = MakeGradeText(p, "Good", "جيد!", colors::kSky);
   panel.Perfect = MakeGradeText(p, "Perfect", "ممتاز!", colors::kGrass);
 
-  MakeLabel("TimeCaption", p, "الوقت", {kCenter, {110, -150}, {200, 80}}, Style(48, colors::kInk, kTitleFont));
-  panel.TimeShown = MakeLabel("Time", p, "", {kCenter, {-70, -150}, {220, 80}}, Style(52, colors::kInk, kBodyFont));
+  MakeLabel("TimeCaption", p, "الوقت", {kCenter, {110, -95}, {200, 80}}, Style(46, colors::kInk, kTitleFont));
+  panel.TimeShown = MakeLabel("Time", p, "", {kCenter, {-70, -95}, {220, 80}}, Style(50, colors::kInk, kBodyFont));
 
   Ref<ResultPanel> self(&panel);
   const bool send = panel.hasSendControl();

@@ -1,9 +1,130 @@
-// The balloon game's scene.
+// The balloon game: balloons carrying letters float up from the hills, three
+// at a time; the child pops those with the letter of the game. A new batch
+// comes 3 s after the last balloon of a batch was popped or floated away.
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/SceneToCome.h"
+#include "games/letters/spawner/Spawner.h"
+#include "shell/common/Sound.h"
 
 namespace lumo::letters {
 
-void BuildBalloonGame() { BuildSceneToCome("balloon"); }
+namespace {
+
+constexpr const char* kLooks[] = {"games/balloon_red", "games/balloon_blue", "games/balloon_yellow"};
+
+// A balloon rises with a gentle sway until it is answered; then it holds
+// still for its pop.
+class FloatUp : public Component {
+ public:
+  float speed = 2.7f;  // units per second: across the screen in its 5 s
+  float sway = 0.25f;
+  Ref<AnswerButton> button;
+  Ref<GameObject> pop;
+
+  void Awake() override {
+    // Each balloon its own colour; the batch spawner hands out no looks.
+    if (button) button->Order = Random::Range(0, 3);
+    phase_ = Random::Range(0.0f, 6.28f);
+  }
+  // Balloons rise in lanes, so that two of a batch never hide each other's letter.
+  void Start() override {
+    std::vector<int> free;
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const float x = LaneX(lane);
+      bool taken = false;
+      for (Transform* other : transform()->parent()->children())
+        if (other != transform() && other->localPosition.y < 6.0f && std::abs(other->localPosition.x - x) < 2.4f)
+          taken = true;
+      if (!taken) free.push_back(lane);
+    }
+    if (free.empty()) return;
+    Vec3 p = transform()->localPosition;
+    p.x = LaneX(free[static_cast<std::size_t>(Random::Range(0, static_cast<int>(free.size())))]);
+    transform()->localPosition = p;
+  }
+  void Update() override {
+    if (button && button->answered()) {
+      if (!popped_ && pop && pop->activeSelf()) {
+        popped_ = true;
+        shell::PlaySound("pop");
+      }
+      return;
+    }
+    Vec3 p = transform()->localPosition;
+    const float t = Time::time * 2.1f + phase_;
+    p.y += speed * Time::deltaTime;
+    p.x += std::cos(t) * sway * Time::deltaTime;
+    transform()->localPosition = p;
+    transform()->localEulerAngles = {0, 0, std::sin(t) * 4};
+  }
+  std::string typeName() const override { return "FloatUp"; }
+
+ private:
+  static constexpr int kLanes = 6;
+  static float LaneX(int lane) { return -6.5f + 2.6f * static_cast<float>(lane); }
+  float phase_ = 0;
+  bool popped_ = false;
+};
+
+GameObject* MakeBurst(GameObject* parent) {
+  GameObject* burst = MakeWorldNode("Pop", parent, {0, 0.4f});
+  MakeSprite("Puff", burst, "effects/cloud_puff", {0, 0}, {2.6f, 1.5f}, 20);
+  const Vec2 bits[] = {{-1.1f, 0.7f}, {1.0f, 0.9f}, {-0.8f, -0.9f}, {1.1f, -0.6f}, {0, 1.3f}, {0.1f, -1.2f}};
+  for (int i = 0; i < 6; ++i)
+    MakeSprite("Confetti", burst, "effects/confetti_" + std::to_string(i + 1), bits[i], {0.36f, 0.36f}, 21);
+  burst->SetActive(false);
+  return burst;
+}
+
+void BuildBalloon(GameObject& root) {
+  root.AddComponent<Button>();
+  auto* hit = root.AddComponent<BoxCollider2D>();
+  hit->size = {2.0f, 2.2f};
+  hit->offset = {0, 0.4f};
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  auto* button = root.AddComponent<BtnClickBaloon>();
+  button->audioSource = voice;
+
+  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kLooks[i], {0, 0}, {2.2f, 3.0f}, 5)->gameObject();
+    look->SetActive(false);
+    button->Sp[static_cast<std::size_t>(i)] = look;
+  }
+  button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.46f}, 1.1f, 6));
+  button->Spider = body;
+  button->Effect = MakeBurst(&root);
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0.9f, 1.6f}, {1.0f, 1.0f}, 22)->gameObject();
+  happy->SetActive(false);
+  button->happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0.9f, 1.6f}, {0.9f, 0.9f}, 22)->gameObject();
+  sad->SetActive(false);
+  button->MadStar = sad;
+
+  auto* floater = root.AddComponent<FloatUp>();
+  floater->button = button;
+  floater->pop = button->Effect;
+}
+
+}  // namespace
+
+void BuildBalloonGame() {
+  GameScene s = MakeGameScene("balloon", {"games/balloon_background", Color::Hex(0x8FD8FF)});
+  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, -6.9f});
+  s.spawner->seaYRange = 6.6f;
+  s.spawner->fish = Template("Balloon", BuildBalloon);
+}
 
 }  // namespace lumo::letters

@@ -1,9 +1,92 @@
-// The bee game's scene.
+// The bee game: three bees carrying letters fly in to the meadow's three
+// flowers; the child taps the one with the letter of the game, and the queen
+// bee follows the child's finger around the meadow.
+#include <array>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/letters/actors/Flyer.h"
+#include "games/letters/actors/Hero.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/SceneToCome.h"
+#include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
 
-void BuildBeeGame() { BuildSceneToCome("bee"); }
+namespace {
+
+constexpr const char* kLooks[] = {"games/bee_yellow", "games/bee_orange", "games/bee_pink"};
+// Over the flowers, from the right.
+constexpr std::array<Vec2, 3> kFlowers = {Vec2{4.7f, 0.1f}, Vec2{0, 0.1f}, Vec2{-4.7f, 0.1f}};
+
+void BuildBee(GameObject& root) {
+  root.AddComponent<Button>();
+  auto* hit = root.AddComponent<BoxCollider2D>();
+  hit->size = {2.4f, 2.0f};
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  auto* button = root.AddComponent<BtnClickBee>();
+  button->audioSource = voice;
+
+  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kLooks[i], {0, 0}, {2.6f, 2.2f}, 5)->gameObject();
+    look->SetActive(false);
+    button->Sp[static_cast<std::size_t>(i)] = look;
+  }
+  button->letters.push_back(MakeWorldLetter("Letter", body, {0.12f, -0.22f}, 0.95f, 6));
+  button->Spider = body;
+  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
+  MakeSprite("Puff", effect, "effects/cloud_puff", {0, -0.2f}, {2.8f, 1.6f}, 4);
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.1f + 1.1f * static_cast<float>(i), 1.0f}, {0.5f, 0.5f}, 21);
+  effect->SetActive(false);
+  button->Effect = effect;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0, 0.2f}, {1.5f, 1.5f}, 22)->gameObject();
+  happy->SetActive(false);
+  button->happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0, 0.2f}, {1.2f, 1.2f}, 22)->gameObject();
+  sad->SetActive(false);
+  button->MadStar = sad;
+
+  auto* flight = root.AddComponent<Flyer>();
+  flight->button = button;
+  flight->places = kFlowers;
+  flight->comesFrom = {-9.5f, 5};  // from the hive's side
+  flight->leavesTo = {11, 6};
+  flight->hover = 0.15f;
+  flight->sound = nullptr;
+}
+
+// The queen bee: she follows the finger, behind the letter bees so that she
+// never hides a letter, and she takes no taps.
+void MakeQueen(GameObject* world) {
+  GameObject* queen = MakeWorldNode("Queen", world, {6.5f, 2.8f});
+  MakeSprite("Look", queen, "games/bee_hero", {0, 0}, {2.4f, 2.24f}, 3);
+  auto* body = queen->AddComponent<Rigidbody2D>();
+  body->gravityScale = 0;
+  body->drag = 2;
+  auto* hero = queen->AddComponent<DragMouseMoveBee>();
+  hero->rb = body;
+  hero->moveSpeed = 7;
+  hero->arriveRadius = 1.5f;
+  hero->animator = queen->AddComponent<BoolPoses>();
+}
+
+}  // namespace
+
+void BuildBeeGame() {
+  GameScene s = MakeGameScene("bee", {"games/bee_background", Color::Hex(0x8FD8FF)});
+  MakeQueen(s.world);
+  GameObject* flowers = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  flowers->AddComponent<getbtnfromchildrenBee>();
+  s.spawner->fishesParent = flowers;
+  s.spawner->fish = Template("Bee", BuildBee);
+}
 
 }  // namespace lumo::letters

@@ -62,8 +62,8 @@ void GameMusic::OnDestroy() {
 namespace {
 
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
-  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 52, 0}, {72, 72}})->raycastTarget = false;
-  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 30, 2}, {110, 90}}, Style(60, colors::kInk, kTitleFont));
+  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
+  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 35, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
   t->raycastTarget = false;
   return t;
 }
@@ -91,10 +91,10 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   s.hud = MakeCanvas("Hud", 5)->transform();
   MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-300, -78}, {560, 128}})->raycastTarget = false;
   Transform* bar = s.hud->Find("Bar");
-  s.right = MakeTally(bar, "RightAns", "games/hud_right", 150);
-  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", -20);
-  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-120, 0}, {64, 64}})->raycastTarget = false;
-  s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {150, 80}}, Style(48, colors::kInk, kBodyFont));
+  s.right = MakeTally(bar, "RightAns", "games/hud_right", 165);
+  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 10);
+  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-105, 0}, {64, 64}})->raycastTarget = false;
+  s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {130, 80}}, Style(46, colors::kInk, kBodyFont));
   s.clock->raycastTarget = false;
   MakeImage("LetterTile", s.hud, "ui/letter_tile_yellow", {kTop, {0, -90}, {150, 150}})->raycastTarget = false;
   s.letter = MakeLabel("Lettre", s.hud, PlayerPrefs::GetString(keys::LettreHeader, ""), {kTop, {0, -84}, {140, 140}},

@@ -6,7 +6,9 @@
 #
 # Starts SERVER (lumo-content-server) on a free port with PACK and its test
 # endpoints, runs DRIVE (lumo-drive) on SCRIPT, then reads the server's stored
-# reports. Lines at the top of the script starting with "#!" say what to check:
+# reports. "{SHOTS}" in the script is the folder for its screenshots:
+# $LUMO_SHOTS_DIR, or a temporary folder. Lines at the top of the script
+# starting with "#!" say what to check:
 #   #! args ARGS...          extra driver options
 #   #! reports N             the server stored exactly N reports
 #   #! report FIELD VALUE    the last stored report has FIELD = VALUE (the rest of
@@ -32,9 +34,13 @@ while read -r line; do
   esac
 done < <(grep '^#!' "$script" || true)
 
+shots=${LUMO_SHOTS_DIR:-$work/shots}
+mkdir -p "$shots"
+sed "s|{SHOTS}|$shots|g" "$script" >"$work/script.drive"
+
 status=0
 echo "== $(basename "$script")"
-"$drive" --content "$base" --data-dir "$work/data" --seed 1 --quiet "${args[@]}" "$script" || status=1
+"$drive" --content "$base" --data-dir "$work/data" --seed 1 --quiet "${args[@]}" "$work/script.drive" || status=1
 
 curl -s "$base/test/reports" >"$work/reports.json"
 grep '^#! report' "$script" >"$work/checks" || true

@@ -296,11 +296,13 @@ void BtnClickRabbit::OnTriggerExit2D(Collider2D* other) {
 void BtnClickRabbit::LandedRight() {
   if (!riverManager) riverManager = FindObjectOfType<RiverManager>();
   if (riverManager) riverManager->line += 1;
+  if (happyStar) happyStar->SetActive(true);
   shell::PlaySound("True answer");
   if (auto* rabbit = FindObjectOfType<PlayerControllerRabbit>()) rabbit->TileWasRight();
 }
 
 void BtnClickRabbit::LandedWrong() {
+  if (MadStar) MadStar->SetActive(true);
   if (auto* rabbit = FindObjectOfType<PlayerControllerRabbit>()) rabbit->sinkLettre();
 }
 

@@ -29,7 +29,8 @@ namespace {
 constexpr std::array<float, 3> kRowY = {-2.4f, -0.6f, 1.2f};
 constexpr float kRowStart = -2;  // the first tiles show at once
 constexpr Vec2 kStartBank{0, -4.35f};
-constexpr Vec2 kFarBank{0, 2.6f};
+// The carrots on the far bank, right of the letter of the game.
+constexpr Vec2 kFarBank{2.6f, 2.55f};
 constexpr Vec2 kTile{1.9f, 1.6f};
 
 void Sensor(GameObject* go, Vec2 size, const char* tag) {

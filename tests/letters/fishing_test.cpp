@@ -1,7 +1,6 @@
 // The fishing game in its own scene: the catch (one fish at a time, a fish at
 // the hook caught at once), the bucket, the fisherman's look, the sound board.
 #include "content/Keys.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 #include "games/letters/button/AnswerButton.h"

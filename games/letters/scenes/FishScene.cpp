@@ -12,11 +12,11 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/Fishing.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/Poses.h"
 #include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
@@ -134,11 +134,12 @@ void BuildFishGame() {
   GameObject* fisherman = MakeWorldNode("Fisherman", s.world, kFisherman);
   MakeSprite("Body", fisherman, "games/fisherman", {0, 0}, {2.88f, 2.4f}, 11);
   GameObject* head = MakeWorldNode("Head", fisherman, {-0.64f, 0.62f});
-  MakeSprite("Front", head, "games/fisherman_head", {0, 0}, {1.04f, 1.04f}, 12);
-  MakeSprite("Left", head, "games/fisherman_head_left", {0, 0}, {1.04f, 1.04f}, 12)->gameObject()->SetActive(false);
-  MakeSprite("Right", head, "games/fisherman_head_right", {0, 0}, {1.04f, 1.04f}, 12)->gameObject()->SetActive(false);
-  AddPoseAnimator(fisherman, "Fisherman",
-                  {{"Left", "Head/Left", "left"}, {"Right", "Head/Right", "right"}, {"Idle", "Head/Front", nullptr}});
+  auto* looks = fisherman->AddComponent<BoolPoses>();
+  looks->idle = MakeSprite("Front", head, "games/fisherman_head", {0, 0}, {1.04f, 1.04f}, 12)->gameObject();
+  looks->poses["left"] = MakeSprite("Left", head, "games/fisherman_head_left", {0, 0}, {1.04f, 1.04f}, 12)->gameObject();
+  looks->poses["right"] = MakeSprite("Right", head, "games/fisherman_head_right", {0, 0}, {1.04f, 1.04f}, 12)->gameObject();
+  looks->poses["left"]->SetActive(false);
+  looks->poses["right"]->SetActive(false);
 
   // The rod's tip, the hook on its line.
   GameObject* tip = MakeWorldNode("RodTip", s.world, kRodTip);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 
 namespace lumo::letters {
@@ -129,7 +129,7 @@ void FishermanManager::Awake() {
 void FishermanManager::awake() {
   if (!Adio) Adio = FindObjectOfType<AudioManager2>();
   if (!animator)
-    if (GameObject* fisherman = GameObject::Find("Fisherman")) animator = fisherman->GetComponent<Animator>();
+    if (GameObject* fisherman = GameObject::Find("Fisherman")) animator = fisherman->GetComponent<BoolPoses>();
   if (rodStart) SetHook(rodStart->transform()->position());
   _catchingFish = false;
 }

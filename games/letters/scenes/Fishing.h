@@ -15,7 +15,6 @@
 #include "games/letters/core/Label.h"
 
 namespace lumo {
-class Animator;
 class AudioClip;
 class AudioSource;
 class LineRenderer;
@@ -24,6 +23,7 @@ class ParticleSystem;
 
 namespace lumo::letters {
 
+class BoolPoses;
 class LetterTracker;
 
 // The game's sound board: effects on `main` at a random pitch in [0.8, 1.3],
@@ -90,7 +90,7 @@ class FishermanManager : public Component {
   Ref<GameObject> rodStart, rodEnd;  // the rod's tip and the hook
   float rodEndSpeed = 2;             // units per second
   Ref<LineRenderer> lr;              // the line from the rod's tip to the hook
-  Ref<Animator> animator;            // "left" / "right": where he looks
+  Ref<BoolPoses> animator;           // "left" / "right": where he looks
   bool _catchingFish = false;
 
   // False while a catch runs; otherwise the hook goes out for this fish.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
+#include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "shell/common/Sound.h"
 
@@ -46,7 +46,7 @@ void PlayerControllerRabbit::Awake() {
   Expose("initialPostision", [this] { initialPostision(); });
   Expose("diedSinkLettre", [this] { diedSinkLettre(); });
   if (!rb) rb = GetComponent<Rigidbody2D>();
-  if (!animator) animator = GetComponent<Animator>();
+  if (!animator) animator = GetComponent<BoolPoses>();
   home_ = transform()->parent();
 }
 

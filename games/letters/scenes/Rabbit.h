@@ -15,13 +15,13 @@
 #include "engine/ui/EventSystem.h"
 
 namespace lumo {
-class Animator;
 class Collider2D;
 class Rigidbody2D;
 }  // namespace lumo
 
 namespace lumo::letters {
 
+class BoolPoses;
 class LetterTracker;
 class PlayerControllerRabbit;
 
@@ -58,7 +58,7 @@ class PlayerControllerRabbit : public Component {
  public:
   Ref<RiverManager> riverManager;
   Ref<LetterTracker> arabicCharacter;
-  Ref<Animator> animator;  // "IsJumping", "IsDied"
+  Ref<BoolPoses> animator;  // "IsJumping", "IsDied"
   Ref<Rigidbody2D> rb;
   int Place = 0;  // the order number of the tile it stands on
   float IntialPos_x = 0, IntialPos_y = -4.3f, IntialPos_z = 0;

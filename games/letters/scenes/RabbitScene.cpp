@@ -4,7 +4,6 @@
 // or the water sends it back.
 #include <array>
 
-#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -12,10 +11,10 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/Poses.h"
 #include "games/letters/scenes/Rabbit.h"
 #include "games/letters/spawner/Spawner.h"
 
@@ -83,12 +82,13 @@ PlayerControllerRabbit* MakeRabbit(GameObject* world) {
   GameObject* body = MakeWorldNode("Body", go, {0, 0});
   const Vec2 size{1.3f, 1.45f};
   const Vec2 feet{0, 0.65f};  // the sprites' feet are near their bottom edge
-  MakeSprite("Idle", body, "games/rabbit", feet, size, 12);
-  MakeSprite("Jump", body, "games/rabbit_jump", feet, size, 12)->gameObject()->SetActive(false);
-  MakeSprite("Sink", body, "games/rabbit_sink", {0, 0.45f}, size, 12)->gameObject()->SetActive(false);
+  auto* poses = go->AddComponent<BoolPoses>();
+  poses->idle = MakeSprite("Idle", body, "games/rabbit", feet, size, 12)->gameObject();
+  poses->poses["IsJumping"] = MakeSprite("Jump", body, "games/rabbit_jump", feet, size, 12)->gameObject();
+  poses->poses["IsDied"] = MakeSprite("Sink", body, "games/rabbit_sink", {0, 0.45f}, size, 12)->gameObject();
+  for (auto& [name, pose] : poses->poses) pose->SetActive(false);
   auto* rabbit = go->AddComponent<PlayerControllerRabbit>();
-  rabbit->animator = AddPoseAnimator(go, "Rabbit",
-                                     {{"Died", "Body/Sink", "IsDied"}, {"Jumping", "Body/Jump", "IsJumping"}, {"Idle", "Body/Idle", nullptr}});
+  rabbit->animator = poses;
   rabbit->IntialPos_x = kStartBank.x;
   rabbit->IntialPos_y = kStartBank.y;
   rabbit->FinishPos_x = kFarBank.x;

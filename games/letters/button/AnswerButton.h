@@ -251,9 +251,28 @@ class BtnClickPaW final : public AnswerButtonMember<BtnClickPaW, ArabicCharacter
  public:
   static constexpr const char* kName = "BtnClickPaW";
 };
+// A photo card: it downloads its picture when it starts (a card whose picture
+// does not come shows a plain face with its letter); a right pick speaks the
+// round's word (scenes/PictureGames.cpp).
 class BtnClickExact final : public AnswerButtonMember<BtnClickExact, ArabicCharacterExact> {
  public:
   static constexpr const char* kName = "BtnClickExact";
+  Ref<Component> ImageWord;   // the card's picture (a sprite renderer)
+  float pictureSize = 2.5f;   // the side of its window, in world units
+  Ref<GameObject> plainFace;  // shown instead when the picture does not come
+  std::string Texturestring, Urlss;  // scene settings, separated by "،"
+  std::vector<std::string> Textureurls, urls;
+  Ref<Component> Btns;  // the scene's DisableButtons
+  void Awake() override;
+  void Start() override;
+
+ protected:
+  void TapReaction(bool isRight) override;
+  std::string SoundUrl() const override;
+
+ private:
+  void GetPicture();
+  void ShowPlain();
 };
 
 }  // namespace lumo::letters

@@ -1,9 +1,91 @@
-// The exactphoto game's scene.
+// The exact photo game: the letter to look for is written at the top; three
+// photo cards come down onto the table, each with a downloaded picture and a
+// letter; the child picks the card with the letter, and hears its word.
+#include <array>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/letters/actors/Flyer.h"
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
-#include "games/letters/scenes/SceneToCome.h"
+#include "games/letters/scenes/PictureGames.h"
+#include "games/letters/scenes/PictureSets.h"
+#include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
 
-void BuildExactPhotoGame() { BuildSceneToCome("exactphoto"); }
+namespace {
+
+// The card's window and band, from its middle (the sprite is 3.2 x 4.2 units).
+constexpr Vec2 kWindow{0, 0.52f};
+constexpr Vec2 kBand{0, -1.33f};
+
+void BuildCard(GameObject& root, Ref<AudioSource> voice) {
+  root.AddComponent<Button>();
+  root.AddComponent<BoxCollider2D>()->size = {3.1f, 4.1f};
+  auto* card = root.AddComponent<BtnClickExact>();
+  card->Texturestring = picture_sets::kExactTexturestring;
+  card->Urlss = picture_sets::kExactUrlss;
+  // The word plays on the game's own voice: the card goes before it ends.
+  card->audioSource = voice;
+  auto* deal = root.AddComponent<Flyer>();
+  deal->button = card;
+  deal->places = {Vec2{5.1f, 0}, Vec2{0, 0}, Vec2{-5.1f, 0}};  // from the right, as the child reads
+  deal->comesFrom = {0, 7.5f};
+  deal->leavesTo = {0, -9};
+  deal->sound = nullptr;
+
+  MakeSprite("Frame", &root, "games/exact_card", {0, 0}, {3.2f, 4.2f}, 5);
+  auto* picture = MakeWorldNode("Picture", &root, kWindow)->AddComponent<SpriteRenderer>();
+  picture->sortingOrder = 6;
+  picture->gameObject()->SetActive(false);  // until it has come
+  card->ImageWord = picture;
+  card->pictureSize = 2.5f;
+  GameObject* plain = MakeSprite("Plain", &root, "games/exact_card_plain", kWindow, {2.6f, 2.62f}, 6)->gameObject();
+  plain->SetActive(false);
+  card->plainFace = plain;
+  card->letters.push_back(MakeWorldLetter("Letter", &root, kBand, 1.0f, 8));
+
+  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.3f + 1.3f * static_cast<float>(i), 2.1f - 0.3f * static_cast<float>(i % 2)},
+               {0.55f, 0.55f}, 21);
+  effect->SetActive(false);
+  card->Effect = effect;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {1.35f, 1.9f}, {1.1f, 1.1f}, 22)->gameObject();
+  happy->SetActive(false);
+  card->happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {1.35f, 1.9f}, {0.9f, 0.9f}, 22)->gameObject();
+  sad->SetActive(false);
+  card->MadStar = sad;
+}
+
+}  // namespace
+
+void BuildExactPhotoGame() {
+  GameScene s = MakeGameScene("exactphoto", {"games/exactphoto_background", Color::Hex(0xFFF0E0)});
+  auto* tracker = dynamic_cast<ArabicCharacterExact*>(s.tracker);
+  if (!tracker) return;
+  tracker->Texturestring = picture_sets::kExactTexturestring;
+  tracker->Urlss = picture_sets::kExactUrlss;
+  // The letter at the top is the one to look for in this round.
+  tracker->letter1 = s.letter;
+  auto* voice = tracker->gameObject()->AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  tracker->audioSource = voice;
+
+  GameObject* cards = MakeWorldNode("SpiderParents", s.world, {0, -0.45f});
+  cards->AddComponent<getbtnfromchildren>();
+  cards->AddComponent<DisableButtons>();
+  tracker->spawnParent = cards;
+  s.spawner->fishesParent = cards;
+  s.spawner->seaYRange = 0;
+  Ref<AudioSource> word(voice);
+  s.spawner->fish = Template("Card", [word](GameObject& root) { BuildCard(root, word); });
+}
 
 }  // namespace lumo::letters

@@ -89,11 +89,6 @@ class FaultsTest : public LettersTest {
     ASSERT_TRUE(FramesUntil([&] { return !p.loader->busy(); }, 5000));
     RunFor(0.2f);
   }
-  static bool Logged(LogLevel level, const std::string& text) {
-    for (const LogLine& l : Log::Lines())
-      if (l.level == level && l.text.find(text) != std::string::npos) return true;
-    return false;
-  }
   static bool AnyError() {
     for (const LogLine& l : Log::Lines())
       if (l.level == LogLevel::Error) return true;

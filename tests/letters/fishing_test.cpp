@@ -2,6 +2,7 @@
 // the hook caught at once), the bucket, the fisherman's look, the sound board.
 #include "content/Keys.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/Fishing.h"
@@ -85,8 +86,11 @@ TEST_F(FishingTest, ASecondFishTappedDuringACatchIsCountedAndLockedButSwimsOn) {
   RunFor(0.2f);
   EXPECT_NEAR(Hook().y, tip.y - 9, 0.05f) << "the hook hangs again";
 
-  // Now the hook is free: the second fish is caught after all.
-  EXPECT_TRUE(fisherman_->CatchThisFish(second.get()));
+  // It swims off the screen and goes, though it was answered.
+  Ref<GameObject> secondObject(second->gameObject());
+  const float since = Time::time;
+  ASSERT_TRUE(FramesUntil([&] { return !secondObject; }, 60 * 15));
+  EXPECT_LT(Time::time - since, 12.0f) << "long before its lifetime of 50 s";
 }
 
 TEST_F(FishingTest, AFishWithinReachOfTheHookIsBittenAtOnceAndAnEmptyBucketShowsNothing) {

@@ -27,6 +27,8 @@ constexpr float kReach = 0.5f;
 constexpr float kInBucket = 0.1f;
 // The hook hangs this far below the rod's tip while nothing is being caught.
 constexpr float kLineLength = 9;
+// A swimming fish this far left is off the screen (half of it is 1.3 wide).
+constexpr float kGoneAt = -11.5f;
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -105,11 +107,15 @@ void Fish::Start() {
 void Fish::Update() {
   if (!swimming_) return;
   transform()->Translate({-speed * Time::deltaTime, 0, 0}, Space::World);
+  const float x = transform()->position().x;
   // A little bubble as a fish comes into sight.
-  if (!seen_ && transform()->position().x < 9.0f) {
+  if (!seen_ && x < 9.0f) {
     seen_ = true;
     if (AudioManager2* board = AudioManager2::instance.get()) board->PlayBubbles();
   }
+  // Out of sight on the left it is gone, answered or not (a fish that was
+  // tapped while the hook was busy outlives its lifetime otherwise).
+  if (x < kGoneAt) lumo::Destroy(gameObject());
 }
 
 void Fish::Stop() {

@@ -9,6 +9,7 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/panel/PanelView.h"
 #include "games/letters/spawner/Spawner.h"
@@ -44,6 +45,23 @@ TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, 
   t->color = colour;
   t->sortingOrder = order;
   return t;
+}
+
+void AddAnswerMarks(GameObject& root, AnswerButton& button, const AnswerMarks& m) {
+  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
+  if (m.puff.x > 0) MakeSprite("Puff", effect, "effects/cloud_puff", {0, m.puffY}, m.puff, 4);
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle",
+               {m.sparklesApart * static_cast<float>(i - 1), m.sparklesY - (i == 1 ? m.sparklesZigzag : 0)},
+               {m.sparkleSize, m.sparkleSize}, 21);
+  effect->SetActive(false);
+  button.Effect = effect;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", m.mark, {m.star, m.star}, 22)->gameObject();
+  happy->SetActive(false);
+  button.happyStar = happy;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", m.mark, {0.8f * m.star, 0.8f * m.star}, 22)->gameObject();
+  sad->SetActive(false);
+  button.MadStar = sad;
 }
 
 void GameMusic::Start() {

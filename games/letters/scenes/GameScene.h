@@ -25,6 +25,7 @@ class SpriteRenderer;
 namespace lumo::letters {
 
 struct LetterGame;
+class AnswerButton;
 class LetterTracker;
 class LetterSpawner;
 class ResultPanel;
@@ -60,6 +61,21 @@ SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const st
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
+
+// The marks of an answered letter object, hidden until its answer: its burst
+// (`Effect`: an optional cloud puff and three sparkles above it), the star of
+// a right answer (`happyStar`) and the cross of a wrong one (`MadStar`).
+struct AnswerMarks {
+  Vec2 mark{0, 0.3f};          // where the star or the cross shows
+  float star = 1.5f;           // the star's size; the cross is 0.8 of it
+  float sparklesY = 1.0f;      // the row of sparkles above the object's middle
+  float sparklesApart = 1.1f;
+  float sparklesZigzag = 0;    // the middle sparkle this much lower
+  float sparkleSize = 0.5f;
+  Vec2 puff{0, 0};             // the cloud puff's size (0: none)
+  float puffY = 0;
+};
+void AddAnswerMarks(GameObject& root, AnswerButton& button, const AnswerMarks& marks);
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

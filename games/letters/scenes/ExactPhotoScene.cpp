@@ -50,18 +50,7 @@ void BuildCard(GameObject& root, Ref<AudioSource> voice) {
   card->plainFace = plain;
   card->letters.push_back(MakeWorldLetter("Letter", &root, kBand, 1.0f, 8));
 
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.3f + 1.3f * static_cast<float>(i), 2.1f - 0.3f * static_cast<float>(i % 2)},
-               {0.55f, 0.55f}, 21);
-  effect->SetActive(false);
-  card->Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {1.35f, 1.9f}, {1.1f, 1.1f}, 22)->gameObject();
-  happy->SetActive(false);
-  card->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {1.35f, 1.9f}, {0.9f, 0.9f}, 22)->gameObject();
-  sad->SetActive(false);
-  card->MadStar = sad;
+  AddAnswerMarks(root, *card, {.mark = {1.35f, 1.9f}, .star = 1.1f, .sparklesY = 2.1f, .sparklesApart = 1.3f, .sparklesZigzag = 0.3f, .sparkleSize = 0.55f});
 }
 
 }  // namespace

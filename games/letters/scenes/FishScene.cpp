@@ -75,18 +75,7 @@ void BuildFish(GameObject& root) {
   trail->sortingOrder = 4;
   fish->trail = trail;
 
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.0f + 1.0f * static_cast<float>(i), 0.9f - 0.35f * static_cast<float>(i % 2)},
-               {0.5f, 0.5f}, 21);
-  effect->SetActive(false);
-  button->Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0.2f, 1.05f}, {1.0f, 1.0f}, 22)->gameObject();
-  happy->SetActive(false);
-  button->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0.2f, 1.05f}, {0.85f, 0.85f}, 22)->gameObject();
-  sad->SetActive(false);
-  button->MadStar = sad;
+  AddAnswerMarks(root, *button, {.mark = {0.2f, 1.05f}, .star = 1.0f, .sparklesY = 0.9f, .sparklesApart = 1.0f, .sparklesZigzag = 0.35f});
 }
 
 AudioManager2* MakeSoundBoard() {

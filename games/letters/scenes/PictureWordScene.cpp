@@ -58,19 +58,7 @@ void BuildLetter(GameObject& root) {
   button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.09f}, 1.3f, 6));
   button->Spider = body;
 
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  MakeSprite("Puff", effect, "effects/cloud_puff", {0, 0}, {2.6f, 1.5f}, 4);
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.0f + 1.0f * static_cast<float>(i), 1.2f - 0.3f * static_cast<float>(i % 2)},
-               {0.5f, 0.5f}, 21);
-  effect->SetActive(false);
-  button->Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0, 0.2f}, {1.4f, 1.4f}, 22)->gameObject();
-  happy->SetActive(false);
-  button->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0, 0.2f}, {1.1f, 1.1f}, 22)->gameObject();
-  sad->SetActive(false);
-  button->MadStar = sad;
+  AddAnswerMarks(root, *button, {.mark = {0, 0.2f}, .star = 1.4f, .sparklesY = 1.2f, .sparklesApart = 1.0f, .sparklesZigzag = 0.3f, .puff = {2.6f, 1.5f}});
 }
 
 }  // namespace

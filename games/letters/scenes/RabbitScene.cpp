@@ -58,18 +58,7 @@ void BuildTile(GameObject& root, int row) {
   control->onClick.AddOperation(move, "Makechild");
   button->letters.push_back(MakeWorldLetter("Letter", &root, {0, 0.04f}, 0.95f, 6));
 
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle", {-0.8f + 0.8f * static_cast<float>(i), 0.8f - 0.3f * static_cast<float>(i % 2)},
-               {0.45f, 0.45f}, 21);
-  effect->SetActive(false);
-  button->Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0.75f, 0.65f}, {0.8f, 0.8f}, 22)->gameObject();
-  happy->SetActive(false);
-  button->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0.75f, 0.65f}, {0.7f, 0.7f}, 22)->gameObject();
-  sad->SetActive(false);
-  button->MadStar = sad;
+  AddAnswerMarks(root, *button, {.mark = {0.75f, 0.65f}, .star = 0.85f, .sparklesY = 0.8f, .sparklesApart = 0.8f, .sparklesZigzag = 0.3f, .sparkleSize = 0.45f});
 }
 
 PlayerControllerRabbit* MakeRabbit(GameObject* world) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "games/letters/LetterGames.h"
+#include "games/pictures/PictureScenes.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::app {
@@ -12,6 +13,7 @@ void RegisterScenes() {
   shell::RegisterScenes();
   // Sections built elsewhere replace the shell's "coming soon" screens under their names.
   letters::RegisterScenes();
+  pictures::RegisterScenes();
 }
 
 bool StartFirstScene(const std::string& name) {

@@ -154,7 +154,7 @@ void StoreReportIdentity(const std::string& gameCode) {
   PlayerPrefs::SetString(keys::GameCode, gameCode);
 }
 
-Task FetchAndStore(std::string url, const LoaderPlan* plan, LoadOutcome* out) {
+Task FetchAndStore(const std::string& url, const LoaderPlan* plan, LoadOutcome* out) {
   FetchRecords fetch(WithPlayer(url), Judging::Silent);
   FetchResult r = co_await fetch;
   out->transportFailed = r.transportFailed;

@@ -128,6 +128,7 @@ struct LoadOutcome {
 // which). The request is released when the routine ends.
 //   std::string url = jsonURL;  // a named string: no temporary in co_await
 //   co_await FetchAndStore(url, &kPlan, &outcome);
-Task FetchAndStore(std::string url, const LoaderPlan* plan, LoadOutcome* out);
+// The caller awaits it, so `url` outlives the routine.
+Task FetchAndStore(const std::string& url, const LoaderPlan* plan, LoadOutcome* out);
 
 }  // namespace lumo::content

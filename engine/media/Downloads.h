@@ -6,7 +6,8 @@
 //   co_await WaitDone(req);
 //   if (req->result() == WebResult::Success) show(DownloadHandlerTexture::GetContent(*req));
 //
-// The handler decodes the body once it has arrived with a success status. A
+// The handler decodes the body once it has arrived with a success status (a
+// picture on an engine worker thread; the request is done once it is back). A
 // body that is not a picture (or not a sound) makes the request a
 // DataProcessingError whose error() says why; the texture or clip is then null.
 #include <memory>
@@ -24,6 +25,9 @@ class DownloadHandlerTexture : public DownloadHandler {
  public:
   DownloadHandlerTexture() = default;
   bool OnComplete(const std::vector<uint8_t>& body, std::string& error) override;
+  // Pictures decode on a worker thread: a gallery of fifty thumbnails never
+  // holds up a frame.
+  bool worksOffThread() const override { return true; }
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
   // The texture of a finished request made by WebRequestTexture; null otherwise.
   static std::shared_ptr<Texture2D> GetContent(const WebRequest& request);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
@@ -53,7 +54,25 @@ void HttpClient::Remove(void* easy) {
   ++aborted_;
 }
 
+void HttpClient::Collect(WebRequest* request) { collecting_.push_back(request); }
+
+void HttpClient::StopCollecting(WebRequest* request) { std::erase(collecting_, request); }
+
+void HttpClient::CollectFinished() {
+  std::erase_if(collecting_, [](WebRequest* r) { return r->CollectHandlerJob(); });
+}
+
 bool HttpClient::WaitForActivity(int milliseconds) {
+  if (inFlight_ == 0 && !collecting_.empty()) {
+    // Only decoding is left: wake as soon as one piece of work is back.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    while (std::chrono::steady_clock::now() < until) {
+      for (WebRequest* r : collecting_)
+        if (r->HandlerJobDone()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
   if (inFlight_ == 0 || !multi_) return false;
   milliseconds = std::max(0, milliseconds);
   const auto start = std::chrono::steady_clock::now();
@@ -68,6 +87,7 @@ bool HttpClient::WaitForActivity(int milliseconds) {
 }
 
 void HttpClient::Poll() {
+  if (!collecting_.empty()) CollectFinished();
   if (inFlight_ == 0) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int running = 0;

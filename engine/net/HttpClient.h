@@ -5,6 +5,7 @@
 // completes the ones that ended. There are no threads of our own.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -15,7 +16,9 @@ class HttpClient {
   static HttpClient& Instance();
 
   void Poll();
-  int InFlight() const { return inFlight_; }
+  // Transfers running, and finished ones whose download handler still works
+  // on a worker thread (decoding a picture).
+  int InFlight() const { return inFlight_ + static_cast<int>(collecting_.size()); }
 
   // For the scripted driver only: blocks up to `milliseconds` until some
   // transfer has socket activity or one of libcurl's own timers is due
@@ -43,9 +46,14 @@ class HttpClient {
 
   bool Add(void* easy, std::string& error);
   void Remove(void* easy);
+  // Requests whose handler works off the main thread; Poll hands their result over.
+  void Collect(WebRequest* request);
+  void StopCollecting(WebRequest* request);
+  void CollectFinished();
 
   void* multi_ = nullptr;
   int inFlight_ = 0;
+  std::vector<WebRequest*> collecting_;
   uint64_t sent_ = 0;
   uint64_t completed_ = 0;
   uint64_t aborted_ = 0;

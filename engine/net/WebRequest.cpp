@@ -3,8 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -31,7 +37,54 @@ std::string_view Trim(std::string_view s) {
 // A header line with a line break or NUL in it would split into two headers.
 bool SafeHeaderText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos; }
 
+// Two threads that run download handlers' heavy work (decoding pictures) in
+// arrival order. Started on first use; they end with the process.
+class HandlerWorkers {
+ public:
+  static HandlerWorkers& Get() {
+    static HandlerWorkers* workers = new HandlerWorkers();  // never destroyed: threads may still run at exit
+    return *workers;
+  }
+  void Run(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  HandlerWorkers() {
+    for (int i = 0; i < 2; ++i) std::thread([this] { Loop(); }).detach();
+  }
+  void Loop() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+};
+
 }  // namespace
+
+// What a worker needs: it owns the handler and a copy of the body while it
+// works, so a request released meanwhile leaves nothing dangling.
+struct WebRequest::HandlerJob {
+  std::unique_ptr<DownloadHandler> handler;
+  std::vector<uint8_t> body;
+  std::string error;
+  bool ok = false;
+  std::atomic<bool> done{false};
+};
 
 const char* ToString(WebResult result) {
   switch (result) {
@@ -61,7 +114,10 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const WebFo
   return r;
 }
 
-WebRequest::~WebRequest() { Release(); }
+WebRequest::~WebRequest() {
+  Release();
+  if (job_) HttpClient::Instance().StopCollecting(this);
+}
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
   if (sent_) {
@@ -192,6 +248,12 @@ void WebRequest::Finish(int curlCode) {
   done_ = true;
 
   if (code == CURLE_FILESIZE_EXCEEDED) tooLarge_ = true;
+  const bool handled = !tooLarge_ && code == CURLE_OK && responseCode_ < 400 &&
+                       !(followRedirects_ && responseCode_ >= 300);
+  if (handled && handler_ && handler_->worksOffThread()) {
+    StartHandlerJob();
+    return;
+  }
   if (tooLarge_) {
     result_ = WebResult::DataProcessingError;
     error_ = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes";
@@ -223,6 +285,36 @@ void WebRequest::Finish(int curlCode) {
   } else {
     result_ = WebResult::Success;
   }
+}
+
+void WebRequest::StartHandlerJob() {
+  // Not done until the worker is through; the client collects the result.
+  done_ = false;
+  job_ = std::make_shared<HandlerJob>();
+  job_->handler = std::move(handler_);
+  job_->body = body_;
+  HttpClient::Instance().Collect(this);
+  std::shared_ptr<HandlerJob> job = job_;
+  HandlerWorkers::Get().Run([job] {
+    job->ok = job->handler->OnComplete(job->body, job->error);
+    job->done.store(true, std::memory_order_release);
+  });
+}
+
+bool WebRequest::HandlerJobDone() const { return job_ && job_->done.load(std::memory_order_acquire); }
+
+bool WebRequest::CollectHandlerJob() {
+  if (!job_ || !job_->done.load(std::memory_order_acquire)) return false;
+  handler_ = std::move(job_->handler);
+  if (job_->ok) {
+    result_ = WebResult::Success;
+  } else {
+    result_ = WebResult::DataProcessingError;
+    error_ = job_->error.empty() ? "The download handler could not process the data" : job_->error;
+  }
+  job_.reset();
+  done_ = true;
+  return true;
 }
 
 const std::string& WebRequest::text() const {

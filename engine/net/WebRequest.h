@@ -36,12 +36,18 @@ enum class WebResult {
 const char* ToString(WebResult result);
 
 // Turns a fully arrived body into something else (a texture, an audio clip).
-// It runs once, on the main thread, when the answer has a success status.
+// It runs once, when the answer has a success status: on the main thread, or,
+// for a handler whose work is heavy and touches nothing but the body and its
+// own members (decoding a picture), on an engine worker thread. The request
+// is done only once that work is back; its result is handed over on the main
+// thread by the client's Poll, so app code never sees another thread.
 class DownloadHandler {
  public:
   virtual ~DownloadHandler() = default;
   // Returning false makes the request a DataProcessingError with `error`.
   virtual bool OnComplete(const std::vector<uint8_t>& body, std::string& error) = 0;
+  // True: OnComplete runs on a worker thread, away from the frame.
+  virtual bool worksOffThread() const { return false; }
 };
 
 class WebRequest {
@@ -98,6 +104,12 @@ class WebRequest {
   WebRequest(std::string method, std::string url);
 
   void Finish(int curlCode);  // called by the client when the transfer ended
+  // The handler's work off the main thread: started by Finish, collected by
+  // the client's Poll once the worker is through (true then).
+  struct HandlerJob;
+  void StartHandlerJob();
+  bool CollectHandlerJob();
+  bool HandlerJobDone() const;
   void Fail(WebResult result, std::string error);
   void Release();
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -112,6 +124,7 @@ class WebRequest {
   std::size_t maxBodyBytes_ = 0;
   bool tooLarge_ = false;
   std::unique_ptr<DownloadHandler> handler_;
+  std::shared_ptr<HandlerJob> job_;  // while the handler works on a worker thread
 
   void* easy_ = nullptr;  // the curl handle while the transfer runs
   curl_slist* headerList_ = nullptr;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace lumo {
 namespace {
@@ -78,6 +79,10 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& encoded
     if (error) *error = "empty picture data";
     return nullptr;
   }
+  // Pictures also decode on worker threads (downloads): the image library
+  // loads its codecs once, whichever thread gets here first.
+  static std::once_flag codecs;
+  std::call_once(codecs, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG); });
   SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
   return FromSurface(IMG_Load_RW(rw, 1), error);
 }

@@ -14,6 +14,10 @@
 #   #! requests PATH N          after this launch, the server has received exactly
 #                               N requests for PATH since the start
 #   #! requested PATH           after this launch, PATH was requested at least once
+#   #! reports N                after this launch, the server has stored exactly N
+#                               performance reports since the start
+#   #! report FIELD VALUE       the last stored report's FIELD ("data3") is VALUE
+#                               ("" for an empty field)
 set -euo pipefail
 server=$1 drive=$2 pack=$3
 shift 3
@@ -45,6 +49,14 @@ path = sys.argv[1]
 print(sum(1 for r in json.load(sys.stdin) if r.get("path") == path))' "$1"
 }
 
+reports() {  # [FIELD] -> the number of stored reports, or FIELD of the last one
+  curl -s "$base/test/reports" | python3 -c '
+import json, sys
+reports = json.load(sys.stdin)
+if len(sys.argv) < 2: print(len(reports))
+else: print(reports[-1].get(sys.argv[1], "") if reports else "(no report)")' "$@"
+}
+
 status=0
 for script in "$@"; do
   args=()
@@ -73,6 +85,15 @@ for script in "$@"; do
         read -r _ _ path <<<"$line"
         got=$(count_requests "$path")
         if [[ "$got" -lt 1 ]]; then echo "FAIL $path was never requested"; status=1; fi ;;
+      "#! reports "*)
+        read -r _ _ want <<<"$line"
+        got=$(reports)
+        if [[ "$got" != "$want" ]]; then echo "FAIL $got reports stored, $want expected"; status=1; fi ;;
+      "#! report "*)
+        read -r _ _ field want <<<"$line"
+        [[ "$want" == '""' ]] && want=
+        got=$(reports "$field")
+        if [[ "$got" != "$want" ]]; then echo "FAIL report $field: '$got', '$want' expected"; status=1; fi ;;
     esac
   done < <(grep '^#!' "$script" || true)
 done

@@ -11,7 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/Keys.h"
+#include "content/Query.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Settings.h"
+#include "games/letters/loader/LetterLoader.h"
+#include "shell/music/Music.h"
 #include "server_process.hpp"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -79,11 +84,75 @@ class LettersTest : public shell::testing::ShellTest {
       if (l.level == level && l.text.find(text) != std::string::npos) return true;
     return false;
   }
+  // The letter page's part of one game: the menu music, the loader of `row`
+  // (asking for the sets at `prefix`) and its start panel, with "LinkLettre" =
+  // `letter` and a player id, in a fresh world and store.
+  struct LoaderPage {
+    LetterLoader* loader = nullptr;
+    GameObject* panel = nullptr;
+    shell::MusicMan* music = nullptr;
+  };
+  static LoaderPage MakeLoaderPage(const LoaderRow& row, const std::string& prefix, const std::string& letter) {
+    World::Get().Reset();
+    Log::Clear();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString(keys::LinkLettre, letter);
+    PlayerPrefs::SetString(keys::PlayerIDLumd, "77");
+    LoaderPage p;
+    EnterScene("MainScene", [&] {
+      GameObject* m = GameObject::Create("Music");
+      auto* src = m->AddComponent<AudioSource>();
+      src->playOnAwake = false;
+      p.music = m->AddComponent<shell::MusicMan>();
+      p.music->_audioSource = src;
+      p.panel = GameObject::Create("StartPanel");
+      auto* voice = p.panel->AddComponent<AudioSource>();
+      voice->playOnAwake = false;
+      p.panel->AddComponent<StartPanelGame>()->audioSource = voice;
+      p.panel->SetActive(false);
+      p.loader = row.add(*GameObject::Create(row.name));
+      p.loader->jsonURL = content::GameQuery(prefix);
+      p.loader->startPanel = p.panel;
+    });
+    Frame();
+    return p;
+  }
+  // Taps the loader's fetch and runs frames until it ended; whether it showed
+  // that it runs right after the tap.
+  static bool FetchAndWait(LoaderPage& p) {
+    p.loader->CallOperation(p.loader->row().fetch);
+    const bool sawBusy = p.loader->busy();
+    EXPECT_TRUE(FramesUntil([&] { return !p.loader->busy(); }, 5000));
+    Frame();
+    return sawBusy;
+  }
+
   // Registers a scene built by `build` under `name` and enters it.
   static void EnterScene(const std::string& name, std::function<void()> build) {
     SceneManager::Register(name, std::move(build));
     Enter(name);
   }
+};
+
+// A fixture whose suite shares one content server; the suite's
+// SetUpTestSuite calls StartServer with what writes its pack.
+template <class Base = LettersTest>
+class WithServer : public Base {
+ protected:
+  template <class Fill>
+  static void StartServer(Fill fill) {
+    server_ = new ContentServer(fill);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    Base::SetUp();
+    ASSERT_TRUE(server_ && server_->started()) << (server_ ? server_->error() : "no server");
+    Base::UseServer(server_->base());
+  }
+  static inline ContentServer* server_ = nullptr;
 };
 
 }  // namespace lumo::letters::testing

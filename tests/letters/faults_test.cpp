@@ -31,10 +31,10 @@ std::string Answer(const std::vector<std::string>& records) {
   return doc.dump();
 }
 
-class FaultsTest : public LettersTest {
+class FaultsTest : public testing::WithServer<> {
  protected:
   static void SetUpTestSuite() {
-    server_ = new ContentServer([](const std::filesystem::path& pack) {
+    StartServer([](const std::filesystem::path& pack) {
       const std::vector<std::string> set = {"فرقع البالونات", "ب", "ب،ت،ث", "3", "{{BASE}}/media/missing.mp3",
                                             "{{BASE}}/media/missing.mp3"};
       // Letter 010 answers well; 011 .. 015 answer with a fault.
@@ -54,50 +54,14 @@ class FaultsTest : public LettersTest {
       testing::WriteFile(pack / "faults.json", faults.dump());
     });
   }
-  static void TearDownTestSuite() { delete server_; }
-  void SetUp() override {
-    LettersTest::SetUp();
-    ASSERT_TRUE(server_->started()) << server_->error();
-    UseServer(server_->base());
-  }
 
-  struct Page {
-    LetterLoader* loader = nullptr;
-    GameObject* panel = nullptr;
-  };
-  Page MakePage(const char* loaderName, const std::string& prefix, const std::string& letter) {
-    World::Get().Reset();
-    Log::Clear();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetString(keys::LinkLettre, letter);
-    Page p;
-    EnterScene("MainScene", [&] {
-      p.panel = GameObject::Create("StartPanel");
-      p.panel->AddComponent<AudioSource>()->playOnAwake = false;
-      p.panel->AddComponent<StartPanelGame>()->audioSource = p.panel->GetComponent<AudioSource>();
-      p.panel->SetActive(false);
-      p.loader = LoaderRowNamed(loaderName).add(*GameObject::Create(loaderName));
-      p.loader->jsonURL = content::GameQuery(prefix);
-      p.loader->startPanel = p.panel;
-    });
-    Frame();
-    return p;
-  }
-  static void Fetch(Page& p) {
-    p.loader->CallOperation(p.loader->row().fetch);
-    Frame();
-    ASSERT_TRUE(FramesUntil([&] { return !p.loader->busy(); }, 5000));
-    RunFor(0.2f);
-  }
   static bool AnyError() {
     for (const LogLine& l : Log::Lines())
       if (l.level == LogLevel::Error) return true;
     return false;
   }
 
-  static ContentServer* server_;
 };
-ContentServer* FaultsTest::server_ = nullptr;
 
 TEST_F(FaultsTest, TheSetOfALetter) {
   struct Case {
@@ -116,8 +80,8 @@ TEST_F(FaultsTest, TheSetOfALetter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     if (c.refused) Settings::Override("LUMO_CONTENT_URL", shell::testing::DeadAddress());
-    Page p = MakePage("GetDataJsonBaloonGame", "AppG001-", c.letter);
-    Fetch(p);
+    LoaderPage p = MakeLoaderPage(LoaderRowNamed("GetDataJsonBaloonGame"), "AppG001-", c.letter);
+    FetchAndWait(p);
     EXPECT_FALSE(p.panel->activeSelf());
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::Data0));
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::GameCode));
@@ -128,15 +92,15 @@ TEST_F(FaultsTest, TheSetOfALetter) {
     // The child can try again: with the server back, the same control opens the panel.
     if (c.refused) {
       UseServer(server_->base());
-      Page again = MakePage("GetDataJsonBaloonGame", "AppG001-", c.letter);
-      Fetch(again);
+      LoaderPage again = MakeLoaderPage(LoaderRowNamed("GetDataJsonBaloonGame"), "AppG001-", c.letter);
+      FetchAndWait(again);
       EXPECT_TRUE(again.panel->activeSelf());
     }
   }
 }
 
 TEST_F(FaultsTest, ASlowSetOpensThePanelWhenItArrivesAndShowsThatItLoadsMeanwhile) {
-  Page p = MakePage("GetDataJsonBaloonGame", "AppG001-", "012");
+  LoaderPage p = MakeLoaderPage(LoaderRowNamed("GetDataJsonBaloonGame"), "AppG001-", "012");
   p.loader->CallOperation(p.loader->row().fetch);
   RunFor(0.5f);
   EXPECT_TRUE(p.loader->busy());
@@ -150,22 +114,22 @@ TEST_F(FaultsTest, ThePictureGamesCatalogue) {
   // A count of 0 is malformed (logged); an HTTP 500 is silent. Neither opens the panel.
   for (auto [loader, logged] : {std::pair{"GetDataJsonExactGame", true}, std::pair{"GetDataJsonPaWGame", false}}) {
     SCOPED_TRACE(loader);
-    Page p = MakePage(loader, "AppG017-", "");
-    Fetch(p);
+    LoaderPage p = MakeLoaderPage(LoaderRowNamed(loader), "AppG017-", "");
+    FetchAndWait(p);
     EXPECT_FALSE(p.panel->activeSelf());
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::Data0));
     EXPECT_EQ(Logged(LogLevel::Warning, "the catalogue's number of sets is not a whole number from 1"), logged);
     EXPECT_EQ(server_->Requests().back()["query"], std::string("game_code=") +
                                                        (std::string_view(loader) == "GetDataJsonExactGame" ? "AppData-002" : "AppData-003") +
-                                                       "&lumo=")
+                                                       "&lumo=77")
         << "no set is asked for";
   }
 }
 
 TEST_F(FaultsTest, TheSpokenInstructionAndTheLetterSound) {
   // The instruction is missing (404): the panel opens without sound, logged.
-  Page p = MakePage("GetDataJsonBaloonGame", "AppG001-", "010");
-  Fetch(p);
+  LoaderPage p = MakeLoaderPage(LoaderRowNamed("GetDataJsonBaloonGame"), "AppG001-", "010");
+  FetchAndWait(p);
   ASSERT_TRUE(p.panel->activeSelf());
   ASSERT_TRUE(FramesUntil([&] { return Logged(LogLevel::Warning, "The instruction"); }));
   EXPECT_FALSE(p.panel->GetComponent<AudioSource>()->isPlaying());

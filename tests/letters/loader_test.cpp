@@ -49,12 +49,12 @@ std::string PrefixOf(const LoaderRow& row) {
   return "";
 }
 
-class LoaderTest : public LettersTest {
+class LoaderTest : public testing::WithServer<> {
  protected:
   // Letter 002 holds every loader's fixture; 003 a short answer, 004 a body
   // that is not a record list, 005 an HTTP 500. Picture catalogues: two sets.
   static void SetUpTestSuite() {
-    server_ = new ContentServer([](const std::filesystem::path& pack) {
+    StartServer([](const std::filesystem::path& pack) {
       json faults = json::object();
       for (const LoaderRow& row : LoaderRows()) {
         const std::string prefix = PrefixOf(row);
@@ -70,63 +70,17 @@ class LoaderTest : public LettersTest {
       testing::WriteFile(pack / "faults.json", faults.dump());
     });
   }
-  static void TearDownTestSuite() { delete server_; }
-  void SetUp() override {
-    LettersTest::SetUp();
-    ASSERT_TRUE(server_->started()) << server_->error();
-    UseServer(server_->base());
-  }
 
-  struct Page {
-    LetterLoader* loader = nullptr;
-    GameObject* panel = nullptr;
-    shell::MusicMan* music = nullptr;
-  };
-
-  // The letter page's part of one game: music, its loader and start panel.
-  Page Make(const LoaderRow& row, const std::string& letter) {
-    World::Get().Reset();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetString(keys::LinkLettre, letter);
-    PlayerPrefs::SetString(keys::PlayerIDLumd, "77");
-    Page p;
-    EnterScene("MainScene", [&] {
-      GameObject* m = GameObject::Create("Music");
-      auto* src = m->AddComponent<AudioSource>();
-      src->playOnAwake = false;
-      p.music = m->AddComponent<shell::MusicMan>();
-      p.music->_audioSource = src;
-      p.panel = GameObject::Create("StartPanel");
-      p.panel->AddComponent<StartPanelGame>();
-      p.panel->SetActive(false);
-      p.loader = row.add(*GameObject::Create(row.name));
-      p.loader->jsonURL = content::GameQuery(PrefixOf(row));
-      p.loader->startPanel = p.panel;
-    });
-    Frame();
-    return p;
-  }
-
-  static bool Fetch(Page& p) {
-    p.loader->CallOperation(p.loader->row().fetch);
-    const bool sawBusy = p.loader->busy();
-    EXPECT_TRUE(FramesUntil([&] { return !p.loader->busy(); }));
-    Frame();
-    return sawBusy;
-  }
-
-  static ContentServer* server_;
 };
-ContentServer* LoaderTest::server_ = nullptr;
 
 TEST_F(LoaderTest, EachLoaderStoresItsRecordsAndOpensItsStartPanel) {
   for (const LoaderRow& row : LoaderRows()) {
     SCOPED_TRACE(row.name);
-    Page p = Make(row, "002");
+    LoaderPage p = MakeLoaderPage(row, PrefixOf(row), "002");
     EXPECT_EQ(p.loader->typeName(), row.name);
     EXPECT_TRUE(p.loader->HasOperation(row.fetch));
     EXPECT_TRUE(p.loader->HasOperation(row.load));
-    EXPECT_TRUE(Fetch(p)) << "the fetch shows that it runs";
+    EXPECT_TRUE(FetchAndWait(p)) << "the fetch shows that it runs";
     ASSERT_TRUE(p.panel->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetString(keys::StudentID), "1");
     EXPECT_EQ(PlayerPrefs::GetString(keys::GameCode), row.gameCode);
@@ -160,10 +114,10 @@ TEST_F(LoaderTest, AShortMalformedOrFailedAnswerStoresNothingAndLeavesThePanelCl
     for (const LoaderRow& row : LoaderRows()) {
       if (row.versionCode) continue;  // their sets are drawn: below
       SCOPED_TRACE(std::string(row.name) + " letter " + letter);
-      Page p = Make(row, letter);
+      LoaderPage p = MakeLoaderPage(row, PrefixOf(row), letter);
       PlayerPrefs::SetString(keys::Data0, "before");
       p.music->_audioSource->volume = 0.3f;
-      Fetch(p);
+      FetchAndWait(p);
       EXPECT_FALSE(p.panel->activeSelf());
       EXPECT_EQ(PlayerPrefs::GetString(keys::Data0), "before");
       EXPECT_FALSE(PlayerPrefs::HasKey(keys::GameCode));
@@ -181,8 +135,8 @@ TEST_F(LoaderTest, PictureGamesDrawEverySetOfTheirCatalogue) {
     SCOPED_TRACE(row.name);
     std::set<std::string> drawn;
     for (int i = 0; i < 24; ++i) {
-      Page p = Make(row, "");
-      Fetch(p);
+      LoaderPage p = MakeLoaderPage(row, PrefixOf(row), "");
+      FetchAndWait(p);
       ASSERT_TRUE(p.panel->activeSelf());
       drawn.insert(p.loader->CurrentLettre);
       EXPECT_EQ(p.loader->jsonURL, content::GameQuery(PrefixOf(row)) + p.loader->CurrentLettre);

@@ -159,26 +159,17 @@ TEST_F(PictureGamesTest, ACatalogueCountThatIsNotAWholeNumberFromOneOpensNothing
     int n = 0;
     for (const char* count : kBadCounts) {
       SCOPED_TRACE(std::string(row->name) + " \"" + count + "\"");
-      World::Get().Reset();
-      Log::Clear();
-      PlayerPrefs::DeleteKey(keys::Data0);
-      LetterLoader* loader = nullptr;
-      GameObject* panel = nullptr;
-      EnterScene("MainScene", [&] {
-        panel = GameObject::Create("StartPanel");
-        panel->SetActive(false);
-        loader = row->add(*GameObject::Create(row->name));
-        loader->jsonURL = content::GameQuery("AppG017-");
-        loader->startPanel = panel;
-      });
-      Frame();
+      LoaderPage page = MakeLoaderPage(*row, "AppG017-", "");
+      LetterLoader* loader = page.loader;
+      GameObject* panel = page.panel;
       const std::size_t sets = Requested("/App/Get.php").size();
       loader->StartCoroutine(loader->GetVersionData(content::GameQuery("AppX-" + std::to_string(++n))));
-      ASSERT_TRUE(FramesUntil([&] { return !loader->busy(); }));
-      RunFor(0.2f);
+      // Refused: logged; it must not go on to ask for a set or open the panel.
+      const char* refused = "the catalogue's number of sets is not a whole number from 1";
+      EXPECT_TRUE(FramesUntil([&] { return Logged(LogLevel::Warning, refused); }, 600));
+      RunFor(0.5f);
       EXPECT_FALSE(panel->activeSelf());
       EXPECT_FALSE(PlayerPrefs::HasKey(keys::Data0));
-      EXPECT_TRUE(Logged(LogLevel::Warning, "the catalogue's number of sets is not a whole number from 1"));
       EXPECT_EQ(Requested("/App/Get.php").size(), sets + 1) << "no set is asked for";
     }
   }

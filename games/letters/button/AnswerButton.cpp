@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/media/Downloads.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "games/letters/core/Voice.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 
@@ -296,24 +296,12 @@ void AnswerButton::playsoundlettre() { shell::PlaySound(pStin); }
 void AnswerButton::GetAudioClip() { StartCoroutine(DownloadLetter()); }
 
 Task AnswerButton::DownloadLetter() {
+  bool played = false;
   const std::string url = SoundUrl();
-  auto req = WebRequestMultimedia::GetAudioClip(url);
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() == WebResult::ConnectionError) {
-    Log::Error(req->error());
-    co_return;
-  }
-  auto clip = DownloadHandlerAudioClip::GetContent(*req);
-  if (!clip) {
-    Log::Warning("The letter sound " + url + " cannot be played: " + req->error());
-    co_return;
-  }
-  myClip = clip;
-  if (!audioSource) co_return;
-  audioSource->clip = myClip;
-  audioSource->Play();
-  Log::Info("Audio is playing.");
+  const std::string what = "The letter sound";
+  const Ref<AudioSource> source = audioSource;
+  co_await DownloadAndPlay(url, what, source, &myClip, &played);
+  if (played) Log::Info("Audio is playing.");
 }
 
 // --- members ----------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Downloads.h"
+#include "games/letters/core/Voice.h"
 #include "engine/prefs/PrefStore.h"
 #include "shell/music/Music.h"
 
@@ -99,7 +99,10 @@ void LetterLoader::Awake() {
   base_ = jsonURL;
 }
 
+// A fetch counts as running from the tap until its last request ended; the
+// version request hands its count on to the data request it starts.
 void LetterLoader::Fetch() {
+  ++running_;
   if (row_.versionCode)
     StartCoroutine(GetVersionData(content::GameQuery(row_.versionCode)));
   else
@@ -109,7 +112,6 @@ void LetterLoader::Fetch() {
 void LetterLoader::LoadScene() { SceneManager::LoadScene(row_.scene); }
 
 Task LetterLoader::GetData(std::string url) {
-  ++running_;
   content::LoadOutcome outcome;
   co_await content::FetchAndStore(url, &plan_, &outcome);
   --running_;
@@ -121,25 +123,26 @@ Task LetterLoader::GetData(std::string url) {
 }
 
 Task LetterLoader::GetVersionData(std::string url) {
-  ++running_;
   content::FetchRecords fetch(content::WithPlayer(url), content::Judging::Silent);
   content::FetchResult answer = co_await fetch;
-  --running_;
-  if (!answer.ok) co_return;
+  if (!answer.ok) {
+    --running_;
+    co_return;
+  }
   myDataList = std::move(answer.list);
   const std::string* count = myDataList.At(1);
   const std::optional<int> sets = count ? content::ParseWholeNumber(*count) : std::nullopt;
   if (!sets || *sets < 1) {
     Log::Warning(std::string(row_.name) + ": the catalogue's number of sets is not a whole number from 1: \"" +
                  (count ? *count : std::string("(no record 1)")) + "\"");
+    --running_;
     co_return;
   }
   _data[5] = *count;
   // Every set from 1 to N inclusive, the last one too.
   CurrentLettre = content::D3(Random::Range(1, *sets + 1));
   jsonURL = base_ + CurrentLettre;
-  std::string set = jsonURL;
-  co_await GetData(set);
+  StartCoroutine(GetData(jsonURL));
 }
 
 // --- start panel ---------------------------------------------------------------------
@@ -150,24 +153,11 @@ void StartPanelGame::OnEnable() {
 }
 
 Task StartPanelGame::PlayQuestion() {
+  bool played = false;
   const std::string url = PlayerPrefs::GetString(keys::Question, "");
-  auto req = WebRequestMultimedia::GetAudioClip(url);
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() == WebResult::ConnectionError) {
-    Log::Error(req->error());
-    co_return;
-  }
-  auto clip = DownloadHandlerAudioClip::GetContent(*req);
-  if (!clip) {
-    Log::Warning("The instruction " + url + " cannot be played: " + req->error());
-    co_return;
-  }
-  myClip = clip;
-  if (audioSource) {
-    audioSource->clip = myClip;
-    audioSource->Play();
-  }
+  const std::string what = "The instruction";
+  const Ref<AudioSource> source = audioSource;
+  co_await DownloadAndPlay(url, what, source, &myClip, &played);
 }
 
 }  // namespace lumo::letters

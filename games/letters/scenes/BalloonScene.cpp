@@ -4,13 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
@@ -88,31 +84,10 @@ GameObject* MakeBurst(GameObject* parent) {
 }
 
 void BuildBalloon(GameObject& root) {
-  root.AddComponent<Button>();
-  auto* hit = root.AddComponent<BoxCollider2D>();
-  hit->size = {2.0f, 2.2f};
-  hit->offset = {0, 0.4f};
-  auto* voice = root.AddComponent<AudioSource>();
-  voice->playOnAwake = false;
-  auto* button = root.AddComponent<BtnClickBaloon>();
-  button->audioSource = voice;
-
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kLooks[i], {0, 0}, {2.2f, 3.0f}, 5)->gameObject();
-    look->SetActive(false);
-    button->Sp[static_cast<std::size_t>(i)] = look;
-  }
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.46f}, 1.1f, 6));
-  button->Spider = body;
+  auto* button = MakeLetterObject<BtnClickBaloon>(
+      root, {.looks = kLooks, .size = {2.2f, 3.0f}, .hit = {2.0f, 2.2f}, .hitOffset = {0, 0.4f},
+             .letterAt = {0, 0.46f}, .letterHeight = 1.1f, .markAt = {0.9f, 1.6f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root);
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0.9f, 1.6f}, {1.0f, 1.0f}, 22)->gameObject();
-  happy->SetActive(false);
-  button->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0.9f, 1.6f}, {0.9f, 0.9f}, 22)->gameObject();
-  sad->SetActive(false);
-  button->MadStar = sad;
-
   auto* floater = root.AddComponent<FloatUp>();
   floater->button = button;
   floater->pop = button->Effect;

@@ -3,12 +3,8 @@
 // bee follows the child's finger around the meadow.
 #include <array>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "games/letters/actors/Flyer.h"
 #include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
@@ -25,35 +21,10 @@ constexpr const char* kLooks[] = {"games/bee_yellow", "games/bee_orange", "games
 constexpr std::array<Vec2, 3> kFlowers = {Vec2{4.7f, 0.1f}, Vec2{0, 0.1f}, Vec2{-4.7f, 0.1f}};
 
 void BuildBee(GameObject& root) {
-  root.AddComponent<Button>();
-  auto* hit = root.AddComponent<BoxCollider2D>();
-  hit->size = {2.4f, 2.0f};
-  auto* voice = root.AddComponent<AudioSource>();
-  voice->playOnAwake = false;
-  auto* button = root.AddComponent<BtnClickBee>();
-  button->audioSource = voice;
-
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kLooks[i], {0, 0}, {2.6f, 2.2f}, 5)->gameObject();
-    look->SetActive(false);
-    button->Sp[static_cast<std::size_t>(i)] = look;
-  }
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0.12f, -0.22f}, 0.95f, 6));
-  button->Spider = body;
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  MakeSprite("Puff", effect, "effects/cloud_puff", {0, -0.2f}, {2.8f, 1.6f}, 4);
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.1f + 1.1f * static_cast<float>(i), 1.0f}, {0.5f, 0.5f}, 21);
-  effect->SetActive(false);
-  button->Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", {0, 0.2f}, {1.5f, 1.5f}, 22)->gameObject();
-  happy->SetActive(false);
-  button->happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", {0, 0.2f}, {1.2f, 1.2f}, 22)->gameObject();
-  sad->SetActive(false);
-  button->MadStar = sad;
-
+  auto* button = MakeLetterObject<BtnClickBee>(
+      root, {.looks = kLooks, .size = {2.6f, 2.2f}, .hit = {2.4f, 2.0f}, .letterAt = {0.12f, -0.22f},
+             .letterHeight = 0.95f, .markAt = {0, 0.2f}, .markSize = 1.5f});
+  button->Effect = MakePuff(&root);
   auto* flight = root.AddComponent<Flyer>();
   flight->button = button;
   flight->places = kFlowers;

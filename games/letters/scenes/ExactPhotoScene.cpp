@@ -25,13 +25,15 @@ constexpr Vec2 kWindow{0, 0.52f};
 constexpr Vec2 kBand{0, -1.33f};
 
 void BuildCard(GameObject& root, Ref<AudioSource> voice) {
-  root.AddComponent<Button>();
-  root.AddComponent<BoxCollider2D>()->size = {3.1f, 4.1f};
-  auto* card = root.AddComponent<BtnClickExact>();
+  auto* card = MakeLetterObject<BtnClickExact>(root, {.hit = {3.1f, 4.1f}, .letterAt = kBand, .letterHeight = 1.0f,
+                                                      .markAt = {1.35f, 1.9f}, .markSize = 1.1f});
   card->Texturestring = picture_sets::kExactTexturestring;
   card->Urlss = picture_sets::kExactUrlss;
   // The word plays on the game's own voice: the card goes before it ends.
   card->audioSource = voice;
+  // The picked card stays whole on the table while its word is said.
+  GameObject* body = card->Spider.get();
+  card->Spider = nullptr;
   auto* deal = root.AddComponent<Flyer>();
   deal->button = card;
   deal->places = {Vec2{5.1f, 0}, Vec2{0, 0}, Vec2{-5.1f, 0}};  // from the right, as the child reads
@@ -39,18 +41,16 @@ void BuildCard(GameObject& root, Ref<AudioSource> voice) {
   deal->leavesTo = {0, -9};
   deal->sound = nullptr;
 
-  MakeSprite("Frame", &root, "games/exact_card", {0, 0}, {3.2f, 4.2f}, 5);
-  auto* picture = MakeWorldNode("Picture", &root, kWindow)->AddComponent<SpriteRenderer>();
+  MakeSprite("Frame", body, "games/exact_card", {0, 0}, {3.2f, 4.2f}, 5);
+  auto* picture = MakeWorldNode("Picture", body, kWindow)->AddComponent<SpriteRenderer>();
   picture->sortingOrder = 6;
   picture->gameObject()->SetActive(false);  // until it has come
   card->ImageWord = picture;
   card->pictureSize = 2.5f;
-  GameObject* plain = MakeSprite("Plain", &root, "games/exact_card_plain", kWindow, {2.6f, 2.62f}, 6)->gameObject();
+  GameObject* plain = MakeSprite("Plain", body, "games/exact_card_plain", kWindow, {2.6f, 2.62f}, 6)->gameObject();
   plain->SetActive(false);
   card->plainFace = plain;
-  card->letters.push_back(MakeWorldLetter("Letter", &root, kBand, 1.0f, 8));
-
-  AddAnswerMarks(root, *card, {.mark = {1.35f, 1.9f}, .star = 1.1f, .sparklesY = 2.1f, .sparklesApart = 1.3f, .sparklesZigzag = 0.3f, .sparkleSize = 0.55f});
+  card->Effect = MakePuff(&root, {3.4f, 1.8f});
 }
 
 }  // namespace

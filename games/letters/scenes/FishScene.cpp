@@ -38,27 +38,13 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
 }
 
 void BuildFish(GameObject& root) {
-  root.AddComponent<Button>();
-  auto* hit = root.AddComponent<BoxCollider2D>();
-  hit->size = {2.4f, 1.4f};
-  auto* voice = root.AddComponent<AudioSource>();
-  voice->playOnAwake = false;
-  auto* button = root.AddComponent<BtnClickFish>();
-  button->audioSource = voice;
+  auto* button = MakeLetterObject<BtnClickFish>(
+      root, {.looks = kLooks, .size = {2.6f, 1.6f}, .hit = {2.4f, 1.4f}, .letterAt = {0.06f, -0.12f},
+             .letterHeight = 0.95f, .markAt = {0.2f, 1.05f}, .markSize = 1.0f});
   auto* fish = root.AddComponent<Fish>();
   fish->speed = 1.5f;
   fish->depths = kDepths;
-
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
-  for (int i = 0; i < 5; ++i) {
-    GameObject* look = MakeSprite("Sp" + std::to_string(i + 1), body, kLooks[i], {0, 0}, {2.6f, 1.6f}, 5)->gameObject();
-    look->SetActive(false);
-    button->Sp[static_cast<std::size_t>(i)] = look;
-  }
-  TextMesh* letter = MakeWorldLetter("Letter", body, {0.06f, -0.12f}, 0.95f, 6);
-  button->letters.push_back(letter);
-  fish->characterText = letter;
-  button->Spider = body;
+  fish->characterText = button->letters.front();
 
   // Bubbles rise from its mouth while it swims.
   GameObject* bubbles = MakeWorldNode("Bubbles", &root, {-1.15f, 0.1f});
@@ -75,7 +61,7 @@ void BuildFish(GameObject& root) {
   trail->sortingOrder = 4;
   fish->trail = trail;
 
-  AddAnswerMarks(root, *button, {.mark = {0.2f, 1.05f}, .star = 1.0f, .sparklesY = 0.9f, .sparklesApart = 1.0f, .sparklesZigzag = 0.35f});
+  button->Effect = MakePuff(&root, {2.6f, 1.4f});
 }
 
 AudioManager2* MakeSoundBoard() {

@@ -2,6 +2,8 @@
 
 #include "content/Keys.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefStore.h"
@@ -47,21 +49,38 @@ TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, 
   return t;
 }
 
-void AddAnswerMarks(GameObject& root, AnswerButton& button, const AnswerMarks& m) {
-  GameObject* effect = MakeWorldNode("Effect", &root, {0, 0});
-  if (m.puff.x > 0) MakeSprite("Puff", effect, "effects/cloud_puff", {0, m.puffY}, m.puff, 4);
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle",
-               {m.sparklesApart * static_cast<float>(i - 1), m.sparklesY - (i == 1 ? m.sparklesZigzag : 0)},
-               {m.sparkleSize, m.sparkleSize}, 21);
-  effect->SetActive(false);
-  button.Effect = effect;
-  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", m.mark, {m.star, m.star}, 22)->gameObject();
+void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look) {
+  root.AddComponent<Button>();
+  auto* box = root.AddComponent<BoxCollider2D>();
+  box->size = look.hit;
+  box->offset = look.hitOffset;
+  auto* voice = root.AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  button.audioSource = voice;
+  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
+  for (std::size_t i = 0; i < look.looks.size() && i < button.Sp.size(); ++i) {
+    GameObject* sp = MakeSprite("Sp" + std::to_string(i + 1), body, look.looks[i], {0, 0}, look.size, 5)->gameObject();
+    sp->SetActive(false);
+    button.Sp[i] = sp;
+  }
+  button.letters.push_back(MakeWorldLetter("Letter", body, look.letterAt, look.letterHeight, 6));
+  button.Spider = body;
+  GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", look.markAt, {look.markSize, look.markSize}, 22)->gameObject();
   happy->SetActive(false);
   button.happyStar = happy;
-  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", m.mark, {0.8f * m.star, 0.8f * m.star}, 22)->gameObject();
+  const float cross = look.markSize * 0.85f;
+  GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", look.markAt, {cross, cross}, 22)->gameObject();
   sad->SetActive(false);
   button.MadStar = sad;
+}
+
+GameObject* MakePuff(GameObject* parent, Vec2 size) {
+  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
+  MakeSprite("Puff", effect, "effects/cloud_puff", {0, -0.2f}, size, 4);
+  for (int i = 0; i < 3; ++i)
+    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.1f + 1.1f * static_cast<float>(i), size.y * 0.6f}, {0.5f, 0.5f}, 21);
+  effect->SetActive(false);
+  return effect;
 }
 
 void GameMusic::Start() {

@@ -11,6 +11,7 @@
 //     s.spawner->fish = Template("Balloon", [](GameObject& root) { ... });
 //     s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, -6.4f});
 //   }
+#include <span>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -62,20 +63,36 @@ SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const st
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
 
-// The marks of an answered letter object, hidden until its answer: its burst
-// (`Effect`: an optional cloud puff and three sparkles above it), the star of
-// a right answer (`happyStar`) and the cross of a wrong one (`MadStar`).
-struct AnswerMarks {
-  Vec2 mark{0, 0.3f};          // where the star or the cross shows
-  float star = 1.5f;           // the star's size; the cross is 0.8 of it
-  float sparklesY = 1.0f;      // the row of sparkles above the object's middle
-  float sparklesApart = 1.1f;
-  float sparklesZigzag = 0;    // the middle sparkle this much lower
-  float sparkleSize = 0.5f;
-  Vec2 puff{0, 0};             // the cloud puff's size (0: none)
-  float puffY = 0;
+// --- letter objects ------------------------------------------------------------------
+
+// What every letter object of a game looks like: its looks (one is shown), the
+// box the child taps, where its letter and its answer's star or cross go.
+struct LetterObjectLook {
+  std::span<const char* const> looks;  // the sprites of Sp1, Sp2, ...
+  Vec2 size;                           // of each look, units
+  Vec2 hit;                            // the tap box
+  Vec2 hitOffset{0, 0};
+  Vec2 letterAt{0, 0};                 // on the body
+  float letterHeight = 1;
+  Vec2 markAt{0, 0};                   // the star of a right answer, the cross of a wrong one
+  float markSize = 1;
 };
-void AddAnswerMarks(GameObject& root, AnswerButton& button, const AnswerMarks& marks);
+
+// Gives `root` its answer button `B` and the parts every letter object has: a
+// button and a box to be tapped, a voice for the letter sound, its body
+// ("Body", the button's Spider) with the looks and the letter, the star and
+// the cross. The game adds its Effect and its motion.
+void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look);
+template <class B>
+B* MakeLetterObject(GameObject& root, const LetterObjectLook& look) {
+  B* button = root.AddComponent<B>();
+  BuildLetterObject(root, *button, look);
+  return button;
+}
+
+// A puff of cloud with three sparkles, inactive: the Effect of an object that
+// goes when it is answered.
+GameObject* MakePuff(GameObject* parent, Vec2 size = {2.8f, 1.6f});
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

@@ -40,25 +40,21 @@ class TileColour : public Component {
 };
 
 void BuildLetter(GameObject& root) {
-  root.AddComponent<Button>();
-  root.AddComponent<BoxCollider2D>()->size = {2.0f, 2.0f};
-  auto* button = root.AddComponent<BtnClickPaW>();
+  // The tile's white face is a little above its middle (centre 90,84 of 180).
+  auto* button = MakeLetterObject<BtnClickPaW>(root, {.hit = {2.0f, 2.0f}, .letterAt = {0, 0.09f}, .letterHeight = 1.3f,
+                                                      .markAt = {0, 0.2f}, .markSize = 1.4f});
   auto* rise = root.AddComponent<Flyer>();
   rise->button = button;
   rise->places = {Vec2{4.6f, 0}, Vec2{0, 0}, Vec2{-4.6f, 0}};  // from the right, as the child reads
   rise->comesFrom = {0, -4.5f};
   rise->leavesTo = {0, -5};
   rise->sound = nullptr;
-
-  GameObject* body = MakeWorldNode("Body", &root, {0, 0});
   auto* colour = root.AddComponent<TileColour>();
   colour->button = button;
-  for (int i = 0; i < 3; ++i) colour->tiles[static_cast<std::size_t>(i)] = MakeSprite("Tile" + std::to_string(i + 1), body, kTiles[i], {0, 0}, {2.1f, 2.1f}, 5)->gameObject();
-  // The tile's white face is a little above its middle (centre 90,84 of 180).
-  button->letters.push_back(MakeWorldLetter("Letter", body, {0, 0.09f}, 1.3f, 6));
-  button->Spider = body;
-
-  AddAnswerMarks(root, *button, {.mark = {0, 0.2f}, .star = 1.4f, .sparklesY = 1.2f, .sparklesApart = 1.0f, .sparklesZigzag = 0.3f, .puff = {2.6f, 1.5f}});
+  for (int i = 0; i < 3; ++i)
+    colour->tiles[static_cast<std::size_t>(i)] =
+        MakeSprite("Tile" + std::to_string(i + 1), button->Spider.get(), kTiles[i], {0, 0}, {2.1f, 2.1f}, 5)->gameObject();
+  button->Effect = MakePuff(&root, {2.6f, 1.5f});
 }
 
 }  // namespace

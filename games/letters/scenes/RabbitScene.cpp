@@ -40,25 +40,21 @@ void Sensor(GameObject* go, Vec2 size, const char* tag) {
 }
 
 void BuildTile(GameObject& root, int row) {
-  root.tag = kLettre;
   auto* look = root.AddComponent<SpriteRenderer>();  // on the tile itself, so a tap finds it over the water
   look->sprite = Resources::LoadSprite("games/rabbit_log", 190, 160);
   look->sortingOrder = 5;
-  auto* control = root.AddComponent<Button>();
-  Sensor(&root, {1.6f, 1.2f}, kLettre);
-  root.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
-  auto* voice = root.AddComponent<AudioSource>();
-  voice->playOnAwake = false;
-  auto* button = root.AddComponent<BtnClickRabbit>();
+  auto* button = MakeLetterObject<BtnClickRabbit>(root, {.hit = {1.6f, 1.2f}, .letterAt = {0, 0.04f}, .letterHeight = 0.95f,
+                                                         .markAt = {0.75f, 0.65f}, .markSize = 0.85f});
   button->Line_ = row;
-  button->audioSource = voice;
+  // The tile's area is a trigger: the rabbit lands in it.
+  root.tag = kLettre;
+  root.GetComponent<BoxCollider2D>()->isTrigger = true;
+  root.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
   auto* move = root.AddComponent<Movetoriver>();
   move->line = row;
   root.AddComponent<LettreRiverLineManager>();
-  control->onClick.AddOperation(move, "Makechild");
-  button->letters.push_back(MakeWorldLetter("Letter", &root, {0, 0.04f}, 0.95f, 6));
-
-  AddAnswerMarks(root, *button, {.mark = {0.75f, 0.65f}, .star = 0.85f, .sparklesY = 0.8f, .sparklesApart = 0.8f, .sparklesZigzag = 0.3f, .sparkleSize = 0.45f});
+  root.GetComponent<Button>()->onClick.AddOperation(move, "Makechild");
+  button->Effect = MakePuff(&root, {2.2f, 1.2f});
 }
 
 PlayerControllerRabbit* MakeRabbit(GameObject* world) {

@@ -1,0 +1,210 @@
+#include "games/pictures/difference/Difference.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/Formats.h"
+#include "content/Keys.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/media/Downloads.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "games/pictures/common/PictureCommon.h"
+
+namespace lumo::pictures {
+
+SpotPoints ParseSpotPoints(const std::string& text, Vec2 extent) {
+  SpotPoints out;
+  const std::vector<std::string> parts = content::SplitList(text, "|");
+  if (parts.size() != out.at.size()) {
+    out.problems.push_back("Invalid number of coordinates provided.");
+    return out;
+  }
+  out.fiveParts = true;
+  for (std::size_t n = 0; n < parts.size(); ++n) {
+    const std::vector<std::string> xy = content::SplitList(parts[n], content::kArabicComma);
+    if (xy.size() != 2) {
+      out.problems.push_back("Invalid input format: " + parts[n]);
+      continue;
+    }
+    auto x = content::ParseInvariantFloat(xy[0]);
+    auto y = content::ParseInvariantFloat(xy[1]);
+    // A point off the picture could never be tapped; it is refused as well.
+    if (!x || !y || std::abs(*x) > extent.x || std::abs(*y) > extent.y) {
+      out.problems.push_back("Failed to parse coordinates: " + parts[n]);
+      continue;
+    }
+    out.at[n] = Vec2{*x, *y};
+  }
+  return out;
+}
+
+// --- blinking --------------------------------------------------------------------
+
+void ImageFlicker::StartFlickering() {
+  if (isFlickering) return;
+  isFlickering = true;
+  StartCoroutine(Flicker());
+}
+
+Task ImageFlicker::Flicker() {
+  const float start = Time::time;
+  while (Time::time - start < flickerDuration) {
+    if (image) image->color.a = 0;
+    co_await WaitForSeconds(flickerInterval);
+    if (image) image->color.a = 1;
+    co_await WaitForSeconds(flickerInterval);
+  }
+  if (image) image->color.a = 0;
+}
+
+void ImageFlicker::OnDisable() {
+  StopAllCoroutines();
+  isFlickering = false;
+  if (image) image->color.a = 0;
+}
+
+// --- hot spots ---------------------------------------------------------------------
+
+DifferanceButtonScpt::DifferanceButtonScpt() { Expose("ClickBtn", [this] { ClickBtn(0); }); }
+
+bool DifferanceButtonScpt::found() const { return CorrectImg && CorrectImg->activeSelf(); }
+
+void DifferanceButtonScpt::ClickBtn(int) {
+  if (!ThisBtn || !ThisBtn->interactable) return;
+  Play("True answer");
+  for (DifferanceButtonScpt* spot : {this, OpositeBtn.get()}) {
+    if (!spot) continue;
+    if (spot->CorrectImg) spot->CorrectImg->SetActive(true);
+    if (spot->ThisBtn) spot->ThisBtn->interactable = false;
+    if (auto* blink = spot->GetComponent<ImageFlicker>()) blink->SetEnabled(false);
+    if (_manager) _manager->RemoveButton(spot->ThisBtn);
+  }
+  if (_manager) _manager->NextStep();
+}
+
+// --- the game ----------------------------------------------------------------------
+
+DifferanceScpt::DifferanceScpt() {
+  Expose("NextStep", [this] { NextStep(); });
+  Expose("Hint", [this] { Hint(); });
+  Expose("falseAudio", [this] { falseAudio(); });
+  Expose("StopTimer", [this] { StopTimer(); });
+}
+
+std::string DifferanceScpt::ClockText(float seconds) {
+  const double t = std::max(0.0f, seconds);
+  return content::D2(static_cast<int>(t / 60)) + ":" + content::D2(static_cast<int>(std::fmod(t, 60.0)));
+}
+
+void DifferanceScpt::Start() {
+  inputString = PlayerPrefs::GetString(keys::CoordinateDifferenceGame, "");
+  Urlimage1 = PlayerPrefs::GetString(keys::Iamge1Difference);
+  Urlimage2 = PlayerPrefs::GetString(keys::Iamge2Difference);
+  elapsedTime = 0;
+  isTimerRunning = true;
+  StartCoroutine(LoadImage(Urlimage1, Image1));
+  StartCoroutine(LoadImage(Urlimage2, Image2));
+  PlaceSpots();
+  if (hintsLeft) hintsLeft->text = std::to_string(hint);
+}
+
+Task DifferanceScpt::LoadImage(std::string url, Ref<RawImage> target) {
+  auto req = WebRequestTexture::GetTexture(url);
+  req->Send();
+  co_await WaitDone(req);
+  auto texture = DownloadHandlerTexture::GetContent(*req);
+  if (!texture) {
+    Log::Error("Failed to download image: " + req->error());
+    co_return;
+  }
+  if (target) {
+    target->texture = texture;
+    target->color = Color::white();
+  }
+  Log::Info("image updated");
+}
+
+void DifferanceScpt::PlaceSpots() {
+  stringArray = content::SplitList(inputString, "|");
+  const SpotPoints points = ParseSpotPoints(inputString, pictureExtent);
+  for (const std::string& p : points.problems) Log::Warning(p);
+  if (!points.fiveParts) return;
+  for (std::size_t n = 0; n < points.at.size(); ++n) {
+    if (!points.at[n] || !Left[n]) continue;
+    if (auto* rt = Left[n]->GetComponent<RectTransform>()) rt->anchoredPosition = *points.at[n];
+  }
+  // The twins follow, also where the left spot kept its scene place.
+  for (std::size_t n = 0; n < Left.size(); ++n) {
+    if (!Left[n] || !Right[n]) continue;
+    auto* from = Left[n]->GetComponent<RectTransform>();
+    auto* to = Right[n]->GetComponent<RectTransform>();
+    if (from && to) to->anchoredPosition = from->anchoredPosition;
+  }
+}
+
+void DifferanceScpt::Update() {
+  if (isTimerRunning) {
+    elapsedTime += Time::deltaTime;
+    if (timerText) timerText->text = ClockText(elapsedTime);
+  }
+  if (hint <= 0 && !hideScheduled_) {
+    hideScheduled_ = true;
+    Invoke("hideHint", 2.0f, [this] {
+      if (HintBtn) HintBtn->SetActive(false);
+    });
+  }
+}
+
+void DifferanceScpt::NextStep() {
+  ++Ind;
+  if (Ind == 5) {
+    StopTimer();
+    if (FPanel) FPanel->SetActive(true);
+  }
+}
+
+void DifferanceScpt::Hint() {
+  if (buttons.empty() || hint <= 0) return;
+  if (Button* first = buttons.front())
+    if (auto* blink = first->GetComponent<ImageFlicker>()) blink->StartFlickering();
+  --hint;
+  if (hintsLeft) hintsLeft->text = std::to_string(std::max(hint, 0));
+}
+
+void DifferanceScpt::RemoveButton(Button* button) {
+  std::erase_if(buttons, [button](const Ref<Button>& b) { return !b || b.get() == button; });
+}
+
+void DifferanceScpt::falseAudio() { Play("Wrong answer"); }
+
+void DifferanceScpt::StopTimer() { isTimerRunning = false; }
+
+// --- end panel and done mark ---------------------------------------------------------
+
+void FinalDifference::OnEnable() {
+  Play("happy-kids", 0.75f, 1.0f);
+  if (timetext && _manager && _manager->timerText) timetext->text = _manager->timerText->text;
+}
+
+SetGameDone::SetGameDone() { Expose("SetLevelDone", [this] { SetLevelDone(); }); }
+
+void SetGameDone::Start() { level = PlayerPrefs::GetString(keys::Urlsave); }
+
+void SetGameDone::SetLevelDone() {
+  MarkDone(level, "SetGameDone");
+  loadscne("DifferenceScene");
+}
+
+void SetGameDone::loadscne(const std::string& scenename) {
+  SceneManager::LoadScene(scenename);
+  if (AudioManager* player = AudioManager::instance()) Destroy(player->gameObject());
+}
+
+}  // namespace lumo::pictures

@@ -1,0 +1,207 @@
+// The four gallery scenes: "CardssScene", "PuzzlejigsawScene",
+// "DifferenceScene" and "ColoringScene". Each is a scrolling grid of big
+// thumbnail buttons filled by its builder, with the done marks, a busy ring
+// while the first pictures come, and (except colouring) a "surprise me" die.
+#include "content/Keys.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UI.h"
+#include "games/pictures/PictureScenes.h"
+#include "games/pictures/gallery/Galleries.h"
+#include "games/pictures/jigsaw/StudentExchange.h"
+#include "games/pictures/loaders/RandomLoaders.h"
+#include "games/pictures/scenes/SceneKit.h"
+#include "shell/common/Sound.h"
+#include "shell/common/Widgets.h"
+#include "shell/scenes/SceneParts.h"
+
+namespace lumo::pictures {
+
+using namespace shell::ui;
+
+namespace {
+
+constexpr Vec2 kCell{380, 285};
+
+// Shows the busy ring while the first pictures come and a friendly line
+// when the gallery stayed empty.
+class GalleryStatus : public Component {
+ public:
+  Ref<GalleryBuilder> builder;
+  Ref<GameObject> busy, empty;
+  void Update() override {
+    if (!builder) return;
+    const bool waiting = !builder->finished() || (builder->spawned() == 0 && builder->pending() > 0);
+    const bool nothing = builder->finished() && !waiting && builder->spawned() == 0;
+    if (busy && busy->activeSelf() != waiting) busy->SetActive(waiting);
+    if (empty && empty->activeSelf() != nothing) empty->SetActive(nothing);
+  }
+  std::string typeName() const override { return "GalleryStatus"; }
+};
+
+// The picture of a button and its two marks, on `holder` (the button itself,
+// or the card button's first child).
+template <class Click>
+Click* DressButton(GameObject& root, GameObject* holder) {
+  auto* click = holder->AddComponent<Click>();
+  GameObject* picture = MakeNode("Picture", holder->transform(), {kCenter, {0, 9}, {338, 224}});
+  auto* thumb = MakeStretched("Thumb", picture->transform())->AddComponent<Image>();
+  thumb->color = Color::Hex(0xF3EEFF);
+  thumb->preserveAspect = true;
+  thumb->raycastTarget = false;
+  Image* done = MakeImage("Done", root.transform(), "pictures/done_badge", {kTopLeft, {34, -30}, {96, 96}});
+  Image* notDone = MakeImage("NotDone", root.transform(), "pictures/not_done_badge", {kTopLeft, {34, -30}, {96, 96}});
+  done->gameObject()->SetActive(false);
+  click->DoneImage = done->gameObject();
+  click->NotDoneImage = notDone->gameObject();
+  return click;
+}
+
+template <class Click>
+Template ButtonTemplate(bool clickOnFirstChild) {
+  return Template("Thumbnail", [clickOnFirstChild](GameObject& root) {
+    RectTransform* rt = RectOf(&root);
+    rt->sizeDelta = kCell;
+    auto* frame = root.AddComponent<Image>();
+    frame->sprite = Art("pictures/thumb_frame", kCell);
+    auto* button = root.AddComponent<Button>();
+    GameObject* holder = &root;
+    if (clickOnFirstChild) holder = MakeStretched("Card", root.transform());
+    Click* click = DressButton<Click>(root, holder);
+    Ref<Click> ref(click);
+    button->onClick.AddListener([ref] {
+      shell::PlaySound("Click_Soft_02", 0.8f);
+      if (ref) ref->GetDataThumbanail();
+    });
+  });
+}
+
+struct GalleryParts {
+  Transform* canvas;
+  Transform* grid;
+};
+
+template <class Builder, class Click>
+Builder* MakeGallery(const std::string& title, bool clickOnFirstChild, GalleryParts* parts) {
+  Transform* c = shell::MakeScreen("pictures/bg_playroom", Color::Hex(0xFFE9B8));
+  shell::MakeHeader(c, title, 1000);
+
+  GameObject* view = MakeNode("Gallery", c, {kCenter, {0, -80}, {1680, 800}});
+  view->AddComponent<RectMask2D>();
+  view->AddComponent<Image>()->color = Color::clear();
+  GameObject* grid = MakeNode("Grid", view->transform(), {kTop, {0, 0}, {1680, 800}, {0.5f, 1}});
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->cellSize = kCell;
+  layout->spacing = {32, 34};
+  layout->padding.top = 24;
+  layout->padding.bottom = 40;
+  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = 4;
+  layout->childAlignment = TextAnchor::UpperCenter;
+  grid->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = grid->GetComponent<RectTransform>();
+  scroll->horizontal = false;
+
+  // The buttons' art is drawn now, not when the first thumbnails arrive.
+  Art("pictures/thumb_frame", kCell);
+  Art("pictures/done_badge", {96, 96});
+  Art("pictures/not_done_badge", {96, 96});
+
+  GameObject* manager = GameObject::Create("Gallery Builder");
+  auto* builder = manager->AddComponent<Builder>();
+  builder->buttonTemplate = ButtonTemplate<Click>(clickOnFirstChild);
+  builder->buttonParent = grid;
+
+  GameObject* busy = MakeBusyRing(c, {kCenter, {0, -60}, {150, 150}});
+  Text* empty = MakeLabel("Empty", c, "لا توجد صور الآن، عُد إلينا بعد قليل.", {kCenter, {0, -60}, {1300, 140}},
+                          Style(60, colors::kInk, kTitleFont));
+  empty->gameObject()->SetActive(false);
+  auto* status = manager->AddComponent<GalleryStatus>();
+  status->builder = builder;
+  status->busy = busy;
+  status->empty = empty->gameObject();
+
+  MakeGoHomeBack(c, "gobackhomeAlaabi");
+  if (parts) *parts = {c, grid->transform()};
+  return builder;
+}
+
+// The die at the top left: a surprise picture from the random loader.
+template <class Loader>
+Loader* MakeSurprise(Transform* c, void (Loader::*go)()) {
+  auto* loader = GameObject::Create("RandomLoader")->AddComponent<Loader>();
+  Ref<Loader> ref(loader);
+  MakeButton("Surprise", c, "pictures/button_dice", {kTopLeft, {110, -105}, {150, 150}}, [ref, go] {
+    if (ref) (ref.get()->*go)();
+  });
+  return loader;
+}
+
+// Shows the title of the set the random loader chose, when the panel opens.
+class ShowSetTitle : public Component {
+ public:
+  Ref<Text> label;
+  void OnEnable() override {
+    if (label) label->text = PlayerPrefs::GetString(keys::Data0);
+  }
+  std::string typeName() const override { return "ShowSetTitle"; }
+};
+
+}  // namespace
+
+void BuildCardGallery() {
+  GalleryParts parts{};
+  MakeGallery<GetCardThumbnails, GetDataCardThumbnails>("بطاقات الذاكرة", true, &parts);
+  auto* loader = MakeSurprise<GetDataJsonCardGame>(parts.canvas, &GetDataJsonCardGame::GetDataTrainGame);
+  GameObject* panel = nullptr;
+  GameObject* popup = MakePopup("StartCardGamePanel", parts.canvas, {1000, 640}, &panel, false, "ui/panel");
+  Text* title = MakePanelTitle(panel->transform(), "", -120, 70);
+  popup->AddComponent<ShowSetTitle>()->label = title;
+  MakeImage("Cards", panel->transform(), "pictures/icon_cards", {kCenter, {0, 0}, {220, 220}});
+  Ref<GetDataJsonCardGame> ref(loader);
+  MakePillButton("Play", panel->transform(), "green", "هيّا نلعب", {kBottom, {0, 120}, {460, 150}}, [ref] {
+    if (ref) ref->LoadCardGame();
+  });
+  Ref<GameObject> pop(popup);
+  MakeButton("Close", panel->transform(), "ui/button_close", {kTopRight, {-50, -50}, {120, 120}}, [pop] {
+    if (pop) pop->SetActive(false);
+  });
+  loader->StartCardGamePanel = popup;
+}
+
+void BuildPuzzleGallery() {
+  GalleryParts parts{};
+  MakeGallery<GetPuzzleThumbnails, GetDataPuzzleThumbnails>("تركيب الصور", false, &parts);
+  MakeSurprise<GetDataJsonPuzzle>(parts.canvas, &GetDataJsonPuzzle::GetDataTrainGame);
+
+  // The picture a teacher chose, when the student exchange brings one.
+  auto* exchange = GameObject::Create("StudentExchange")->AddComponent<GetStudentPuzzle>();
+  Ref<GetStudentPuzzle> ex(exchange);
+  Button* teacher = MakePillButton("TeacherPicture", parts.canvas, "orange", "صورة من معلّمتي",
+                                   {kBottom, {0, 70}, {560, 130}}, [ex] {
+                                     if (!ex || !ex->StorePicture()) return;
+                                     const std::string scene = GetDataPuzzleThumbnails::SceneFor(
+                                         PlayerPrefs::GetInt(keys::Androidversion, 0));
+                                     if (!scene.empty()) SceneManager::LoadScene(scene);
+                                   });
+  teacher->gameObject()->SetActive(false);
+  Ref<GameObject> t(teacher->gameObject());
+  exchange->onPicture.AddListener([t] {
+    if (t) t->SetActive(true);
+  });
+}
+
+void BuildDifferenceGallery() {
+  GalleryParts parts{};
+  MakeGallery<GetDiffernceThumbnails, GetDataDiffernceThumbnails>("ابحث عن الفروق", false, &parts);
+  MakeSurprise<Getjsondatadiference>(parts.canvas, &Getjsondatadiference::GetGameData);
+}
+
+void BuildDrawingGallery() {
+  MakeGallery<GetDrawingThumbnails, GetDataDrawingThumbnails>("التلوين", false, nullptr);
+}
+
+}  // namespace lumo::pictures

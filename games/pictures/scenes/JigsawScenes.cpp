@@ -1,0 +1,189 @@
+// The jigsaw scenes. "PuzzleGame": pieces with tabs, all sixteen waiting in
+// the tray beside the board. "PuzzleGameSquare" (older devices): square
+// pieces, and a tray that shows three at a time with arrows and a slider.
+//
+// The scene works in world units of 50 reference pixels (camera half height
+// 10.8), so the snap circle of 1.5 units is 75 pixels around a piece.
+#include <algorithm>
+
+#include "content/Keys.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
+#include "games/pictures/PictureScenes.h"
+#include "games/pictures/jigsaw/Jigsaw.h"
+#include "games/pictures/scenes/PicturePanels.h"
+#include "games/pictures/scenes/SceneKit.h"
+#include "shell/common/Widgets.h"
+#include "shell/scenes/SceneParts.h"
+
+namespace lumo::pictures {
+
+using namespace shell::ui;
+
+namespace {
+
+constexpr float kCameraHalfHeight = 10.8f;
+// The board's picture area in reference pixels and one cell of it.
+constexpr Vec2 kBoardCenter{-410, -50};
+constexpr Vec2 kPicture{920, 517.5f};
+constexpr Vec2 kCell{kPicture.x / 4, kPicture.y / 4};
+// A piece's own size is the board cell seen at the drag scale.
+constexpr float kDrag = PazzlePieceKids::kDragScale;
+constexpr Vec2 kPieceCell{kCell.x / kDrag, kCell.y / kDrag};
+
+}  // namespace
+
+void BuildPuzzleGame(bool square) {
+  GameObject* camera = MakeCamera(Color::Hex(0x22C7B8));
+  camera->GetComponent<Camera>()->orthographicSize = kCameraHalfHeight;
+  shell::ui::EnsureSoundPlayer();
+  GameObject* canvasObject = MakeCanvas("Canvas");
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = camera->GetComponent<Camera>();
+  Transform* c = canvasObject->transform();
+  MakeBackground(c, "pictures/bg_table");
+
+  auto cutter = std::make_shared<const PieceCutter>(square ? PieceStyle::Square : PieceStyle::Tabs,
+                                                    static_cast<uint32_t>(Random::Range(1, 1 << 30)));
+  GameObject* managerObject = GameObject::Create("PuzzleManager");
+  auto* manager = managerObject->AddComponent<PuzzleGameManager>();
+  auto* word = managerObject->AddComponent<AudioSource>();
+  word->playOnAwake = false;
+  manager->wordSource = word;
+  managerObject->AddComponent<SetDonePuzzle>();
+
+  // The board: a faint copy of the picture shows where the pieces go.
+  GameObject* board = MakeNode("Board", c, {kCenter, kBoardCenter, {kPicture.x + 80, kPicture.y + 62}});
+  MakeImage("Frame", board->transform(), "pictures/board", {kCenter, {0, 0}, {kPicture.x + 80, kPicture.y + 62}});
+  GameObject* previewNode = MakeNode("Preview", board->transform(), {kCenter, {0, -2}, kPicture});
+  auto* preview = previewNode->AddComponent<Image>();
+  preview->color = Color(1, 1, 1, 0.28f);
+  preview->raycastTarget = false;
+  manager->images.push_back(preview);
+  GameObject* places = MakeNode("Places", board->transform(), {kCenter, {0, -2}, kPicture});
+  for (int k = 0; k < PuzzleGameManager::kPieces; ++k) {
+    const int row = k / 4, col = k % 4;
+    const Vec2 at{-kPicture.x / 2 + kCell.x * (col + 0.5f), kPicture.y / 2 - kCell.y * (row + 0.5f)};
+    GameObject* slot = MakeNode("Slot" + std::to_string(k + 1), places->transform(), {kCenter, at, kCell});
+    slot->AddComponent<PuzzleSlotKids>()->matchValue = k + 1;
+    // A small target at the centre of the place: the piece's snap circle must reach it.
+    slot->AddComponent<CircleCollider2D>()->radius = 12;
+  }
+
+  // The tray.
+  const Vec2 trayCenter{square ? 560.0f : 520.0f, square ? 0.0f : -50.0f};
+  const Vec2 traySize = square ? Vec2{420, 680} : Vec2{800, 880};
+  GameObject* trayNode = MakeNode("Tray", c, {kCenter, trayCenter, traySize});
+  MakeImage("Box", trayNode->transform(), "pictures/tray", {kCenter, {0, 0}, traySize});
+  GameObject* pieces = MakeNode("Pieces", trayNode->transform(), {kCenter, {0, 0}, traySize});
+
+  // Tray places: a 4 x 4 grid in shuffled order, or the three selectors.
+  std::vector<Vec2> spots;
+  const float trayScale = square ? kDrag : 0.46f;
+  if (square) {
+    for (int i = 0; i < PuzzleGameManager::kPieces; ++i) spots.push_back({0, 0});
+  } else {
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k) spots.push_back({-285.0f + 190.0f * k, 315.0f - 205.0f * r});
+    for (int i = static_cast<int>(spots.size()) - 1; i > 0; --i) std::swap(spots[i], spots[Random::Range(0, i + 1)]);
+  }
+
+  ObjectNavigator* navigator = nullptr;
+  if (square) {
+    navigator = trayNode->AddComponent<ObjectNavigator>();
+    for (int s = 0; s < 3; ++s) {
+      GameObject* sel = MakeNode("Selector" + std::to_string(s + 1), pieces->transform(),
+                                 {kCenter, {0, 200.0f - 200.0f * s}, {10, 10}});
+      (s == 0 ? navigator->selector1 : s == 1 ? navigator->selector2 : navigator->selector3) = sel;
+    }
+    manager->tray = navigator;
+  }
+
+  // Pieces in the hand and on the board go here: above the board and the
+  // tray, below the clock, the loading cover and the result panel.
+  GameObject* hand = MakeStretched("Hand", c);
+
+  const float s = std::min(kPieceCell.x, kPieceCell.y);
+  const float f = cutter->marginFraction();
+  const Vec2 pieceSize{kPieceCell.x + 2 * f * s, kPieceCell.y + 2 * f * s};
+  // The order the pieces are offered in: shuffled for the tray of three too.
+  std::vector<int> order(PuzzleGameManager::kPieces);
+  for (int i = 0; i < PuzzleGameManager::kPieces; ++i) order[i] = i;
+  for (int i = PuzzleGameManager::kPieces - 1; i > 0; --i) std::swap(order[i], order[Random::Range(0, i + 1)]);
+  for (int i = 0; i < PuzzleGameManager::kPieces; ++i) {
+    const int k = order[static_cast<std::size_t>(i)];
+    GameObject* go = MakeNode("Piece" + std::to_string(k + 1), pieces->transform(), {kCenter, spots[i], pieceSize});
+    go->transform()->localScale = {trayScale, trayScale, trayScale};
+    // First child: the glow that shows once the piece is in.
+    Image* glow = MakeImage("Glow", go->transform(), "effects/glow", {kCenter, {0, 0}, pieceSize * 1.1f});
+    glow->gameObject()->SetActive(false);
+    Image* shade = MakeColor("Shadow", go->transform(), {kCenter, {14, -18}, pieceSize}, Color(0.1f, 0.06f, 0.2f, 0.35f));
+    shade->raycastTarget = false;
+    shade->gameObject()->SetActive(false);
+    Image* picture = MakeColor("Picture", go->transform(), {kCenter, {0, 0}, pieceSize}, Color::white());
+    // Until the picture arrives, a piece is a soft blank tile a child can still see.
+    picture->color = Color::Hex(0xFFF6E0);
+    auto* cut = go->AddComponent<PieceImage>();
+    cut->index = k;
+    cut->cutter = cutter;
+    cut->targets = {picture, shade};
+    manager->pieceImages.push_back(cut);
+    // The whole piece takes the finger (the picture alone has transparent corners).
+    auto* hit = go->AddComponent<Image>();
+    hit->color = Color::clear();
+    auto* piece = go->AddComponent<PazzlePieceKids>();
+    piece->matchValue = k + 1;
+    piece->parento = pieces;
+    piece->canvss = hand;
+    piece->Offset = {0, 0.4f, 0};
+    piece->manager = manager;
+    piece->shadow = shade->gameObject();
+    if (navigator) navigator->objects.push_back(go);
+  }
+
+  if (square) {
+    Ref<ObjectNavigator> nav(navigator);
+    // Beside the tray: up and down, and the slider under it.
+    MakeButton("Up", trayNode->transform(), "ui/button_arrow_left", {kLeft, {-90, 130}, {140, 140}},
+               [nav] {
+                 if (nav) nav->OnPreviousButton();
+               })
+        ->transform()
+        ->localEulerAngles = {0, 0, -90};
+    MakeButton("Down", trayNode->transform(), "ui/button_arrow_right", {kLeft, {-90, -130}, {140, 140}},
+               [nav] {
+                 if (nav) nav->OnNextButton();
+               })
+        ->transform()
+        ->localEulerAngles = {0, 0, -90};
+    Slider* slider = MakeSlider("TraySlider", trayNode->transform(), {kBottom, {0, -70}, {380, 56}});
+    navigator->navigationSlider = slider;
+  }
+
+  // Along the top: the clock and the way back.
+  manager->GlobalTimer = MakeClock(c, {kTopLeft, {300, -70}, {250, 90}});
+
+  // The loading cover until the game starts.
+  GameObject* cover = MakeStretched("Loading", c);
+  cover->AddComponent<Image>()->color = Color(0.06f, 0.3f, 0.3f, 0.55f);
+  MakeBusyRing(cover->transform(), {kCenter, {0, 40}, {160, 160}});
+  MakeLabel("Label", cover->transform(), "نحضّر الصورة...", {kCenter, {0, -110}, {900, 120}},
+            Style(64, colors::kWhite, kTitleFont, true));
+  manager->Loading = cover;
+
+  GameObject* panel = MakePuzzleResultPanel(c, manager)->gameObject();
+  manager->EndMenu = panel;
+  Ref<SetDonePuzzle> done(managerObject->GetComponent<SetDonePuzzle>());
+  panel->AddComponent<OnShown>()->action = [done] {
+    if (done) done->setPuzzleDone();
+  };
+  MakeGoHomeBack(c, "gobackhomePuzzle");
+  SayOnStart("build-the-picture", 0.6f);
+}
+
+}  // namespace lumo::pictures

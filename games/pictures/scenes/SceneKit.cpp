@@ -1,0 +1,82 @@
+#include "games/pictures/scenes/SceneKit.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
+#include "engine/ui/UI.h"
+#include "games/pictures/common/PictureCommon.h"
+#include "shell/navigation/Navigation.h"
+#include "shell/startup/Startup.h"
+
+namespace lumo::pictures {
+
+using namespace shell::ui;
+
+Transform* MakeWorldScreen(const std::string& background, Color sky, float cameraHalfHeight) {
+  GameObject* camera = MakeCamera(sky);
+  camera->GetComponent<Camera>()->orthographicSize = cameraHalfHeight;
+  EnsureSoundPlayer();
+  GameObject* bg = GameObject::Create("Background");
+  auto* r = bg->AddComponent<SpriteRenderer>();
+  r->sprite = Resources::LoadSprite(background, 1920, 1080, {0.5f, 0.5f}, 1080.0f / (2 * cameraHalfHeight));
+  r->sortingOrder = -100;
+  return MakeCanvas("Canvas")->transform();
+}
+
+void MakeGoHomeBack(Transform* parent, const std::string& operation) {
+  GameObject* nav = GameObject::Create("Navigation");
+  auto* home = nav->AddComponent<shell::GoHome>();
+  Ref<shell::GoHome> h(home);
+  auto leave = [h, operation] {
+    if (!h) return;
+    if (operation == "gobackhomeAlaabi") h->gobackhomeAlaabi();
+    else if (operation == "gobackhomePuzzle") h->gobackhomePuzzle();
+    else if (operation == "gobackhomeCardScene") h->gobackhomeCardScene();
+    else if (operation == "gohomedrwing") h->gohomedrwing();
+    else h->gobackhome();
+  };
+  nav->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
+  MakeButton("Back", parent, "ui/button_back", {kTopRight, {-110, -105}, {150, 150}}, leave);
+}
+
+Text* MakeClock(Transform* parent, const Box& box) {
+  GameObject* node = MakeNode("Clock", parent, box);
+  MakeImage("Face", node->transform(), "pictures/clock", {kLeft, {box.size.y / 2, 0}, {box.size.y, box.size.y}});
+  LabelStyle s = Style(static_cast<int>(box.size.y * 0.62f), colors::kWhite, kTitleFont, true);
+  s.align = TextAnchor::MiddleLeft;
+  return MakeLabel("GlobalTimer", node->transform(), "00:00",
+                   {kLeft, {box.size.y + 12, 0}, {box.size.x - box.size.y - 12, box.size.y}, {0, 0.5f}}, s);
+}
+
+GameObject* MakeBusyRing(Transform* parent, const Box& box) {
+  GameObject* node = MakeNode("Busy", parent, box);
+  MakeImage("Track", node->transform(), "ui/progress_ring_track", {kCenter, {0, 0}, box.size});
+  Image* ring = MakeImage("Ring", node->transform(), "ui/progress_ring", {kCenter, {0, 0}, box.size});
+  ring->type = ImageType::Filled;
+  ring->fillMethod = FillMethod::Radial360;
+  ring->fillOrigin = FillOrigin::Radial360Top;
+  ring->fillAmount = 0;
+  ring->gameObject()->AddComponent<shell::circleloading>();
+  return node;
+}
+
+Text* MakePanelTitle(Transform* panel, const std::string& text, float y, int size) {
+  return MakeLabel("Title", panel, text, {kTop, {0, y}, {1000, static_cast<float>(size) * 1.9f}},
+                   Style(size, colors::kInk, kTitleFont));
+}
+
+void SayOnStart(const std::string& clip, float delay) {
+  struct Say : Component {
+    std::string clip;
+    float delay = 0;
+    void Start() override {
+      Invoke("say", delay, [this] { Play(clip); });
+    }
+    std::string typeName() const override { return "SayOnStart"; }
+  };
+  auto* s = GameObject::Create("Instruction")->AddComponent<Say>();
+  s->clip = clip;
+  s->delay = delay;
+}
+
+}  // namespace lumo::pictures

@@ -1,0 +1,48 @@
+#pragma once
+// Pieces the picture scenes share: the way back, the game clock, the busy
+// ring, a popup title, and a hook that runs when an object is shown.
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "shell/common/Widgets.h"
+
+namespace lumo {
+class Text;
+class Button;
+}  // namespace lumo
+
+namespace lumo::pictures {
+
+// Runs `action` every time its object becomes active (a panel that opens).
+class OnShown : public Component {
+ public:
+  std::function<void()> action;
+  void OnEnable() override {
+    if (action) action();
+  }
+  std::string typeName() const override { return "OnShown"; }
+};
+
+// A screen for a game played with world objects: the camera, the sound
+// player, the background drawn in the world behind everything, and an
+// overlay canvas (no background of its own) for the controls. Returns the canvas.
+Transform* MakeWorldScreen(const std::string& background, Color sky, float cameraHalfHeight = 5.4f);
+
+// A back button at the top right and the device back key, both running one
+// of GoHome's operations (which also clear what a game kept alive).
+void MakeGoHomeBack(Transform* parent, const std::string& operation);
+
+// The clock: an alarm-clock icon and a "00:00" label beside it.
+Text* MakeClock(Transform* parent, const shell::ui::Box& box);
+
+// A busy ring that turns while its object is active.
+GameObject* MakeBusyRing(Transform* parent, const shell::ui::Box& box);
+
+// The title of a popup panel in the app's big rounded letters.
+Text* MakePanelTitle(Transform* panel, const std::string& text, float y, int size = 64);
+
+// Plays a clip of the library when the scene starts (a spoken instruction).
+void SayOnStart(const std::string& clip, float delay);
+
+}  // namespace lumo::pictures

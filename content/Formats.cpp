@@ -78,7 +78,9 @@ std::vector<std::string> SplitList(std::string_view text, std::string_view separ
 }
 
 std::string TimerText(float seconds) {
-  double t = seconds < 0 ? 0 : seconds;
+  // A clock that is not a number, infinite or negative shows no time at all
+  // (converting it to int would be undefined).
+  double t = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
   int minutes = static_cast<int>(std::floor(std::fmod(t / 60.0, 60.0)));
   int secs = static_cast<int>(std::floor(std::fmod(t, 60.0)));
   return D2(minutes) + ":" + D2(secs);

@@ -30,7 +30,8 @@ inline std::vector<std::string> SplitLetters(std::string_view text) { return Spl
 std::string Trim(std::string_view text);
 
 // Elapsed time as "MM:SS": minutes = whole part of ((t / 60) mod 60), seconds =
-// whole part of (t mod 60), each at least two digits.
+// whole part of (t mod 60), each at least two digits. A negative time, NaN or
+// an infinity shows "00:00".
 std::string TimerText(float seconds);
 
 // The cut rule: empty unless `source` contains both `start` and `end`;

@@ -8,13 +8,18 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libharfbuzz-dev libharfbuzz-bin libfribidi-dev libfreetype-dev
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev sqlite3
-  libcpp-httplib-dev libssl-dev nlohmann-json3-dev
+  libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev nlohmann-json3-dev
+  postgresql libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core librsvg2-bin espeak-ng sox libsox-fmt-base libsox-fmt-mp3 lame ffmpeg
   xvfb xauth curl
 )
 if [[ "${LUMO_BENCH_TOOLS:-0}" == 1 ]]; then
   PACKAGES+=(wrk nginx-light)
+fi
+# fuzz/run.sh: libFuzzer with ASan and UBSan comes with clang.
+if [[ "${LUMO_FUZZ_TOOLS:-0}" == 1 ]]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

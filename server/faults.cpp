@@ -1,11 +1,5 @@
 #include "faults.hpp"
 
-#include <dirent.h>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <stdexcept>
 
@@ -62,73 +56,6 @@ Fault parse_fault(const std::string& key, const nlohmann::json& v) {
   return f;
 }
 
-std::string numeric_host(const sockaddr* sa, socklen_t len, int& port) {
-  char host[NI_MAXHOST];
-  char serv[NI_MAXSERV];
-  if (getnameinfo(sa, len, host, sizeof host, serv, sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
-    port = -1;
-    return {};
-  }
-  port = std::atoi(serv);
-  return host;
-}
-
-// The socket of the connection that carried `req`: the one whose two ends
-// are the request's local and remote address. The HTTP library does not hand
-// its sockets to handlers, but each connection's 4-tuple is unique.
-int find_connection_socket(const httplib::Request& req) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (dir == nullptr) return -1;
-  int found = -1;
-  while (dirent* e = readdir(dir)) {
-    char* end = nullptr;
-    const long fd = std::strtol(e->d_name, &end, 10);
-    if (end == e->d_name || *end != '\0' || fd == dirfd(dir)) continue;
-    struct stat st {};
-    if (fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-    sockaddr_storage peer{};
-    socklen_t peer_len = sizeof peer;
-    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peer_len) != 0) continue;
-    sockaddr_storage local{};
-    socklen_t local_len = sizeof local;
-    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &local_len) != 0) continue;
-    int peer_port = -1;
-    int local_port = -1;
-    const std::string peer_host = numeric_host(reinterpret_cast<sockaddr*>(&peer), peer_len, peer_port);
-    const std::string local_host = numeric_host(reinterpret_cast<sockaddr*>(&local), local_len, local_port);
-    if (peer_port == req.remote_port && local_port == req.local_port && peer_host == req.remote_addr &&
-        local_host == req.local_addr) {
-      found = static_cast<int>(fd);
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
-const char* reason_phrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-  }
-}
-
-bool send_all(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    n -= static_cast<std::size_t>(sent);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string Fault::describe() const {
@@ -166,27 +93,6 @@ const Fault* FaultTable::for_path(const std::string& path) const {
   if (path.empty() || path[0] != '/') return nullptr;
   auto it = by_key_.find(path);
   return it == by_key_.end() ? nullptr : &it->second;
-}
-
-bool drop_connection(const httplib::Request& req) {
-  const int fd = find_connection_socket(req);
-  if (fd < 0) return false;
-  // The library closes the descriptor itself once its own write fails.
-  ::shutdown(fd, SHUT_RDWR);
-  return true;
-}
-
-bool send_truncated(const httplib::Request& req, int status, const std::string& content_type,
-                    const std::string& body, std::size_t keep) {
-  const int fd = find_connection_socket(req);
-  if (fd < 0) return false;
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason_phrase(status) +
-                     "\r\nContent-Type: " + content_type + "\r\nContent-Length: " + std::to_string(body.size()) +
-                     "\r\nConnection: close\r\n\r\n";
-  bool ok = send_all(fd, head.data(), head.size());
-  if (ok && req.method != "HEAD") ok = send_all(fd, body.data(), std::min(keep, body.size()));
-  ::shutdown(fd, SHUT_RDWR);
-  return ok;
 }
 
 }  // namespace lumo::server

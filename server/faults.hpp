@@ -3,8 +3,6 @@
 // well-behaved server.
 #pragma once
 
-#include <httplib.h>
-
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -46,19 +44,5 @@ public:
 private:
   std::map<std::string, Fault> by_key_;
 };
-
-// The connection-level part of a fault: these bypass the HTTP library and
-// work on the client's socket directly, because "close without answering"
-// and "send a body cut short" cannot be said with a normal response.
-//
-// Closes the connection the request came on without sending anything.
-// Returns false when the socket could not be found.
-bool drop_connection(const httplib::Request& req);
-
-// Sends the status line, the headers (with the full Content-Length) and the
-// first `keep` bytes of `body`, then closes the connection. HEAD requests get
-// the headers only.
-bool send_truncated(const httplib::Request& req, int status, const std::string& content_type,
-                    const std::string& body, std::size_t keep);
 
 }  // namespace lumo::server

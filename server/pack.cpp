@@ -81,14 +81,15 @@ void index_tree(const fs::path& canonical_root, const fs::path& dir, const std::
     } else if (!it->is_regular_file(ec)) {
       continue;
     }
-    PackFile f;
     // A link is served through its resolved target, so that it cannot be
     // pointed elsewhere after the check.
-    f.disk_path = is_link ? fs::canonical(p, ec) : p;
-    f.size = fs::file_size(f.disk_path, ec);
+    const fs::path disk_path = is_link ? fs::canonical(p, ec) : p;
+    const std::uintmax_t size = fs::file_size(disk_path, ec);
     if (ec) throw PackError(p, "cannot be read: " + ec.message());
+    PackFile& f = out[prefix + rel.generic_string()];
+    f.disk_path = disk_path;
+    f.size = size;
     f.content_type = content_type_for(p);
-    out.emplace(prefix + rel.generic_string(), std::move(f));
   }
 }
 
@@ -178,23 +179,18 @@ const PackFile* ContentPack::site(const std::string& url_path) const {
 }
 
 std::shared_ptr<const std::string> ContentPack::contents(const PackFile& file) const {
-  const std::string key = file.disk_path.string();
-  {
-    std::lock_guard<std::mutex> lock(cache_mutex_);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  }
+  if (auto data = file.loaded.load()) return data;
   std::shared_ptr<const std::string> data;
   try {
     data = std::make_shared<const std::string>(read_file(file.disk_path));
   } catch (const PackError&) {
     return nullptr;
   }
-  if (data->size() <= kCacheLimit) {
-    std::lock_guard<std::mutex> lock(cache_mutex_);
-    cache_.emplace(key, data);
-  }
+  if (data->size() <= kCacheLimit) file.loaded.store(data);
   return data;
 }
+
+bool ContentPack::is_loaded(const PackFile& file) const { return file.loaded.load() != nullptr; }
 
 std::string content_type_for(const fs::path& name) {
   std::string ext = name.extension().string();

@@ -12,10 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +38,9 @@ struct PackFile {
   std::filesystem::path disk_path;
   std::uintmax_t size = 0;
   std::string content_type;
+  // The contents once read (see ContentPack::contents); read by every
+  // connection thread without a lock of the whole pack.
+  mutable std::atomic<std::shared_ptr<const std::string>> loaded;
 };
 
 class ContentPack {
@@ -61,6 +64,8 @@ public:
   // Contents of an indexed file; cached after the first read. Returns
   // nullptr when the file can no longer be read.
   std::shared_ptr<const std::string> contents(const PackFile& file) const;
+  // True when contents() answers from memory (no disk read).
+  bool is_loaded(const PackFile& file) const;
 
   const std::filesystem::path& root() const { return root_; }
   std::size_t record_count() const { return records_.size(); }
@@ -73,8 +78,6 @@ private:
   FaultTable faults_;
   std::map<std::string, PackFile> media_;  // by "/media/..." path
   std::map<std::string, PackFile> site_;   // by "/..." path
-  mutable std::mutex cache_mutex_;
-  mutable std::map<std::string, std::shared_ptr<const std::string>> cache_;
 };
 
 // The content type the server sends for a file name.

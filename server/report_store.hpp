@@ -1,17 +1,21 @@
-// The server's SQLite file: the player-id counter and the performance reports.
-// One connection, serialised by a mutex; every value from a request is bound
-// as a statement parameter.
+// What the server keeps: the player-id sequence and the performance
+// reports. One interface, two backends: an SQLite file (the default, for one
+// server on one machine) and PostgreSQL (for several stateless server
+// processes on one database). Every value from a request is bound as a
+// statement parameter.
+//
+// Writes are committed in groups: the requests that arrive while one commit
+// is being made share the next one, and each request is answered only once
+// its commit is durable.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace lumo::server {
 
@@ -24,43 +28,52 @@ inline constexpr std::array<const char*, 13> kReportFields = {
     "data0", "data1", "data2", "data3", "data4", "data5", "data6",
     "data7", "data8", "data9", "_token", "code", "student_id"};
 
+using ReportFields = std::array<std::string, 13>;  // by kReportFields
+
 struct StoredReport {
   std::int64_t id = 0;
   std::string received_at;  // UTC, ISO 8601 with milliseconds
   std::string remote_addr;
-  std::array<std::string, 13> fields;  // by kReportFields
+  ReportFields fields;
 
   const std::string& field(const std::string& name) const;
 };
 
 class ReportStore {
 public:
-  // Opens (or creates) the store. Throws StoreError naming the file when it
-  // cannot be opened or is not this server's database.
-  explicit ReportStore(const std::string& path);
-  ~ReportStore();
-  ReportStore(const ReportStore&) = delete;
-  ReportStore& operator=(const ReportStore&) = delete;
+  virtual ~ReportStore() = default;
 
-  // Hands out the next player id; ids are never reused, also across restarts.
-  std::int32_t next_player_id(const std::string& os, const std::string& remote_addr);
+  // Hands out the next player id; ids are never reused, also across restarts
+  // and between server processes sharing a database.
+  virtual std::int32_t next_player_id(const std::string& os, const std::string& remote_addr) = 0;
 
-  // Stores one report; returns its row id.
-  std::int64_t save_report(const std::array<std::string, 13>& fields, const std::string& remote_addr);
+  // Stores one report once it is durable; returns its id.
+  virtual std::int64_t save_report(const ReportFields& fields, const std::string& remote_addr) = 0;
 
   // Reports, newest first (or oldest first), optionally of one student id.
-  std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id = {},
-                                    int limit = 5000) const;
+  virtual std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id = {},
+                                            int limit = 5000) = 0;
 
-  const std::string& path() const { return path_; }
-
-private:
-  void exec(const char* sql);
-
-  std::string path_;
-  sqlite3* db_ = nullptr;
-  mutable std::mutex mutex_;
+  // Where the store is, for the start-up line (never a password).
+  virtual std::string describe() const = 0;
 };
+
+// `where` is an SQLite file path, or a "postgresql://" (or "postgres://")
+// connection URL. Throws StoreError naming the store when it cannot be
+// opened or is not this server's database.
+std::unique_ptr<ReportStore> open_report_store(const std::string& where);
+
+bool is_postgres_url(const std::string& where);
+
+std::unique_ptr<ReportStore> open_sqlite_store(const std::string& path);
+std::unique_ptr<ReportStore> open_postgres_store(const std::string& url);
+
+// The report table's field columns, "data0, data1, ..., student_id", with
+// `each` after every name (a column type, in a table definition).
+std::string report_columns(const char* each = "");
+// "P1, P2, ..., Pn": the placeholders of a statement with n parameters,
+// `prefix` being "?" (SQLite) or "$" (PostgreSQL).
+std::string placeholders(const char* prefix, int n);
 
 // Current time as "2024-05-01T12:34:56.789Z".
 std::string utc_timestamp();

@@ -9,11 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text_util.hpp"
+
 namespace lumo::server {
 
 namespace {
 
-std::string escape_html(const std::string& s) {
+// Stored text as HTML text: markup escaped, broken UTF-8 shown as U+FFFD.
+std::string escape_html(const std::string& raw) {
+  const std::string s = valid_utf8(raw);
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -120,19 +124,28 @@ ReadableReport read_report(const StoredReport& r) {
   auto f = [&](int i) -> const std::string& { return r.fields[static_cast<std::size_t>(i)]; };
   ReadableReport out;
   out.stars = stars_of(f(9));
-  // Game status records (mole game) carry JSON in data0.
+  // Game status records (mole game) carry JSON in data0. What a stored
+  // document holds is outside input: a member of another type than the
+  // page expects is shown as the JSON text it is.
   if (!f(0).empty() && f(0)[0] == '{') {
-    nlohmann::json doc = nlohmann::json::parse(f(0), nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(f(0), nullptr, false);
     if (doc.is_object()) {
-      out.game = doc.value("game_code", std::string());
-      if (doc.contains("answers") && doc["answers"].is_array()) {
-        for (const auto& a : doc["answers"]) {
-          if (!out.answers.empty()) out.answers += ",";
-          out.answers += a.is_string() ? a.get<std::string>() : a.dump();
+      auto text_of = [](const nlohmann::json& v) {
+        return v.is_string() ? v.get<std::string>() : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      };
+      if (auto it = doc.find("game_code"); it != doc.end() && !it->is_null()) out.game = text_of(*it);
+      if (auto it = doc.find("answers"); it != doc.end()) {
+        if (it->is_array()) {
+          for (const auto& a : *it) {
+            if (!out.answers.empty()) out.answers += ",";
+            out.answers += text_of(a);
+          }
+        } else {
+          out.answers = text_of(*it);
         }
       }
-      if (doc.contains("time_period")) out.time_used = doc["time_period"].dump() + " s";
-      if (doc.contains("result")) out.count = doc["result"].dump();
+      if (auto it = doc.find("time_period"); it != doc.end()) out.time_used = text_of(*it) + " s";
+      if (auto it = doc.find("result"); it != doc.end()) out.count = text_of(*it);
       return out;
     }
   }

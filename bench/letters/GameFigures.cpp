@@ -33,6 +33,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/button/AnswerButton.h"
 #include "games/letters/loader/LetterLoader.h"
 #include "games/letters/tracker/Tracker.h"
 
@@ -143,12 +144,18 @@ int main(int argc, char** argv) {
     wall.push_back(WallMs() - wall0);
   });
   const int frames = static_cast<int>(seconds * 60);
+  // The butterfly answers when it is dropped on a flower, not when tapped.
+  const bool drops = letters::AnswerRowNamed(g->buttons[0]).pattern == letters::AnswerPattern::Dropped;
   for (int f = 0; f < frames && SceneManager::GetActiveScene().name == scene; ++f) {
-    // The finger wanders over the screen; now and then a right letter is tapped.
+    // The finger wanders over the screen; now and then a right letter is
+    // tapped (the shape asked for, in the games that ask for one).
     const float t = static_cast<float>(f) / 60.0f;
     Input::FeedPointerMove({960 + 700 * std::sin(t * 0.7f), 540 + 300 * std::sin(t * 1.3f)});
     std::string none;
-    if (f % 90 == 45 && driver.FindText("ب", none)) driver.RunLine("tap text ب", 0);
+    const auto* target = FindObjectOfType<letters::TargetLetterTracker>();
+    const std::string right = target ? target->trueletr : "ب";
+    if (f % 90 == 45 && driver.FindText(right, none))
+      driver.RunLine(drops ? "drag **/Butterfly \"**/Flower " + right + "\" 0.5" : "tap text " + right, 0);
     driver.RunFrames(1);
   }
   World::Get().RemoveHook(begin);

@@ -2,7 +2,7 @@
 # Requests per second of lumo-content-server next to nginx on this machine's
 # loopback, for the same record answer and the same media file.
 #
-#   bench/server/wrk-vs-nginx.sh [BUILD_DIR]      (default: build-server)
+#   bench/server/wrk-vs-nginx.sh [BUILD_DIR]      (default: build)
 #
 # Needs wrk and nginx: LUMO_BENCH_TOOLS=1 scripts/setup-deps.sh
 # Knobs: DURATION (seconds per run, 8), CONNECTIONS (32), THREADS (2),
@@ -12,7 +12,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-server}
+build=${1:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 server=$build/server/lumo-content-server
 pack=$build/content-pack
@@ -28,25 +28,19 @@ done
 [[ -x $server ]] || { echo "wrk-vs-nginx: no server at $server (build the lumo-content-server target)" >&2; exit 1; }
 [[ -f $pack/records/$code.json && -f $pack/$media ]] || { echo "wrk-vs-nginx: no pack at $pack (build the content-pack target)" >&2; exit 1; }
 
+source "$root/scripts/lib/content-server.sh"
 work=$(mktemp -d)
-server_pid=""
 nginx_pid=""
 cleanup() {
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop_content_server
   [[ -n $nginx_pid ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # Our server, on a free port; its per-request log goes to a file.
-"$server" --pack "$pack" --port 0 --db "$work/bench.db" >"$work/server.out" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$work/server.out" 2>/dev/null && break
-  sleep 0.05
-done
-lumo_port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
-[[ -n $lumo_port ]] || { echo "wrk-vs-nginx: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_content_server "$server" "$pack" "$work"
+lumo_port=${LUMO_SERVER_URL##*:}
 
 # nginx on a free port found the same way (bind, read, release).
 nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

@@ -1,6 +1,7 @@
 #include "engine/remote/RemoteSettings.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -115,7 +116,13 @@ int RemoteSettings::GetInt(const std::string& key, int def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   const Value& v = it->second;
-  if (v.kind == Value::Number) return static_cast<int>(v.n);
+  if (v.kind == Value::Number) {
+    // A number an int cannot hold reads as missing, as an out-of-range text does.
+    if (!(v.n >= static_cast<double>(std::numeric_limits<int>::min()) &&
+          v.n <= static_cast<double>(std::numeric_limits<int>::max())))
+      return def;
+    return static_cast<int>(v.n);
+  }
   if (v.kind == Value::Bool) return v.b ? 1 : 0;
   try {
     std::size_t used = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "content/Formats.h"
 
 namespace lumo::content {
@@ -51,6 +53,10 @@ TEST(Formats, TimerText) {
   EXPECT_EQ(TimerText(67.9f), "01:07");
   EXPECT_EQ(TimerText(599.5f), "09:59");
   EXPECT_EQ(TimerText(3600 + 61), "01:01") << "minutes wrap at 60";
+  for (float odd : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    EXPECT_EQ(TimerText(odd), "00:00") << odd;
+  }
 }
 
 TEST(Formats, CutRule) {

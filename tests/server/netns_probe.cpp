@@ -6,7 +6,8 @@
 //
 //   lumo-netns-probe SERVER PACK DB [KEY]
 //
-// Prints one "CASE STATUS" line per request and "key-in-log yes|no". Exits
+// Prints one "CASE STATUS" line per request (the reports page, then the
+// test endpoints) and "key-in-log yes|no". Exits
 // 77 when the system does not allow a new network namespace.
 #include <arpa/inet.h>
 #include <net/if.h>
@@ -49,10 +50,10 @@ bool set_up_network() {
   return ok;
 }
 
-int status_of(const std::string& host, int port, const httplib::Headers& headers) {
+int status_of(const std::string& host, int port, const httplib::Headers& headers, const char* path = "/reports") {
   httplib::Client cli(host, port);
   cli.set_connection_timeout(5);
-  auto res = cli.Get("/reports", headers);
+  auto res = cli.Get(path, headers);
   return res ? res->status : -1;
 }
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> env;
   if (!key.empty()) env["LUMO_REPORTS_KEY"] = key;
   lumo::test::ServerProcess server;
-  if (!server.start(argv[1], {"--pack", argv[2], "--db", argv[3], "--bind", "0.0.0.0"}, env)) {
+  if (!server.start(argv[1], {"--pack", argv[2], "--db", argv[3], "--bind", "0.0.0.0", "--test-endpoints"}, env)) {
     std::cout << "server-failed " << server.error() << "\n";
     return 1;
   }
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
             << status_of(kOffLoopback, port, {httplib::make_basic_authentication_header("parent", key)}) << "\n";
   std::cout << "remote-bearer-key "
             << status_of(kOffLoopback, port, {{"Authorization", "Bearer " + key}}) << "\n";
+  // The test endpoints hand out what clients sent: this machine only.
+  std::cout << "loopback-test-requests " << status_of("127.0.0.1", port, {}, "/test/requests") << "\n";
+  std::cout << "remote-test-requests " << status_of(kOffLoopback, port, {}, "/test/requests") << "\n";
   server.stop();
   std::cout << "key-in-log " << (!key.empty() && server.log().find(key) != std::string::npos ? "yes" : "no") << "\n";
   return 0;

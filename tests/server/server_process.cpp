@@ -66,6 +66,11 @@ int wait_for(pid_t pid, milliseconds limit) {
 
 }  // namespace
 
+std::string server_binary(const std::string& built) {
+  const char* other = std::getenv("LUMO_TEST_SERVER");
+  return other != nullptr && *other != '\0' ? other : built;
+}
+
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lumo-test-XXXXXX";
@@ -154,6 +159,14 @@ int ServerProcess::stop() {
   return code;
 }
 
+void ServerProcess::kill_now() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 std::string ServerProcess::log() const { return log_path_.empty() ? std::string() : slurp(log_path_); }
 
 ExitResult run_to_exit(const std::string& binary, const std::vector<std::string>& args_in,
@@ -209,6 +222,78 @@ std::string raw_exchange(const std::string& host, int port, const std::string& r
   if (fd >= 0) close(fd);
   freeaddrinfo(res);
   return out;
+}
+
+RawConnection::RawConnection(const std::string& host, int port, const std::string& source) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &res) != 0) return;
+  fd_ = socket(res->ai_family, res->ai_socktype, res->ai_protocol);
+  bool ok = fd_ >= 0;
+  if (ok && !source.empty()) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+    ok = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+  }
+  ok = ok && connect(fd_, res->ai_addr, res->ai_addrlen) == 0;
+  freeaddrinfo(res);
+  if (!ok && fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawConnection::send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (fd_ >= 0 && sent < bytes.size()) {
+    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return fd_ >= 0;
+}
+
+std::string RawConnection::receive(milliseconds limit) {
+  const auto until = steady_clock::now() + limit;
+  std::string out;
+  while (fd_ >= 0 && !closed_) {
+    const auto left = duration_cast<milliseconds>(until - steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[16384];
+    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) {
+      closed_ = true;
+      break;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+std::string RawConnection::receive_until(const std::string& needle, milliseconds limit) {
+  const auto until = steady_clock::now() + limit;
+  std::string out;
+  while (!closed_ && out.find(needle) == std::string::npos && steady_clock::now() < until) {
+    out += receive(std::min(milliseconds(50), duration_cast<milliseconds>(until - steady_clock::now()) + milliseconds(1)));
+  }
+  return out;
+}
+
+bool wait_for_log(const ServerProcess& server, const std::string& needle, milliseconds limit) {
+  const auto until = steady_clock::now() + limit;
+  while (server.log().find(needle) == std::string::npos) {
+    if (steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace lumo::test

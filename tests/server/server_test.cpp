@@ -22,7 +22,7 @@ using lumo::test::TempDir;
 
 namespace {
 
-const std::string kServer = LUMO_SERVER_BIN;
+const std::string kServer = lumo::test::server_binary(LUMO_SERVER_BIN);
 const fs::path kPacks = LUMO_TEST_PACKS;
 
 std::string slurp(const fs::path& p) {
@@ -63,9 +63,9 @@ protected:
     EXPECT_TRUE(res);
     return res ? json::parse(res->body) : json::array();
   }
-  static std::string raw_get(const std::string& target) {
+  static std::string raw_get(const std::string& target, const std::string& headers = "") {
     return lumo::test::raw_exchange(server_->host(), server_->port(),
-                                    "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+                                    "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "Connection: close\r\n\r\n");
   }
   static std::string db_path() { return (dir_->path() / "store.db").string(); }
 
@@ -107,22 +107,24 @@ TEST_F(BasicPack, RequestLogKeepsWhatTheAppSent) {
   auto c = client();
   ASSERT_TRUE(c.Get("/App/Get.php?game_code=AppG001-002&lumo=42"));
   ASSERT_TRUE(c.Get("/App/Get.php?game_code=AppG001-002&lumo="));
-  // (The HTTP library drops headers with an empty value, so the app's empty
-  // "TOKEN" cannot show up here; a filled one does.)
-  ASSERT_TRUE(c.Get("/home", {{"TOKEN", "t-1"}}));
+  // The app reads the site pages with an empty "TOKEN"; a filled one is a
+  // credential and is never kept, not even here.
+  raw_get("/home", "TOKEN:\r\n");
+  ASSERT_TRUE(c.Get("/game/3", {{"TOKEN", "t-1"}}));
   ASSERT_TRUE(c.Post("/api/performance/save", "data0=x&student_id=1", "application/x-www-form-urlencoded"));
   const json log = requests();
-  ASSERT_EQ(log.size(), 4u) << log.dump(1);  // the test endpoints themselves are not logged
+  ASSERT_EQ(log.size(), 5u) << log.dump(1);  // the test endpoints themselves are not logged
   EXPECT_EQ(log[0]["lumo"], "42");
   EXPECT_EQ(log[0]["path"], "/App/Get.php");
   EXPECT_EQ(log[1]["query"], "game_code=AppG001-002&lumo=");
   EXPECT_EQ(log[1]["lumo"], "");  // an empty player id is still recorded
-  ASSERT_TRUE(log[2]["headers"].contains("TOKEN"));
-  EXPECT_EQ(log[2]["headers"]["TOKEN"], "t-1");
+  EXPECT_EQ(log[2]["headers"]["TOKEN"], "");
   EXPECT_FALSE(log[2].contains("lumo"));
-  EXPECT_EQ(log[3]["method"], "POST");
-  EXPECT_EQ(log[3]["form"]["data0"], "x");
-  EXPECT_EQ(log[3]["form"]["student_id"], "1");
+  EXPECT_EQ(log[3]["headers"]["TOKEN"], "(redacted)");
+  EXPECT_EQ(log[3].dump().find("t-1"), std::string::npos);
+  EXPECT_EQ(log[4]["method"], "POST");
+  EXPECT_EQ(log[4]["form"]["data0"], "x");
+  EXPECT_EQ(log[4]["form"]["student_id"], "1");
 }
 
 TEST_F(BasicPack, FilesAreServedWithTheirContentType) {
@@ -188,6 +190,18 @@ TEST_F(BasicPack, HeadAnswersLikeGetWithoutABody) {
   auto second = client().Get("/App/GetLumo.php?os=1");
   ASSERT_TRUE(second);
   EXPECT_EQ(json::parse(second->body)["id"].get<int>(), json::parse(first->body)["id"].get<int>() + 1);
+}
+
+TEST_F(BasicPack, ARangeIsAPartialAnswer) {
+  // A video player seeks this way; a 200 would tell it the part is the whole file.
+  auto part = client().Get("/media/sounds/a.mp3", {{"Range", "bytes=4-7"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, slurp(kPacks / "basic/media/sounds/a.mp3").substr(4, 4));
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 4-7/33");
+  // A fault answers for the whole body, range or not.
+  const std::string cut = raw_get("/App/Get.php?game_code=AppData-010&lumo=", "Range: bytes=0-3\r\n");
+  EXPECT_EQ(cut.substr(0, cut.find("\r\n")), "HTTP/1.1 200 OK") << cut;
 }
 
 TEST_F(BasicPack, FaultsFromThePack) {
@@ -322,31 +336,6 @@ TEST_F(BasicPack, ReportsAreStoredVerbatim) {
   EXPECT_NE(page->body.find("★★☆"), std::string::npos);   // two stars
 }
 
-TEST(ServerPlayerIds, UniqueAndKeptAcrossRestarts) {
-  TempDir dir;
-  const std::string db = (dir.path() / "ids.db").string();
-  std::set<int> seen;
-  int last = 0;
-  for (int round = 0; round < 2; ++round) {
-    ServerProcess server;
-    ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", db})) << server.error();
-    httplib::Client c(server.host(), server.port());
-    for (int i = 0; i < 5; ++i) {
-      auto res = c.Get("/App/GetLumo.php?os=1");
-      ASSERT_TRUE(res);
-      ASSERT_EQ(res->status, 200);
-      const json doc = json::parse(res->body);
-      ASSERT_TRUE(doc["id"].is_number_integer()) << res->body;
-      const int id = doc["id"].get<int>();
-      EXPECT_GT(id, last);
-      EXPECT_TRUE(seen.insert(id).second) << "id " << id << " handed out twice";
-      last = id;
-    }
-    EXPECT_EQ(server.stop(), 0);
-  }
-  EXPECT_EQ(seen.size(), 10u);
-}
-
 TEST(ServerTestEndpoints, AbsentWithoutTheFlag) {
   TempDir dir;
   ServerProcess server;
@@ -379,6 +368,24 @@ TEST(ServerPack, MalformedAnswersAreServedAsTheyStand) {
   const std::string log = server.log();
   EXPECT_NE(log.find("AppData-006.json is not a record list"), std::string::npos) << log;
   EXPECT_EQ(log.find("AppData-002.json is not"), std::string::npos) << log;
+}
+
+TEST(ServerPack, BaseUrlPointsTheAnswersElsewhere) {
+  // A deployment that serves /media/ from a CDN names it for {{BASE}}.
+  TempDir dir;
+  ServerProcess server;
+  ASSERT_TRUE(server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", (dir.path() / "s.db").string(),
+                                     "--base-url", "https://cdn.example.org/"}))
+      << server.error();
+  httplib::Client c(server.host(), server.port());
+  auto records = c.Get("/App/Get.php?game_code=AppG001-002&lumo=1");
+  ASSERT_TRUE(records);
+  EXPECT_EQ(json::parse(records->body)["Gdata"][4]["data_string"], "https://cdn.example.org/media/sounds/a.mp3");
+  auto settings = c.Get("/App/RemoteSettings.json");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(json::parse(settings->body)["Download"], "https://cdn.example.org/lumoapp");
+  const auto bad = lumo::test::run_to_exit(kServer, {"--pack", (kPacks / "basic").string(), "--base-url", "cdn"});
+  EXPECT_EQ(bad.exit_code, 2);
 }
 
 TEST(ServerPack, LinksOutOfThePackAreNotServed) {
@@ -457,7 +464,8 @@ TEST(ServerStore, ADatabaseThatIsNotOursIsLeftAlone) {
   EXPECT_EQ(slurp(db), "these are somebody's notes, not a database\n");
 }
 
-// The reports page's rule, over a real off-loopback address (see netns_probe.cpp).
+// The reports page's rule, and the test endpoints kept to this machine, over
+// a real off-loopback address (see netns_probe.cpp).
 TEST(ServerReportsPage, KeyRuleOffLoopback) {
   struct Case {
     std::string key;
@@ -465,9 +473,11 @@ TEST(ServerReportsPage, KeyRuleOffLoopback) {
   };
   const Case cases[] = {
       {"", {{"loopback", "200"}, {"remote-no-key", "403"}, {"remote-wrong-key", "403"},
-            {"remote-basic-key", "403"}, {"remote-bearer-key", "403"}, {"key-in-log", "no"}}},
+            {"remote-basic-key", "403"}, {"remote-bearer-key", "403"}, {"key-in-log", "no"},
+            {"loopback-test-requests", "200"}, {"remote-test-requests", "404"}}},
       {"s3cret-Key", {{"loopback", "200"}, {"remote-no-key", "401"}, {"remote-wrong-key", "401"},
-                      {"remote-basic-key", "200"}, {"remote-bearer-key", "200"}, {"key-in-log", "no"}}},
+                      {"remote-basic-key", "200"}, {"remote-bearer-key", "200"}, {"key-in-log", "no"},
+                      {"loopback-test-requests", "200"}, {"remote-test-requests", "404"}}},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -77,6 +77,14 @@ AnswerButton* Add(GameObject& go) {
 
 std::span<const AnswerRow> AnswerRows() { return kAnswerRows; }
 
+std::string LetterClip(std::string_view shape) {
+  // The joining stroke (tatweel, U+0640) only shows where the letter joins.
+  constexpr std::string_view kTatweel = "\xD9\x80";
+  std::string out(shape);
+  for (std::size_t at = out.find(kTatweel); at != std::string::npos; at = out.find(kTatweel, at)) out.erase(at, kTatweel.size());
+  return content::Trim(out);
+}
+
 const AnswerRow& AnswerRowNamed(std::string_view name) {
   for (const AnswerRow& r : kAnswerRows)
     if (name == r.name) return r;
@@ -215,11 +223,11 @@ void AnswerButton::BatchTap(bool isRight) {
     if (auto* butter = dynamic_cast<ArabicCharacterButter*>(tracker())) butter->hidelettre();
     nonintercatbtn();
     if (isRight) {
-      shell::PlaySound(pStin);
+      shell::PlaySound(LetterClip(pStin));
       shell::PlaySound("True answer");
       Show(happyStar, true);
       Record(true);
-      shell::PlaySound(pStin);
+      shell::PlaySound(LetterClip(pStin));
     } else {
       shell::PlaySound("Wrong answer");
       Show(MadStar, true);
@@ -255,6 +263,7 @@ void AnswerButton::True() {
   if (!row_.keepsBody) Show(Spider, false);
   if (row_.destroyRight > 0) Invoke("Destroy", row_.destroyRight);
   Show(Effect, true);
+  AnswerPlayed(true);
 }
 
 void AnswerButton::False() {
@@ -267,6 +276,7 @@ void AnswerButton::False() {
   if (!row_.keepsBody) Show(Spider, false);
   if (row_.destroyWrong > 0) Invoke("Destroy", row_.destroyWrong);
   Show(Effect, true);
+  AnswerPlayed(false);
 }
 
 void AnswerButton::Destroy() {
@@ -291,7 +301,7 @@ void AnswerButton::interactbtn() {
   if (thisbtn && !answered_) thisbtn->interactable = true;
 }
 
-void AnswerButton::playsoundlettre() { shell::PlaySound(pStin); }
+void AnswerButton::playsoundlettre() { shell::PlaySound(LetterClip(pStin)); }
 
 void AnswerButton::GetAudioClip() { StartCoroutine(DownloadLetter()); }
 

@@ -21,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
 #include "games/letters/core/Label.h"
 #include "games/letters/tracker/Tracker.h"
 
@@ -76,6 +77,10 @@ struct AnswerRow {
 std::span<const AnswerRow> AnswerRows();
 const AnswerRow& AnswerRowNamed(std::string_view name);
 
+// The clip that says a letter shown in any of its shapes: the letter's own
+// clip, named by the letter alone ("ـبـ", "بـ" and "ـب" say "ب").
+std::string LetterClip(std::string_view shape);
+
 class AnswerButton : public Component {
  public:
   explicit AnswerButton(const AnswerRow& row);
@@ -126,6 +131,9 @@ class AnswerButton : public Component {
   virtual std::string TakeLetter() const;
   // What the game does on a tap, before the answer (the hero punches, the frog jumps).
   virtual void TapReaction(bool isRight) {}
+  // A stream button's answer has played out (True or False ran): the superman
+  // hero casts light once more at a wrong letter.
+  virtual void AnswerPlayed(bool isRight) {}
   // The rabbit landed on a right tile (the river goes on) or a wrong one (it sinks).
   virtual void LandedRight() {}
   virtual void LandedWrong() {}
@@ -178,11 +186,18 @@ class BtnClickBloon final : public AnswerButtonMember<BtnClickBloon, ArabicChara
 class BtnClickSuperMan final : public AnswerButtonMember<BtnClickSuperMan, ArabicCharacterSuper> {
  public:
   static constexpr const char* kName = "BtnClickSuperMan";
+
+ protected:
+  void TapReaction(bool isRight) override;
+  void AnswerPlayed(bool isRight) override;
 };
 // Every tap makes the witch cast her lightning.
 class BtnClickWitch final : public AnswerButtonMember<BtnClickWitch, ArabicCharacterWitch> {
  public:
   static constexpr const char* kName = "BtnClickWitch";
+
+ protected:
+  void TapReaction(bool isRight) override;
 };
 // The punch-and-cast button of the car hero.
 class BtnClickTrain final : public AnswerButtonMember<BtnClickTrain, ArabicCharacter> {
@@ -229,9 +244,18 @@ class BtnClickBird final : public AnswerButtonMember<BtnClickBird, ArabicCharact
   static constexpr const char* kName = "BtnClickBird";
 };
 // The frog shows its tongue to the hovered letter and jumps after a tap.
-class BtnClickFrogGame final : public AnswerButtonMember<BtnClickFrogGame, ArabicCharacterFrogGame> {
+class BtnClickFrogGame final : public AnswerButtonMember<BtnClickFrogGame, ArabicCharacterFrogGame>,
+                               public IPointerEnterHandler,
+                               public IPointerExitHandler {
  public:
   static constexpr const char* kName = "BtnClickFrogGame";
+  Ref<Component> playerController;  // the frog: "tang1".."tang3", "backtoIdleAfterHover", "Jump"
+  void Awake() override;
+  void OnPointerEnter(PointerEventData& e) override;
+  void OnPointerExit(PointerEventData& e) override;
+
+ protected:
+  void TapReaction(bool isRight) override;
 };
 class BtnClickParrot final : public AnswerButtonMember<BtnClickParrot, ArabicCharacterParrot> {
  public:

@@ -25,7 +25,7 @@ constexpr Vec2 kWindow{0, 0.52f};
 constexpr Vec2 kBand{0, -1.33f};
 
 void BuildCard(GameObject& root, Ref<AudioSource> voice) {
-  auto* card = MakeLetterObject<BtnClickExact>(root, {.hit = {3.1f, 4.1f}, .letterAt = kBand, .letterHeight = 1.0f,
+  auto* card = MakeLetterObject<BtnClickExact>(root, {.looks = {}, .size = {}, .hit = {3.1f, 4.1f}, .letterAt = kBand, .letterHeight = 1.0f,
                                                       .markAt = {1.35f, 1.9f}, .markSize = 1.1f});
   card->Texturestring = picture_sets::kExactTexturestring;
   card->Urlss = picture_sets::kExactUrlss;
@@ -50,7 +50,7 @@ void BuildCard(GameObject& root, Ref<AudioSource> voice) {
   GameObject* plain = MakeSprite("Plain", body, "games/exact_card_plain", kWindow, {2.6f, 2.62f}, 6)->gameObject();
   plain->SetActive(false);
   card->plainFace = plain;
-  card->Effect = MakePuff(&root, {3.4f, 1.8f});
+  card->Effect = MakeShine(&root, 3.8f);
 }
 
 }  // namespace
@@ -67,14 +67,12 @@ void BuildExactPhotoGame() {
   voice->playOnAwake = false;
   tracker->audioSource = voice;
 
-  GameObject* cards = MakeWorldNode("SpiderParents", s.world, {0, -0.45f});
+  Ref<AudioSource> word(voice);
+  GameObject* cards = MakeBatchHolder(s, Template("Card", [word](GameObject& root) { BuildCard(root, word); }));
+  cards->transform()->localPosition = {0, -0.45f, 0};
   cards->AddComponent<getbtnfromchildren>();
   cards->AddComponent<DisableButtons>();
   tracker->spawnParent = cards;
-  s.spawner->fishesParent = cards;
-  s.spawner->seaYRange = 0;
-  Ref<AudioSource> word(voice);
-  s.spawner->fish = Template("Card", [word](GameObject& root) { BuildCard(root, word); });
 }
 
 }  // namespace lumo::letters

@@ -61,7 +61,7 @@ void BuildFish(GameObject& root) {
   trail->sortingOrder = 4;
   fish->trail = trail;
 
-  button->Effect = MakePuff(&root, {2.6f, 1.4f});
+  button->Effect = MakeShine(&root, 2.8f);
 }
 
 AudioManager2* MakeSoundBoard() {

@@ -1,5 +1,7 @@
 #include "games/letters/scenes/GameScene.h"
 
+#include <cmath>
+
 #include "content/Keys.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
@@ -83,6 +85,27 @@ GameObject* MakePuff(GameObject* parent, Vec2 size) {
   return effect;
 }
 
+GameObject* MakeShine(GameObject* parent, float size) {
+  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
+  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {size, size}, 2);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.6f + 1.57f * static_cast<float>(i);
+    MakeSprite("Sparkle", effect, "effects/sparkle", {size * 0.38f * std::cos(a), size * 0.38f * std::sin(a)}, {0.55f, 0.55f}, 21);
+  }
+  effect->SetActive(false);
+  return effect;
+}
+
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  GameObject* holder = MakeWorldNode("SpiderParents", s.world, {0, 0});
+  if (s.spawner) {
+    s.spawner->fishesParent = holder;
+    s.spawner->seaYRange = 0;
+    s.spawner->fish = std::move(letterObject);
+  }
+  return holder;
+}
+
 void GameMusic::Start() {
   if (AudioManager* player = AudioManager::instance())
     if (MusicPlayer* m = player->music()) {
@@ -97,6 +120,43 @@ void GameMusic::OnDestroy() {
 }
 
 namespace {
+
+// The music of a game kept across the loads of its own game scene (see
+// GameSceneLook::keepsAcrossLoads); any other load takes it.
+class KeptAcrossLoads : public Component {
+ public:
+  std::string scene;  // the game scene it belongs to
+  int bornIn = 0;     // the load that made (or last kept) it
+
+  void Awake() override {
+    loaded_ = SceneManager::sceneLoaded().Subscribe([this](const Scene& loaded, LoadSceneMode) {
+      if (loaded.handle == bornIn) return;
+      if (loaded.name == scene) {
+        bornIn = loaded.handle;
+        return;
+      }
+      Destroy(gameObject());
+    });
+  }
+  std::string typeName() const override { return "KeptAcrossLoads"; }
+
+ private:
+  Subscription loaded_;
+};
+
+void KeepAcrossLoads(GameObject* go, const char* scene) {
+  auto* kept = go->AddComponent<KeptAcrossLoads>();
+  kept->scene = scene;
+  kept->bornIn = go->sceneHandle();
+  DontDestroyOnLoad(go);
+}
+
+// The music a game kept from its last round, playing on.
+GameObject* KeptMusicOf(const char* scene) {
+  for (KeptAcrossLoads* k : FindObjectsOfType<KeptAcrossLoads>())
+    if (k->scene == scene && !k->gameObject()->destroyed()) return k->gameObject();
+  return nullptr;
+}
 
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
   MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
@@ -116,9 +176,14 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   }
   MakeCamera(look.sky);
   EnsureSoundPlayer();
-  auto* music = GameObject::Create("GameMusic")->AddComponent<GameMusic>();
-  music->track = look.music;
-  music->volume = look.musicVolume;
+  s.music = look.keepsAcrossLoads ? KeptMusicOf(s.game->scene) : nullptr;
+  if (!s.music) {
+    s.music = GameObject::Create("GameMusic");
+    auto* music = s.music->AddComponent<GameMusic>();
+    music->track = look.music;
+    music->volume = look.musicVolume;
+    if (look.keepsAcrossLoads) KeepAcrossLoads(s.music, s.game->scene);
+  }
 
   s.world = GameObject::Create("World");
   MakeSprite("Background", s.world, look.background, {0, 0}, {19.2f, 10.8f}, -100);
@@ -156,6 +221,8 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   s.panel->timer = s.clock;
   BuildPanelView(root, *s.panel);
   s.tracker->FinalPnl = root;
+  s.panel->Manger = s.spawner->gameObject();
+  s.panel->music = s.music;
   return s;
 }
 

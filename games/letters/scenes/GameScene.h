@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 
 namespace lumo {
 class Text;
@@ -36,6 +37,11 @@ struct GameSceneLook {
   Color sky = Color::Hex(0x8FD8FF);
   const char* music = "Backgroud music1";
   float musicVolume = 0.5f;
+  // The stream games' music plays on when the child plays again: it survives
+  // the load of its own game scene, and any other load takes it. The result
+  // panel's `Manger` and `music` are the spawner and this music, which the
+  // panels that say so destroy before they leave.
+  bool keepsAcrossLoads = false;
 };
 
 struct GameScene {
@@ -49,6 +55,7 @@ struct GameScene {
   Text* right = nullptr;
   Text* wrong = nullptr;
   Text* letter = nullptr;  // the letter of the game (the one chosen on the letter page)
+  GameObject* music = nullptr;  // the object playing the game's music
 };
 
 GameScene MakeGameScene(const char* key, const GameSceneLook& look);
@@ -93,6 +100,16 @@ B* MakeLetterObject(GameObject& root, const LetterObjectLook& look) {
 // A puff of cloud with three sparkles, inactive: the Effect of an object that
 // goes when it is answered.
 GameObject* MakePuff(GameObject* parent, Vec2 size = {2.8f, 1.6f});
+
+// A soft glow with four sparkles round it, inactive: the Effect of an object
+// that stays on screen when it is answered. `size` across, in units.
+GameObject* MakeShine(GameObject* parent, float size = 3.0f);
+
+// The node a batch game's letter objects are made under, "SpiderParents"
+// (where the answer buttons find their batch): the spawner makes
+// `letterObject` there, every object at the node itself (the game places it
+// by its place in the batch). Add the game's batch container to it.
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

@@ -41,7 +41,7 @@ class TileColour : public Component {
 
 void BuildLetter(GameObject& root) {
   // The tile's white face is a little above its middle (centre 90,84 of 180).
-  auto* button = MakeLetterObject<BtnClickPaW>(root, {.hit = {2.0f, 2.0f}, .letterAt = {0, 0.09f}, .letterHeight = 1.3f,
+  auto* button = MakeLetterObject<BtnClickPaW>(root, {.looks = {}, .size = {}, .hit = {2.0f, 2.0f}, .letterAt = {0, 0.09f}, .letterHeight = 1.3f,
                                                       .markAt = {0, 0.2f}, .markSize = 1.4f});
   auto* rise = root.AddComponent<Flyer>();
   rise->button = button;
@@ -82,11 +82,9 @@ void BuildPictureWordGame() {
     if (word) word->PlaySound();
   });
 
-  GameObject* letters = MakeWorldNode("SpiderParents", s.world, {0, -3.25f});
+  GameObject* letters = MakeBatchHolder(s, Template("Letter", BuildLetter));
+  letters->transform()->localPosition = {0, -3.25f, 0};
   letters->AddComponent<getbtnfromchildrenPaw>();
-  s.spawner->fishesParent = letters;
-  s.spawner->seaYRange = 0;
-  s.spawner->fish = Template("Letter", BuildLetter);
 }
 
 }  // namespace lumo::letters

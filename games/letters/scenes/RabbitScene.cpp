@@ -43,7 +43,7 @@ void BuildTile(GameObject& root, int row) {
   auto* look = root.AddComponent<SpriteRenderer>();  // on the tile itself, so a tap finds it over the water
   look->sprite = Resources::LoadSprite("games/rabbit_log", 190, 160);
   look->sortingOrder = 5;
-  auto* button = MakeLetterObject<BtnClickRabbit>(root, {.hit = {1.6f, 1.2f}, .letterAt = {0, 0.04f}, .letterHeight = 0.95f,
+  auto* button = MakeLetterObject<BtnClickRabbit>(root, {.looks = {}, .size = {}, .hit = {1.6f, 1.2f}, .letterAt = {0, 0.04f}, .letterHeight = 0.95f,
                                                          .markAt = {0.75f, 0.65f}, .markSize = 0.85f});
   button->Line_ = row;
   // The tile's area is a trigger: the rabbit lands in it.

@@ -1,0 +1,197 @@
+// The SQLite backend: one file, in WAL mode so that the reports page reads
+// while reports arrive. The writer connection belongs to the group-commit
+// thread; readers have a connection of their own.
+#include <sqlite3.h>
+
+#include <limits>
+#include <mutex>
+
+#include "group_commit.hpp"
+#include "report_store.hpp"
+
+namespace lumo::server {
+
+namespace {
+
+class Statement {
+public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      throw StoreError(std::string("cannot prepare statement: ") + sqlite3_errmsg(db));
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void bind(int index, const std::string& text) {
+    if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+      throw StoreError(std::string("cannot bind value: ") + sqlite3_errmsg(db_));
+    }
+  }
+  void bind(int index, std::int64_t n) { sqlite3_bind_int64(stmt_, index, n); }
+
+  // SQLITE_ROW or SQLITE_DONE; anything else throws.
+  int step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw StoreError(std::string("query failed: ") + sqlite3_errmsg(db_));
+    return rc;
+  }
+  void reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  std::string text(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
+  }
+  std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string schema() {
+  return "CREATE TABLE IF NOT EXISTS players (\n"
+         "  id          INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+         "  issued_at   TEXT NOT NULL,\n"
+         "  os          TEXT NOT NULL DEFAULT '',\n"
+         "  remote_addr TEXT NOT NULL DEFAULT ''\n"
+         ");\n"
+         "CREATE TABLE IF NOT EXISTS reports (\n"
+         "  id          INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+         "  received_at TEXT NOT NULL,\n"
+         "  remote_addr TEXT NOT NULL DEFAULT '',\n  " +
+         report_columns(" TEXT NOT NULL") +
+         "\n);\n"
+         "CREATE INDEX IF NOT EXISTS reports_by_student ON reports (student_id, id);\n";
+}
+
+void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string why = err != nullptr ? err : sqlite3_errmsg(db);
+    sqlite3_free(err);
+    throw StoreError(why);
+  }
+}
+
+sqlite3* open_connection(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    const std::string why = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw StoreError(path + ": cannot open the database: " + why);
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
+class SqliteStore final : public GroupCommitStore {
+public:
+  explicit SqliteStore(const std::string& path) : path_(path) {
+    writer_ = open_connection(path);
+    try {
+      exec(writer_, "PRAGMA journal_mode=WAL;");
+      // Every commit is on disk before its requests are answered.
+      exec(writer_, "PRAGMA synchronous=FULL;");
+      exec(writer_, schema().c_str());
+      reader_ = open_connection(path);
+      add_player_ = std::make_unique<Statement>(writer_,
+                                                "INSERT INTO players (issued_at, os, remote_addr) VALUES (?1, ?2, ?3)");
+      const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
+                                     ") VALUES (" + placeholders("?", 15) + ")";
+      add_report_ = std::make_unique<Statement>(writer_, add_report.c_str());
+    } catch (const StoreError& e) {
+      close_all();
+      throw StoreError(path + ": " + e.what());
+    }
+    start(1024);
+  }
+
+  ~SqliteStore() override {
+    stop();
+    close_all();
+  }
+
+  std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id,
+                                    int limit) override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + " FROM reports";
+    if (student_id) sql += " WHERE student_id = ?1";
+    sql += newest_first ? " ORDER BY id DESC" : " ORDER BY id ASC";
+    sql += " LIMIT " + std::to_string(limit);
+    Statement st(reader_, sql.c_str());
+    if (student_id) st.bind(1, *student_id);
+    std::vector<StoredReport> out;
+    while (st.step() == SQLITE_ROW) {
+      StoredReport r;
+      r.id = st.integer(0);
+      r.received_at = st.text(1);
+      r.remote_addr = st.text(2);
+      for (int i = 0; i < 13; ++i) r.fields[static_cast<std::size_t>(i)] = st.text(3 + i);
+      out.push_back(std::move(r));
+    }
+    return out;
+  }
+
+  std::string describe() const override { return path_; }
+
+private:
+  void commit(const std::vector<WriteJob*>& batch) override {
+    exec(writer_, "BEGIN IMMEDIATE");
+    try {
+      for (WriteJob* job : batch) {
+        if (job->kind == WriteJob::Kind::player) {
+          Statement& st = *add_player_;
+          st.reset();
+          st.bind(1, job->at);
+          st.bind(2, *job->os);
+          st.bind(3, job->remote_addr);
+          st.step();
+          job->id = sqlite3_last_insert_rowid(writer_);
+          // The app reads the id as a 32-bit signed integer.
+          if (job->id <= 0 || job->id > std::numeric_limits<std::int32_t>::max()) {
+            job->error = "player ids are used up (next would be " + std::to_string(job->id) + ")";
+          }
+        } else {
+          Statement& st = *add_report_;
+          st.reset();
+          st.bind(1, job->at);
+          st.bind(2, job->remote_addr);
+          for (std::size_t i = 0; i < job->fields->size(); ++i) st.bind(static_cast<int>(i) + 3, (*job->fields)[i]);
+          st.step();
+          job->id = sqlite3_last_insert_rowid(writer_);
+        }
+      }
+      exec(writer_, "COMMIT");
+    } catch (const StoreError&) {
+      sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  void close_all() {
+    add_player_.reset();
+    add_report_.reset();
+    sqlite3_close(reader_);
+    sqlite3_close(writer_);
+    reader_ = writer_ = nullptr;
+  }
+
+  std::string path_;
+  sqlite3* writer_ = nullptr;
+  sqlite3* reader_ = nullptr;
+  std::mutex read_mutex_;
+  std::unique_ptr<Statement> add_player_;
+  std::unique_ptr<Statement> add_report_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportStore> open_sqlite_store(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+
+}  // namespace lumo::server

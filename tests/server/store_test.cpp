@@ -1,0 +1,284 @@
+// The server's store, through the server as the app meets it: player ids and
+// reports over real HTTP. ctest runs this suite twice, on an SQLite file and
+// on a PostgreSQL cluster of its own (see CMakeLists.txt).
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "server_process.hpp"
+#include "store_under_test.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using lumo::test::ServerProcess;
+using lumo::test::StoreUnderTest;
+using lumo::test::TempDir;
+
+namespace {
+
+const std::string kServer = lumo::test::server_binary(LUMO_SERVER_BIN);
+const fs::path kBasicPack = fs::path(LUMO_TEST_PACKS) / "basic";
+
+class ServerStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const std::string why = StoreUnderTest::skip_reason(); !why.empty()) GTEST_SKIP() << why;
+    db_ = StoreUnderTest::fresh(dir_);
+  }
+
+  // A server on the store of this test.
+  void start(ServerProcess& server, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--pack", kBasicPack.string(), "--db", db_, "--test-endpoints"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(server.start(kServer, args)) << server.error();
+  }
+
+  static httplib::Client client(const ServerProcess& s) {
+    httplib::Client c(s.host(), s.port());
+    c.set_read_timeout(10);
+    c.set_connection_timeout(5);
+    return c;
+  }
+
+  // The id of a GetLumo answer, or -1 when there was no 200 answer.
+  static int player_id(httplib::Client& c) {
+    auto res = c.Get("/App/GetLumo.php?os=1");
+    if (!res || res->status != 200) return -1;
+    const json doc = json::parse(res->body, nullptr, false);
+    return doc.is_object() && doc["id"].is_number_integer() ? doc["id"].get<int>() : -1;
+  }
+
+  static json stored_reports(const ServerProcess& s) {
+    auto res = client(s).Get("/test/reports");
+    EXPECT_TRUE(res);
+    if (!res) return json::array();
+    EXPECT_EQ(res->status, 200) << res->body;
+    return json::parse(res->body, nullptr, false);
+  }
+
+  static httplib::Params report(const std::string& data1, const std::string& data0 = "999999960") {
+    return {{"data0", data0}, {"data1", data1}, {"data2", "01:07"}, {"data3", "7"},  {"data4", ""},
+            {"data5", ""},    {"data6", ""},    {"data7", ""},      {"data8", ""},   {"data9", "2"},
+            {"_token", "N/A"}, {"code", "POST"}, {"student_id", "1"}};
+  }
+
+  TempDir dir_;
+  std::string db_;
+};
+
+TEST_F(ServerStoreTest, PlayerIdsStayUniqueAcrossRestartsAndCrashes) {
+  std::set<int> seen;
+  int last = 0;
+  for (int round = 0; round < 3; ++round) {
+    ServerProcess server;
+    start(server);
+    auto c = client(server);
+    for (int i = 0; i < 5; ++i) {
+      const int id = player_id(c);
+      ASSERT_GT(id, last) << "round " << round;
+      EXPECT_TRUE(seen.insert(id).second) << "id " << id << " handed out twice";
+      last = id;
+    }
+    if (round == 1) {
+      // Killed while ids are being handed out: every id that was answered
+      // stays used.
+      std::atomic<bool> go{true};
+      std::mutex m;
+      std::vector<int> during;
+      std::thread load([&] {
+        auto lc = client(server);
+        while (go) {
+          const int id = player_id(lc);
+          if (id < 0) break;
+          std::lock_guard<std::mutex> lock(m);
+          during.push_back(id);
+        }
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      server.kill_now();
+      go = false;
+      load.join();
+      EXPECT_FALSE(during.empty());
+      for (int id : during) {
+        EXPECT_TRUE(seen.insert(id).second) << "id " << id << " handed out twice";
+        last = std::max(last, id);
+      }
+    } else {
+      EXPECT_EQ(server.stop(), 0);
+    }
+  }
+}
+
+TEST_F(ServerStoreTest, WritesThatArriveTogetherAreAllStored) {
+  ServerProcess server;
+  start(server);
+  // More writers, each on a connection it keeps, than the server has threads
+  // that may wait on the store.
+  constexpr int kClients = 96, kEach = 8;
+  std::mutex m;
+  std::vector<int> ids;
+  std::vector<std::int64_t> report_ids;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < kClients; ++t) {
+    clients.emplace_back([&, t] {
+      auto c = client(server);
+      c.set_keep_alive(true);
+      for (int i = 0; i < kEach; ++i) {
+        const int id = player_id(c);
+        auto res = c.Post("/api/performance/save", report("client " + std::to_string(t) + " report " + std::to_string(i)));
+        std::lock_guard<std::mutex> lock(m);
+        if (id < 0 || !res || res->status != 200) {
+          ++failures;
+          continue;
+        }
+        ids.push_back(id);
+        report_ids.push_back(json::parse(res->body)["id"].get<std::int64_t>());
+      }
+    });
+  }
+  // Other clients are served while the writes go on (they once waited for
+  // a writer's connection to end).
+  for (int i = 0; i < 5; ++i) {
+    httplib::Client side(server.host(), server.port());
+    side.set_read_timeout(3);
+    auto res = side.Get("/App/Get.php?game_code=AppG001-002&lumo=1");
+    ASSERT_TRUE(res) << "a reader waited behind the writers";
+    EXPECT_EQ(res->status, 200);
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), std::size_t(kClients * kEach));
+  EXPECT_EQ(std::set<std::int64_t>(report_ids.begin(), report_ids.end()).size(), std::size_t(kClients * kEach));
+
+  const json stored = stored_reports(server);
+  std::set<std::string> texts;
+  for (const json& r : stored) texts.insert(r["data1"].get<std::string>());
+  for (int t = 0; t < kClients; ++t) {
+    for (int i = 0; i < kEach; ++i) {
+      EXPECT_TRUE(texts.count("client " + std::to_string(t) + " report " + std::to_string(i))) << t << "/" << i;
+    }
+  }
+}
+
+TEST_F(ServerStoreTest, SeveralServersOnOneStoreLoseNothing) {
+  constexpr int kServers = 3;
+  ServerProcess servers[kServers];
+  for (auto& s : servers) start(s);
+  std::mutex m;
+  std::vector<int> ids;
+  std::set<std::string> answered;  // reports that got a 200 answer
+  std::atomic<bool> killed{false};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 3 * kServers; ++t) {
+    clients.emplace_back([&, t] {
+      ServerProcess& s = servers[t % kServers];
+      auto c = client(s);
+      for (int i = 0; i < 40; ++i) {
+        const int id = player_id(c);
+        const std::string text = "t" + std::to_string(t) + "-" + std::to_string(i);
+        auto res = c.Post("/api/performance/save", report(text));
+        std::lock_guard<std::mutex> lock(m);
+        if (id >= 0) ids.push_back(id);
+        if (res && res->status == 200) answered.insert(text);
+        if (id < 0 && !killed) ADD_FAILURE() << "a running server failed to answer";
+      }
+    });
+  }
+  // One of them dies in the middle of it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  killed = true;
+  servers[kServers - 1].kill_now();
+  for (auto& t : clients) t.join();
+
+  EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << "an id was handed out twice";
+  std::set<std::string> stored;
+  for (const json& r : stored_reports(servers[0])) stored.insert(r["data1"].get<std::string>());
+  for (const std::string& text : answered) EXPECT_TRUE(stored.count(text)) << text << " was answered but not stored";
+  EXPECT_GE(answered.size(), std::size_t(2 * 3 * 40));
+}
+
+TEST_F(ServerStoreTest, ReportsPageShowsWhateverWasStored) {
+  // What a report carries is outside input: JSON of other shapes than the
+  // games write, broken UTF-8, markup. None of it may break the page, now
+  // or after a restart.
+  const std::vector<std::string> data0s = {
+      R"({"game_code":5})",
+      R"({"game_code":null,"answers":"x","time_period":[1,2],"result":{"right":3}})",
+      R"({"game_code":["a"],"answers":[1,{"b":2},null]})",
+      "{not json",
+      "caf\xC3",
+      "<script>alert(1)</script>",
+  };
+  {
+    ServerProcess server;
+    start(server);
+    auto c = client(server);
+    for (const std::string& d : data0s) {
+      auto res = c.Post("/api/performance/save", report("x", d));
+      ASSERT_TRUE(res);
+      ASSERT_EQ(res->status, 200) << d;
+    }
+    auto page = c.Get("/reports");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200) << page->body;
+    EXPECT_NE(page->body.find("<td>5</td>"), std::string::npos);          // the number shown as text
+    EXPECT_NE(page->body.find("[&quot;a&quot;]"), std::string::npos);
+    EXPECT_NE(page->body.find("&lt;script&gt;"), std::string::npos);
+    EXPECT_EQ(page->body.find("<script>"), std::string::npos);
+    EXPECT_NE(page->body.find("caf\xEF\xBF\xBD"), std::string::npos);     // broken UTF-8 as U+FFFD
+    EXPECT_EQ(server.stop(), 0);
+  }
+  ServerProcess again;
+  start(again);
+  auto page = client(again).Get("/reports");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  const json stored = stored_reports(again);
+  ASSERT_EQ(stored.size(), data0s.size());
+  EXPECT_EQ(stored[0]["data0"], data0s[0]);
+  EXPECT_EQ(stored[4]["data0"], "caf\xEF\xBF\xBD");
+}
+
+TEST_F(ServerStoreTest, OnlyTheThirteenFieldsAreStoredEachBounded) {
+  ServerProcess server;
+  start(server);
+  auto c = client(server);
+  const std::string tricky = "Robert'); DROP TABLE reports;-- \"quoted\" ، ب <b>";
+  httplib::Params form = report(tricky);
+  form.emplace("extra", "not a report field");
+  auto res = c.Post("/api/performance/save", form);
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  httplib::MultipartFormDataItems parts;
+  for (const auto& [k, v] : report(tricky + " (multipart)")) parts.push_back({k, v, "", ""});
+  auto multi = c.Post("/api/performance/save", parts);
+  ASSERT_TRUE(multi);
+  ASSERT_EQ(multi->status, 200);
+
+  // A field longer than any report writes is refused whole, not cut (also
+  // in a multipart form, which the library once read without a bound).
+  httplib::MultipartFormDataItems long_parts;
+  for (const auto& [k, v] : report(std::string(20000, 'x'))) long_parts.push_back({k, v, "", ""});
+  auto long_field = c.Post("/api/performance/save", long_parts);
+  ASSERT_TRUE(long_field);
+  EXPECT_EQ(long_field->status, 413);
+
+  const json stored = stored_reports(server);
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0]["data1"], tricky);
+  EXPECT_EQ(stored[1]["data1"], tricky + " (multipart)");
+  EXPECT_EQ(stored[0]["_token"], "N/A");
+  EXPECT_FALSE(stored[0].contains("extra"));
+}
+
+}  // namespace

@@ -71,7 +71,10 @@ void PointerHero::Update() {
   if (!cam || !rb) return;
   const Vec2 pointer = Input::mousePosition();
   mousePosition = cam->ScreenToWorldPoint({pointer.x, pointer.y, 0});
-  const Vec2 to{mousePosition.x - at.x, mousePosition.y - at.y};
+  const float facing = transform()->localScale.x < 0 ? -1.0f : 1.0f;
+  const Vec2 goal{std::clamp(mousePosition.x - handOffset.x * facing, lowest.x, highest.x),
+                  std::clamp(mousePosition.y - handOffset.y, lowest.y, highest.y)};
+  const Vec2 to{goal.x - at.x, goal.y - at.y};
   const float distance = to.magnitude();
   const Vec2 dir = to.normalized();
   direction_x = dir.x;
@@ -83,13 +86,18 @@ void PointerHero::Update() {
   rb->SetVelocity(v);
 }
 
+// The hero holds its pose for a second after its latest action: a second
+// action within the second (the light cast again as a wrong answer plays
+// out) is not cut short by the first one's return to idle.
 void PointerHero::Punch() {
   if (animator) animator->SetBool("Punch", true);
+  CancelInvoke("backtoIdleAfterHover");
   Invoke("backtoIdleAfterHover", 1.0f);
 }
 
 void PointerHero::Light() {
   if (animator) animator->SetBool("Light", true);
+  CancelInvoke("backtoIdleAfterHover");
   Invoke("backtoIdleAfterHover", 1.0f);
 }
 

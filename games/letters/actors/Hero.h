@@ -55,6 +55,11 @@ class PointerHero : public Component {
   // Within this distance of the finger the hero slows down instead of
   // overshooting (0: always at moveSpeed).
   float arriveRadius = 0;
+  // The point of the hero (its fist, its wand) that goes to the finger, from
+  // its middle as drawn (facing its natural way); mirrored with its facing.
+  Vec2 handOffset{0, 0};
+  // The hero's middle stays within these bounds (world units), on the screen.
+  Vec2 lowest{-1e9f, -1e9f}, highest{1e9f, 1e9f};
   float xnbr = 0;          // its x position
   Ref<BoolPoses> animator;
 

@@ -263,6 +263,7 @@ void AnswerButton::True() {
   if (!row_.keepsBody) Show(Spider, false);
   if (row_.destroyRight > 0) Invoke("Destroy", row_.destroyRight);
   Show(Effect, true);
+  AnswerPlayed(true);
 }
 
 void AnswerButton::False() {
@@ -275,6 +276,7 @@ void AnswerButton::False() {
   if (!row_.keepsBody) Show(Spider, false);
   if (row_.destroyWrong > 0) Invoke("Destroy", row_.destroyWrong);
   Show(Effect, true);
+  AnswerPlayed(false);
 }
 
 void AnswerButton::Destroy() {

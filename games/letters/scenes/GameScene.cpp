@@ -121,9 +121,46 @@ void GameMusic::OnDestroy() {
 
 namespace {
 
+// The music of a game kept across the loads of its own game scene (see
+// GameSceneLook::keepsAcrossLoads); any other load takes it.
+class KeptAcrossLoads : public Component {
+ public:
+  std::string scene;  // the game scene it belongs to
+  int bornIn = 0;     // the load that made (or last kept) it
+
+  void Awake() override {
+    loaded_ = SceneManager::sceneLoaded().Subscribe([this](const Scene& loaded, LoadSceneMode) {
+      if (loaded.handle == bornIn) return;
+      if (loaded.name == scene) {
+        bornIn = loaded.handle;
+        return;
+      }
+      Destroy(gameObject());
+    });
+  }
+  std::string typeName() const override { return "KeptAcrossLoads"; }
+
+ private:
+  Subscription loaded_;
+};
+
+void KeepAcrossLoads(GameObject* go, const char* scene) {
+  auto* kept = go->AddComponent<KeptAcrossLoads>();
+  kept->scene = scene;
+  kept->bornIn = go->sceneHandle();
+  DontDestroyOnLoad(go);
+}
+
+// The music a game kept from its last round, playing on.
+GameObject* KeptMusicOf(const char* scene) {
+  for (KeptAcrossLoads* k : FindObjectsOfType<KeptAcrossLoads>())
+    if (k->scene == scene && !k->gameObject()->destroyed()) return k->gameObject();
+  return nullptr;
+}
+
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
-  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
-  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 35, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
+  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 50, 0}, {72, 72}})->raycastTarget = false;
+  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 40, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
   t->raycastTarget = false;
   return t;
 }
@@ -139,9 +176,14 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   }
   MakeCamera(look.sky);
   EnsureSoundPlayer();
-  auto* music = GameObject::Create("GameMusic")->AddComponent<GameMusic>();
-  music->track = look.music;
-  music->volume = look.musicVolume;
+  s.music = look.keepsAcrossLoads ? KeptMusicOf(s.game->scene) : nullptr;
+  if (!s.music) {
+    s.music = GameObject::Create("GameMusic");
+    auto* music = s.music->AddComponent<GameMusic>();
+    music->track = look.music;
+    music->volume = look.musicVolume;
+    if (look.keepsAcrossLoads) KeepAcrossLoads(s.music, s.game->scene);
+  }
 
   s.world = GameObject::Create("World");
   MakeSprite("Background", s.world, look.background, {0, 0}, {19.2f, 10.8f}, -100);
@@ -149,11 +191,12 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   // The bar over the game: home on the left, the letter in the middle, the
   // clock and the tallies on the right, as Arabic is read.
   s.hud = MakeCanvas("Hud", 5)->transform();
-  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-300, -78}, {560, 128}})->raycastTarget = false;
+  // Room for two-digit tallies (the 24-answer games) beside their icons.
+  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-330, -78}, {620, 128}})->raycastTarget = false;
   Transform* bar = s.hud->Find("Bar");
-  s.right = MakeTally(bar, "RightAns", "games/hud_right", 165);
-  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 10);
-  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-105, 0}, {64, 64}})->raycastTarget = false;
+  s.right = MakeTally(bar, "RightAns", "games/hud_right", 195);
+  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 30);
+  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-95, 0}, {64, 64}})->raycastTarget = false;
   s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {130, 80}}, Style(46, colors::kInk, kBodyFont));
   s.clock->raycastTarget = false;
   MakeImage("LetterTile", s.hud, "ui/letter_tile_yellow", {kTop, {0, -90}, {150, 150}})->raycastTarget = false;
@@ -179,6 +222,8 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   s.panel->timer = s.clock;
   BuildPanelView(root, *s.panel);
   s.tracker->FinalPnl = root;
+  s.panel->Manger = s.spawner->gameObject();
+  s.panel->music = s.music;
   return s;
 }
 

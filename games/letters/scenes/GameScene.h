@@ -37,6 +37,11 @@ struct GameSceneLook {
   Color sky = Color::Hex(0x8FD8FF);
   const char* music = "Backgroud music1";
   float musicVolume = 0.5f;
+  // The stream games' music plays on when the child plays again: it survives
+  // the load of its own game scene, and any other load takes it. The result
+  // panel's `Manger` and `music` are the spawner and this music, which the
+  // panels that say so destroy before they leave.
+  bool keepsAcrossLoads = false;
 };
 
 struct GameScene {
@@ -50,6 +55,7 @@ struct GameScene {
   Text* right = nullptr;
   Text* wrong = nullptr;
   Text* letter = nullptr;  // the letter of the game (the one chosen on the letter page)
+  GameObject* music = nullptr;  // the object playing the game's music
 };
 
 GameScene MakeGameScene(const char* key, const GameSceneLook& look);

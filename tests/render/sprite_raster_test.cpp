@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sprite at `scale` times its own size, rasterised with fresh memory
-// filled with `fill`; empty when it does not rasterise.
-std::vector<uint8_t> Raster(const fs::path& svg, int width, int height, int fill) {
+// The sprite at `width` x `height` (0 x 0: its own size), rasterised with
+// fresh memory filled with `fill`; null when it does not rasterise.
+std::shared_ptr<Texture2D> Raster(const fs::path& svg, int width, int height, int fill) {
 #if defined(__GLIBC__)
   mallopt(M_PERTURB, fill);
 #endif
@@ -36,21 +36,32 @@ std::vector<uint8_t> Raster(const fs::path& svg, int width, int height, int fill
 #if defined(__GLIBC__)
   mallopt(M_PERTURB, 0);
 #endif
-  return t ? t->pixels() : std::vector<uint8_t>{};
+  return t;
+}
+
+bool HasDashes(const fs::path& svg) {
+  std::ifstream in(svg);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("stroke-dasharray") != std::string::npos;
 }
 
 // True when the sprite comes out the same under two fillings, at its own size
-// and at one and a half times it (the size a sprite is drawn at moves where
-// its dashes fall on a curve).
+// and, for a sprite with dashed strokes, at one and a half times it (the size
+// moves where the dashes fall on a curve).
 bool Steady(const fs::path& svg, std::string& why) {
-  auto natural = Texture2D::LoadSvg(svg.string(), 0, 0);
-  if (!natural) {
+  auto a = Raster(svg, 0, 0, 0x55), b = Raster(svg, 0, 0, 0xAA);
+  if (!a || !b) {
     why = "does not rasterise";
     return false;
   }
-  for (float scale : {1.0f, 1.5f}) {
-    const int w = static_cast<int>(natural->width() * scale), h = static_cast<int>(natural->height() * scale);
-    if (Raster(svg, w, h, 0x55) != Raster(svg, w, h, 0xAA)) {
+  std::vector<std::pair<int, int>> sizes = {{a->width(), a->height()}};
+  if (HasDashes(svg)) sizes.emplace_back(a->width() * 3 / 2, a->height() * 3 / 2);
+  for (auto [w, h] : sizes) {
+    if (w != a->width()) {
+      a = Raster(svg, w, h, 0x55);
+      b = Raster(svg, w, h, 0xAA);
+    }
+    if (a->pixels() != b->pixels()) {
       why = "pixels change with the memory it is given at " + std::to_string(w) + "x" + std::to_string(h);
       return false;
     }

@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Resources.h"
 #include "engine/ui/Text.h"
 #include "games/letters/actors/Shooters.h"
 #include "games/letters/button/AnswerButton.h"
@@ -86,11 +85,9 @@ void BuildTarget(GameObject& root) {
 void MakeArcher(GameObject* world) {
   GameObject* archer = MakeWorldNode("Archer", world, {-6.55f, -2.45f});
   MakeSprite("Look", archer, "games/robinhood_archer", {0, 0}, {3.2f, 4.2f}, 20);
-  GameObject* bowObject = MakeWorldNode("Bow", world, {-6.55f + 1.08f, -2.45f + 0.04f});
-  auto* r = bowObject->AddComponent<SpriteRenderer>();
   // The bow turns about its grip, in the archer's hand.
-  r->sprite = Resources::LoadSprite("games/robinhood_bow", 105, 225, {113.0f / 140, 0.5f});
-  r->sortingOrder = 21;
+  GameObject* bowObject = MakeSprite("Bow", world, "games/robinhood_bow", {-6.55f + 1.08f, -2.45f + 0.04f},
+                                     {1.05f, 2.25f}, 21, {113.0f / 140, 0.5f})->gameObject();
   bowObject->AddComponent<PlayerAimWeapon>();
   auto* bow = bowObject->AddComponent<BowScript>();
   bow->target = archer;
@@ -112,9 +109,7 @@ void BuildRobinHoodGame() {
   GameScene s = MakeGameScene(
       "robinhood", {.background = "games/robinhood_background", .sky = Color::Hex(0x9FE0FF), .keepsAcrossLoads = true});
   if (!s.game) return;
-  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kHidden});
-  s.spawner->seaYRange = 5.0f;
-  s.spawner->fish = Template("Target", BuildTarget);
+  MakeLetterHolder(s, Template("Target", BuildTarget), {0, kHidden}, 5.0f);
   MakeSprite("Hedge", s.world, "games/robinhood_hedge", {2.6f, -3.1f}, {14.8f, 3.0f}, 15);
   MakeArcher(s.world);
 }

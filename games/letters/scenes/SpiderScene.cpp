@@ -14,7 +14,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Resources.h"
 #include "engine/ui/Text.h"
 #include "games/letters/actors/Shooters.h"
 #include "games/letters/actors/SpiderSpawn.h"
@@ -142,11 +141,9 @@ GameObject* MakeWebSpider(GameObject* world, const char* look, Vec2 at, float th
 void MakeBlaster(GameObject* world) {
   GameObject* blaster = MakeWorldNode("Blaster", world, {0, -4.45f});
   MakeSprite("Base", blaster, "games/spider_blaster_base", {0, 0}, {2.4f, 1.7f}, 12);
-  GameObject* barrel = MakeWorldNode("Barrel", blaster, {0, 0.23f});
-  auto* r = barrel->AddComponent<SpriteRenderer>();
   // The barrel turns about its back end, at the middle of the base's ball.
-  r->sprite = Resources::LoadSprite("games/spider_blaster", 240, 110, {50.0f / 240, 0.5f});
-  r->sortingOrder = 11;
+  GameObject* barrel =
+      MakeSprite("Barrel", blaster, "games/spider_blaster", {0, 0.23f}, {2.4f, 1.1f}, 11, {50.0f / 240, 0.5f})->gameObject();
   GameObject* tip = MakeWorldNode("ShootPoint", barrel, {1.75f, 0});
   auto* gun = barrel->AddComponent<ShootScript>();
   gun->shootpoint = tip;
@@ -168,9 +165,7 @@ void BuildSpiderGame() {
   GameScene s = MakeGameScene(
       "spider", {.background = "games/spider_background", .sky = Color::Hex(0xBFEAFF), .keepsAcrossLoads = true});
   if (!s.game) return;
-  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kBranchY});
-  s.spawner->seaYRange = 6.6f;
-  s.spawner->fish = Template("Spider", BuildSpider);
+  MakeLetterHolder(s, Template("Spider", BuildSpider), {0, kBranchY}, 6.6f);
 
   // The spiders of the webs, and the spiders' clock on the bar (the tracker's stays unused).
   auto* web = GameObject::Create("SpiderSpawn")->AddComponent<SpiderSpawn>();

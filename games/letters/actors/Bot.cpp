@@ -66,18 +66,14 @@ void BotCheer::Update() {
   wrong_ = wrong;
 }
 
-void BotCheer::Cheer() {
-  if (!bot) return;
-  bot->backtoidleSad();
-  bot->happybot();
-  CancelInvoke("BackToIdle");
-  Invoke("BackToIdle", hold, [this] { BackToIdle(); });
-}
+void BotCheer::Cheer() { Show(true); }
+void BotCheer::Sulk() { Show(false); }
 
-void BotCheer::Sulk() {
+// One pose at a time, for `hold` seconds from the latest answer.
+void BotCheer::Show(bool happy) {
   if (!bot) return;
-  bot->backtoidleHappy();
-  bot->Sadbot();
+  BackToIdle();
+  happy ? bot->happybot() : bot->Sadbot();
   CancelInvoke("BackToIdle");
   Invoke("BackToIdle", hold, [this] { BackToIdle(); });
 }

@@ -51,6 +51,7 @@ class BotCheer : public Component {
   std::string typeName() const override { return "BotCheer"; }
 
  private:
+  void Show(bool happy);
   void BackToIdle();
   int right_ = 0, wrong_ = 0;  // the tallies as last seen
 };

@@ -85,7 +85,7 @@ GameObject* MakeLumo(const GameScene& s, Vec2 at, float height, int order) {
   round->radius = height * 0.32f;
   round->offset = {0, -height * 0.08f};
   auto* poke = lumo->AddComponent<UiButton>();
-  poke->highlightColor = Color::Hex(0xFFF4C2);  // a warm glow rather than cyan: he is blue already
+  poke->highlightColor = Color::Hex(0xD8F0FF);  // a soft sky tint: cyan would turn his white tummy blue
   poke->targetObject = lumo;
   poke->targetMessage = "Poke";
   lumo->AddComponent<ClickSprite>()->Glv = lumo;

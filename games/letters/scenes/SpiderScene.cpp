@@ -4,7 +4,6 @@
 // bubble blaster on the grass turns to the finger and blows a bubble at every
 // tap. Three more spiders come to live on the webs in the corners, and the
 // spiders' own clock runs until the result panel opens.
-#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Tween.h"
@@ -34,53 +33,24 @@ constexpr float kLifetime = 7;     // the button's lifetime: the spider is gone 
 
 // A spider on its thread: it comes down from the branch to a height of its
 // own, sways while it waits, and climbs back up before its time is over.
-// Answered, it stays where it was tapped for its burst.
-class HangingSpider : public Component {
+constexpr float kTop = kBranchY - 0.9f;  // just under the branch
+const ComeAndGo kHang = {.name = "HangingSpider", .hidden = kTop, .leavesTo = kTop + 0.6f, .restLow = -2.0f,
+                         .restHigh = 0.9f, .comeIn = 1.1f, .comeEase = Ease::OutBack, .goOut = 1.3f,
+                         .goEase = Ease::InQuad, .bobSpeed = 2.2f, .bobHeight = 0.12f, .swaySpeed = 1.7f,
+                         .swayDegrees = 5, .lifetime = kLifetime, .firstLane = -6.6f, .laneStep = 2.64f, .lanes = 6};
+
+class HangingSpider : public ComesAndGoes {
  public:
-  Ref<AnswerButton> button;
+  HangingSpider() : ComesAndGoes(kHang) {}
   Ref<LineRenderer> thread;
 
-  // Heights are in the world; the spider's parent hangs at the branch.
-  void Start() override {
-    Vec3 p = transform()->localPosition;
-    p.x = FreestLane(*transform(), -6.6f, 2.64f, 6);
-    transform()->localPosition = p;
-    PlaceAt(kTop);
-    rest_ = Random::Range(-2.0f, 0.9f);
-    phase_ = Random::Range(0.0f, 6.28f);
-    born_ = Time::time;
+ protected:
+  // The thread runs from the branch down to the spider.
+  void Moved() override {
+    if (!thread) return;
+    const Vec3 at = transform()->position();
+    thread->SetPositions({{at.x, kBranchY + 0.15f, 0}, {at.x, at.y + 0.9f, 0}});
   }
-
-  void Update() override {
-    if (button && button->answered()) return;
-    const float age = Time::time - born_;
-    float y;
-    if (age < kDrop) {
-      y = kTop + (rest_ - kTop) * EaseValue(Ease::OutBack, age / kDrop);
-    } else if (age < kLifetime - kClimb) {
-      y = rest_ + std::sin((age - kDrop) * 2.2f + phase_) * 0.12f;
-    } else {
-      const float up = std::min(1.0f, (age - (kLifetime - kClimb)) / (kClimb - 0.2f));
-      y = rest_ + (kTop + 0.6f - rest_) * EaseValue(Ease::InQuad, up);
-    }
-    PlaceAt(y);
-    transform()->localEulerAngles = {0, 0, std::sin(age * 1.7f + phase_) * 5};
-    if (thread) {
-      const Vec3 at = transform()->position();
-      thread->SetPositions({{at.x, kBranchY + 0.15f, 0}, {at.x, at.y + 0.9f, 0}});
-    }
-  }
-  std::string typeName() const override { return "HangingSpider"; }
-
- private:
-  void PlaceAt(float y) {
-    Vec3 p = transform()->position();
-    p.y = y;
-    transform()->SetPosition(p);
-  }
-  static constexpr float kTop = kBranchY - 0.9f;  // just under the branch
-  static constexpr float kDrop = 1.1f, kClimb = 1.3f;
-  float rest_ = 0, phase_ = 0, born_ = 0;
 };
 
 // A spider of the webs: it bobs on its short thread.

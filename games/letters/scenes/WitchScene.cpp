@@ -95,7 +95,7 @@ void BuildWitchGame() {
   MakeLetterHolder(s, Template("Letter", BuildLetter), {kEnter, 0.2f}, 2.6f);
   MakeWitch(s.world);
   // A magic star turns slowly on the castle's middle tower.
-  MakeSprite("TowerStar", s.world, "stars/star_full", {5.37f, 1.98f}, {0.62f, 0.62f}, -50)
+  MakeSprite("TowerStar", s.world, "stars/star_full", {5.37f, 2.04f}, {0.8f, 0.8f}, -50)
       ->gameObject()
       ->AddComponent<Rotate>();
 }

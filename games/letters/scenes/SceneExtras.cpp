@@ -99,9 +99,11 @@ GameObject* MakeDriftingClouds(std::span<const char* const> strips, float top, f
   auto* canvas = sky->GetComponent<Canvas>();
   canvas->renderMode = RenderMode::ScreenSpaceCamera;
   canvas->worldCamera = Camera::main();
+  // Soft shapes without outlines: drawn from half their size, each sky costs a
+  // quarter of the memory and looks the same.
   auto* pictures = sky->AddComponent<Datatolist>();
   for (const char* strip : strips)
-    if (auto tex = Resources::LoadSpriteTexture(strip, 1920, static_cast<int>(height + 0.5f)))
+    if (auto tex = Resources::LoadSpriteTexture(strip, 960, static_cast<int>(height / 2 + 0.5f)))
       pictures->TextureList.push_back(std::move(tex));
   GameObject* layer = shell::ui::MakeNode("Layer", sky->transform(),
                                           {shell::ui::kTop, {0, -top - height / 2}, {1920, height}});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -382,10 +383,23 @@ bool Driver::RunLine(const std::string& raw, int n) {
       Step();
     }
   } else if (cmd == "drag") {
+    // drag PATH PATH SECONDS, or drag X1 Y1 X2 Y2 SECONDS in screen points.
+    auto isNumber = [](const std::string& s) {
+      char* end = nullptr;
+      std::strtod(s.c_str(), &end);
+      return !s.empty() && end == s.c_str() + s.size();
+    };
+    const bool points = w.size() >= 6 && isNumber(w[1]) && isNumber(w[2]) && isNumber(w[3]) && isNumber(w[4]);
     double secs;
-    if (need(4) && number(w[3], secs)) {
-      auto a = PointOf(w[1], n, raw);
-      auto b = a ? PointOf(w[2], n, raw) : std::nullopt;
+    if (need(4) && number(w[points ? 5 : 3], secs)) {
+      std::optional<Vec2> a, b;
+      if (points) {
+        a = screen(std::stod(w[1]), std::stod(w[2]));
+        b = screen(std::stod(w[3]), std::stod(w[4]));
+      } else {
+        a = PointOf(w[1], n, raw);
+        b = a ? PointOf(w[2], n, raw) : std::nullopt;
+      }
       if (a && b) {
         Input::FeedPointerMove(*a);
         Input::FeedPointerButton(0, true);

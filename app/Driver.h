@@ -4,7 +4,8 @@
 // ("#" starts a comment):
 //
 //   wait SECONDS | wait text TEXT SECONDS | frames N
-//   tap PATH | tap X Y | tap text TEXT | press PATH | release | drag PATH PATH SECONDS | point X Y
+//   tap PATH | tap X Y | tap text TEXT | press PATH | release | point X Y
+//   drag PATH PATH SECONDS | drag X1 Y1 X2 Y2 SECONDS
 //   key NAME (left, right, up, down, space, escape = the device back key)
 //   focus lost | focus gained
 //   expect scene NAME | expect pref KEY VALUE | expect nopref KEY

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "drawing/DrawingScenes.h"
 #include "games/letters/LetterGames.h"
 #include "games/pictures/PictureScenes.h"
 #include "shell/ShellScenes.h"
@@ -14,6 +15,7 @@ void RegisterScenes() {
   // Sections built elsewhere replace the shell's "coming soon" screens under their names.
   letters::RegisterScenes();
   pictures::RegisterScenes();
+  drawing::RegisterScenes();
 }
 
 bool StartFirstScene(const std::string& name) {

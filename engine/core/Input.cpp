@@ -9,7 +9,7 @@ namespace lumo {
 namespace {
 
 struct PendingEvent {
-  enum Kind { Move, Button, Key, TouchEv } kind;
+  enum Kind { Move, Button, Key, TouchEv, Scroll } kind;
   int a = 0;  // button, key, finger
   bool down = false;
   TouchPhase phase = TouchPhase::Began;
@@ -18,6 +18,7 @@ struct PendingEvent {
 
 struct InputState {
   Vec2 mouse;
+  Vec2 scroll;
   std::array<bool, 3> held{}, pressed{}, released{};
   std::array<bool, static_cast<int>(KeyCode::Count)> keyHeld{}, keyDown{}, keyUp{};
   std::vector<Touch> touches;
@@ -51,6 +52,7 @@ KeyCode KeyCodeFromName(std::string_view name) {
 }
 
 Vec2 Input::mousePosition() { return S().mouse; }
+Vec2 Input::mouseScrollDelta() { return S().scroll; }
 
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().pressed[b]; }
@@ -84,6 +86,7 @@ void Input::BeginFrame() {
   s.released = {};
   s.keyDown = {};
   s.keyUp = {};
+  s.scroll = {};
   // Touches that ended last frame go away; the rest hold still until they move.
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
@@ -97,6 +100,7 @@ void Input::BeginFrame() {
   for (const PendingEvent& e : events) {
     switch (e.kind) {
       case PendingEvent::Move: s.mouse = e.pos; break;
+      case PendingEvent::Scroll: s.scroll += e.pos; break;
       case PendingEvent::Button:
         if (e.a < 0 || e.a >= 3) break;
         if (e.down && !s.held[e.a]) s.pressed[e.a] = true;
@@ -132,6 +136,7 @@ void Input::BeginFrame() {
 void Input::FeedPointerMove(Vec2 position) { S().pending.push_back({PendingEvent::Move, 0, false, {}, position}); }
 void Input::FeedPointerButton(int button, bool down) { S().pending.push_back({PendingEvent::Button, button, down, {}, {}}); }
 void Input::FeedKey(KeyCode key, bool down) { S().pending.push_back({PendingEvent::Key, K(key), down, {}, {}}); }
+void Input::FeedScroll(Vec2 delta) { S().pending.push_back({PendingEvent::Scroll, 0, false, {}, delta}); }
 
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
   auto& s = S();

@@ -30,6 +30,8 @@ struct Touch {
 class Input {
  public:
   static Vec2 mousePosition();
+  // Wheel movement of this frame (notches; y > 0 away from the user).
+  static Vec2 mouseScrollDelta();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
@@ -49,6 +51,7 @@ class Input {
   static void FeedPointerMove(Vec2 position);
   static void FeedPointerButton(int button, bool down);
   static void FeedKey(KeyCode key, bool down);
+  static void FeedScroll(Vec2 delta);
   // Touches also drive the primary pointer (button 0) for the first finger.
   static void FeedTouch(int fingerId, TouchPhase phase, Vec2 position);
   static void Reset();

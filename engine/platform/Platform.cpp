@@ -208,6 +208,10 @@ void DesktopBackend::PumpEvents() {
         Input::FeedPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        Input::FeedScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

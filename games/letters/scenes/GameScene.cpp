@@ -162,8 +162,8 @@ GameObject* KeptMusicOf(const char* scene) {
 }
 
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
-  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
-  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 35, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
+  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 50, 0}, {72, 72}})->raycastTarget = false;
+  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 40, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
   t->raycastTarget = false;
   return t;
 }
@@ -194,11 +194,12 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   // The bar over the game: home on the left, the letter in the middle, the
   // clock and the tallies on the right, as Arabic is read.
   s.hud = MakeCanvas("Hud", 5)->transform();
-  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-300, -78}, {560, 128}})->raycastTarget = false;
+  // Room for two-digit tallies (the 24-answer games) beside their icons.
+  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-330, -78}, {620, 128}})->raycastTarget = false;
   Transform* bar = s.hud->Find("Bar");
-  s.right = MakeTally(bar, "RightAns", "games/hud_right", 165);
-  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 10);
-  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-105, 0}, {64, 64}})->raycastTarget = false;
+  s.right = MakeTally(bar, "RightAns", "games/hud_right", 195);
+  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 30);
+  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-95, 0}, {64, 64}})->raycastTarget = false;
   s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {130, 80}}, Style(46, colors::kInk, kBodyFont));
   s.clock->raycastTarget = false;
   MakeImage("LetterTile", s.hud, "ui/letter_tile_yellow", {kTop, {0, -90}, {150, 150}})->raycastTarget = false;

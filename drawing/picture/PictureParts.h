@@ -1,0 +1,50 @@
+#pragma once
+// Puts a line-art picture on the board as a shape to colour: when the board's
+// picture image shows a new picture, its fillable parts become ShapeParts
+// under the child "Parts" (white sprites with their colliders, drawn over the
+// paper) and its outlines a sprite "Outline" drawn above everything else, and
+// the board starts afresh on it.
+#include <memory>
+
+#include "drawing/picture/PictureRegions.h"
+#include "engine/core/Object.h"
+
+namespace lumo {
+class Image;
+}
+
+namespace lumo::drawing {
+
+class GameManager;
+
+// Drawing orders on the board: the paper under everything, the outlines over
+// every stroke, stamp and fill.
+inline constexpr int kPaperSortingOrder = -1000000;
+inline constexpr int kOutlineSortingOrder = 1000000;
+
+class PictureParts : public Component {
+ public:
+  Ref<Image> picture;  // the board's picture (default: the image on this object)
+  Ref<GameManager> board;
+  RegionOptions options;
+
+  void Awake() override;
+  void LateUpdate() override;
+  // Builds the parts from the picture's pixels (a CPU copy) now.
+  void Build(const Texture2D& pixels);
+
+  Transform* parts() const;
+  const std::shared_ptr<const Texture2D>& pixels() const { return pixels_; }
+  const std::shared_ptr<Texture2D>& ink() const { return ink_; }
+  // Picture pixels per unit of the picture image's own space.
+  float pixelsPerUnit() const { return ppu_; }
+  std::string typeName() const override { return "PictureParts"; }
+
+ private:
+  std::shared_ptr<Sprite> built_;
+  std::shared_ptr<const Texture2D> pixels_;
+  std::shared_ptr<Texture2D> ink_;
+  float ppu_ = 1;
+};
+
+}  // namespace lumo::drawing

@@ -1,0 +1,102 @@
+#pragma once
+// The child's own drawings: "Save" keeps the board as the child sees it as a
+// PNG in the data folder ("drawings/drawing-0001.png", with a small
+// ".thumb.png" beside it), and the "my drawings" page shows them again.
+//
+// One visit of the board is one drawing: saving again replaces that file.
+// Files are written whole or not at all.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/saving/BoardRaster.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+
+namespace lumo {
+class Image;
+class Text;
+class Button;
+}  // namespace lumo
+
+namespace lumo::drawing {
+
+class GameManager;
+class PictureParts;
+
+struct DrawingFiles {
+  static std::string Folder();
+  // The drawings' files, newest (highest number) first.
+  static std::vector<std::string> List();
+  static std::string NextPath();
+  static std::string ThumbPathOf(const std::string& drawingPath);
+};
+
+// What the board shows, as layers to paint: the picture image's rectangle
+// at `scale` times its picture's pixels.
+BoardPicture SnapshotBoard(const GameManager& board, const PictureParts* picture, Image* pictureImage, int scale = 2);
+
+class SaveDrawing : public Component {
+ public:
+  Ref<GameManager> board;
+  Ref<PictureParts> picture;
+  Ref<Image> pictureImage;
+  Ref<GameObject> savedNotice;  // shown for a moment after a save
+  int scale = 2;
+  std::string currentFile;  // this visit's drawing, once saved
+
+  void Awake() override;
+  // The save control: the board is captured at once, then painted over a few
+  // frames (drawing goes on meanwhile) and written.
+  void Save();
+  // Saves first when something changed since the last save, then runs `then`
+  // (leaving the board for "my drawings").
+  void SaveThen(std::function<void()> then);
+  bool busy() const { return busy_; }
+  // All in this frame (figures, tools).
+  bool Write();
+  std::string typeName() const override { return "SaveDrawing"; }
+
+  // Painting time a save may take from each frame.
+  static constexpr double kFrameBudgetMs = 6;
+
+ private:
+  Task SaveJob(bool notice, std::function<void()> then);
+  BoardPicture Capture();
+  bool Store(const std::shared_ptr<Texture2D>& painted);
+  void ShowNotice();
+  int savedAt_ = -1;
+  int noticeId_ = 0;
+  bool busy_ = false;
+};
+
+// The "my drawings" page: the saved drawings as thumbnails, eight a page,
+// newest first; a tap shows one large.
+class MyDrawings : public Component {
+ public:
+  Ref<GameObject> grid;
+  Ref<GameObject> viewer;
+  Ref<Image> viewerImage;
+  Ref<GameObject> emptyNotice;
+  Ref<Text> pageLabel;
+  Ref<GameObject> nextButton, previousButton;
+  int perPage = 8;
+  int page = 0;
+  std::vector<std::string> files;
+
+  void Start() override;
+  void ShowPage(int index);
+  void NextPage();
+  void PreviousPage();
+  void Open(int index);
+  void CloseViewer();
+  // Back to the colouring board, which waits under this page when it opened it.
+  void Close();
+  std::string typeName() const override { return "MyDrawings"; }
+
+ private:
+  Task LoadThumbnails(int forPage);
+};
+
+}  // namespace lumo::drawing

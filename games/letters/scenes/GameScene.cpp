@@ -13,6 +13,7 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/actors/Decor.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/panel/PanelView.h"
@@ -32,10 +33,11 @@ GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, 
 }
 
 SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at, Vec2 size,
-                           int order) {
+                           int order, Vec2 pivot) {
   GameObject* go = MakeWorldNode(name, parent, at);
   auto* r = go->AddComponent<SpriteRenderer>();
-  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f));
+  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f),
+                                    pivot);
   r->sortingOrder = order;
   return r;
 }
@@ -68,6 +70,7 @@ void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjec
   button.letters.push_back(MakeWorldLetter("Letter", body, look.letterAt, look.letterHeight, 6));
   button.Spider = body;
   GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", look.markAt, {look.markSize, look.markSize}, 22)->gameObject();
+  happy->AddComponent<rotrot>();  // it spins like a coin while it shows
   happy->SetActive(false);
   button.happyStar = happy;
   const float cross = look.markSize * 0.85f;
@@ -96,11 +99,11 @@ GameObject* MakeShine(GameObject* parent, float size) {
   return effect;
 }
 
-GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
-  GameObject* holder = MakeWorldNode("SpiderParents", s.world, {0, 0});
+GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at, float range) {
+  GameObject* holder = MakeWorldNode("SpiderParents", s.world, at);
   if (s.spawner) {
     s.spawner->fishesParent = holder;
-    s.spawner->seaYRange = 0;
+    s.spawner->seaYRange = range;
     s.spawner->fish = std::move(letterObject);
   }
   return holder;

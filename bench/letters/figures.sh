@@ -3,13 +3,13 @@
 # pack: CPU per frame while a child plays (headless, and drawn by the desktop
 # renderer under a virtual display), the time from the start panel's "Play"
 # to the game's first drawn frame, and the peak memory while playing.
-#   bench/letters/figures.sh [BUILD_DIR] [GAME...]      default games: car bee balloon bird
+#   bench/letters/figures.sh [BUILD_DIR] [GAME...]      default games: car bee balloon bird fishing rabbit
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 shift || true
 games=("$@")
-((${#games[@]})) || games=(car bee balloon bird)
+((${#games[@]})) || games=(car bee balloon bird fishing rabbit)
 source "$root/scripts/lib/content-server.sh"
 work=$(mktemp -d)
 trap 'stop_content_server; rm -rf "$work"' EXIT

@@ -25,7 +25,11 @@ HttpClient& HttpClient::Instance() {
 HttpClient::HttpClient() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
-  if (!multi_) Log::Error("HTTP client: cannot start libcurl; every request will fail");
+  if (!multi_) {
+    Log::Error("HTTP client: cannot start libcurl; every request will fail");
+    return;
+  }
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
 }
 
 const std::string& HttpClient::userAgent() {

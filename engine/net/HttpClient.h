@@ -15,6 +15,15 @@ class HttpClient {
  public:
   static HttpClient& Instance();
 
+  // Connections open at once to one host (host and port). Requests beyond it
+  // wait in the client, in the order sent, for a connection to come free, and
+  // finished connections are kept open for the next request. A gallery sends
+  // a hundred requests at once; a connection each would take every worker of
+  // a small server and leave later requests waiting on idle kept-alive
+  // connections, for seconds. Eight fills a gallery fastest against the
+  // sample server (bench/pictures/FIGURES.md).
+  static constexpr long kMaxHostConnections = 8;
+
   void Poll();
   // Transfers running, and finished ones whose download handler still works
   // on a worker thread (decoding a picture).

@@ -1,5 +1,7 @@
 #include "games/letters/LetterGames.h"
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -30,10 +32,35 @@ void SendKeptReportsAtStart() {
   });
 }
 
-// Most result panels leave to "MainMenu": back to the letter page the game was opened from.
+// Where the scene being played was opened from: the scene before it, kept
+// while it loads itself again (play again) and past the hops that only pass
+// through on the way to another scene.
+struct Opened {
+  std::string scene, from;
+};
+Opened& Playing() {
+  static Opened opened;
+  return opened;
+}
+
+void FollowWhereScenesOpenFrom() {
+  static Subscription loads;
+  Playing() = {};
+  loads = SceneManager::sceneLoaded().Subscribe([](const Scene& s, LoadSceneMode) {
+    if (s.name == "MainMenu" || s.name == "Reload" || s.name == "Loading") return;
+    Opened& o = Playing();
+    if (s.name == o.scene) return;
+    o = {s.name, o.scene};
+  });
+}
+
+// Most result panels leave to "MainMenu": back to where the game was opened
+// from (the letter page, a picture gallery), or the games section when that
+// is not known.
 void BuildMainMenuHop() {
   shell::ui::MakeCamera(Color::Hex(0xBDEBFF));
-  GameObject::Create("MainMenu")->AddComponent<shell::LoadScene>()->target = "MainScene";
+  const std::string& from = Playing().from;
+  GameObject::Create("MainMenu")->AddComponent<shell::LoadScene>()->target = from.empty() ? "SceneAlaabi" : from;
 }
 
 }  // namespace
@@ -48,6 +75,7 @@ void RegisterScenes() {
                                    }});
   }
   SceneManager::Register("MainMenu", [] { BuildMainMenuHop(); });
+  FollowWhereScenesOpenFrom();
   SendKeptReportsAtStart();
 }
 

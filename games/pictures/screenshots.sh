@@ -53,6 +53,9 @@ tap Card5
 tap Card6
 wait 3
 screenshot $out/08-cards-result-panel.png
+tap Canvas/FinalPanelCard/Panel/Home
+wait 2.5
+screenshot $out/08b-cards-home-back-in-the-gallery.png
 EOF
 
 shoot --start CardssScene <<EOF
@@ -80,7 +83,9 @@ wait 0.2
 screenshot $out/12-jigsaw-dragging.png
 release
 $(for k in 3 4 5 7 8 9 10 11 12 13 14 15 16; do printf 'drag **/Piece%d **/Slot%d 0.3\n' $k $k; done)
-wait 2
+wait 0.8
+screenshot $out/13a-jigsaw-finished-confetti.png
+wait 1.2
 screenshot $out/13-jigsaw-result-panel.png
 EOF
 

@@ -78,6 +78,12 @@ class LettersTest : public shell::testing::ShellTest {
   static void RunReal(float seconds, float dt = 1.0f / 60) {
     for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) Frame(dt);
   }
+  // A line of that level containing `text` was logged.
+  static bool Logged(LogLevel level, const std::string& text) {
+    for (const LogLine& l : Log::Lines())
+      if (l.level == level && l.text.find(text) != std::string::npos) return true;
+    return false;
+  }
   // The letter page's part of one game: the menu music, the loader of `row`
   // (asking for the sets at `prefix`) and its start panel, with "LinkLettre" =
   // `letter` and a player id, in a fresh world and store.

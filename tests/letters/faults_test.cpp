@@ -55,11 +55,6 @@ class FaultsTest : public testing::WithServer<> {
     });
   }
 
-  static bool Logged(LogLevel level, const std::string& text) {
-    for (const LogLine& l : Log::Lines())
-      if (l.level == level && l.text.find(text) != std::string::npos) return true;
-    return false;
-  }
   static bool AnyError() {
     for (const LogLine& l : Log::Lines())
       if (l.level == LogLevel::Error) return true;

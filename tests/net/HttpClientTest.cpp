@@ -71,6 +71,16 @@ class TestServer {
       SleepUnlessStopped(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
       res.set_content("id " + req.get_param_value("id"), "text/plain");
     });
+    // Held like /delay, counting how many are served at once.
+    server_.Get("/busy", [this, record](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      const int now = ++busy_;
+      for (int seen = mostBusy_; now > seen && !mostBusy_.compare_exchange_weak(seen, now);) {
+      }
+      SleepUnlessStopped(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
+      --busy_;
+      res.set_content("id " + req.get_param_value("id"), "text/plain");
+    });
     server_.Get("/old", [this, record](const httplib::Request& req, httplib::Response& res) {
       record(req);
       res.status = 301;
@@ -135,6 +145,8 @@ class TestServer {
   }
   // True once a /delay request is being held.
   bool holding() const { return held_; }
+  // The most /busy requests served at the same time.
+  int mostBusy() const { return mostBusy_; }
 
   static inline const std::string kHello = [] {
     std::string s;
@@ -155,6 +167,7 @@ class TestServer {
   std::condition_variable wake_;
   bool stopping_ = false;
   std::atomic<bool> held_{false};
+  std::atomic<int> busy_{0}, mostBusy_{0};
   std::vector<Seen> seen_;
 };
 
@@ -450,6 +463,31 @@ TEST_F(HttpClientTest, ManyRequestsInFlightFinishOutOfOrderEachWithItsOwnAnswer)
   }
   EXPECT_EQ(order.front(), kCount - 1);
   EXPECT_EQ(order.back(), 0);
+}
+
+// A gallery sends all its requests in one frame: no more than the limit reach
+// one host at once, the rest wait their turn, and every one gets its answer.
+TEST_F(HttpClientTest, RequestsBeyondTheConnectionLimitWaitAndAllFinish) {
+  constexpr int kCount = 3 * HttpClient::kMaxHostConnections;
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (int i = 0; i < kCount; ++i) {
+    requests.push_back(WebRequest::Get(server_.Url("/busy?ms=150&id=" + std::to_string(i))));
+    requests.back()->Send();
+  }
+  EXPECT_EQ(HttpClient::Instance().InFlight(), kCount) << "waiting requests count as in flight";
+  const auto start = Clock::now();
+  ASSERT_GE(RunFrames([&] {
+              return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->IsDone(); });
+            }),
+            0);
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(requests[i]->result(), WebResult::Success) << i << ": " << requests[i]->error();
+    EXPECT_EQ(requests[i]->text(), "id " + std::to_string(i));
+  }
+  EXPECT_LE(server_.mostBusy(), HttpClient::kMaxHostConnections);
+  EXPECT_GE(server_.mostBusy(), 2) << "requests still run side by side";
+  // Three rounds of 150 ms at the least: the ones beyond the limit waited.
+  EXPECT_GE(Clock::now() - start, 3 * 150ms);
 }
 
 // A bare loopback server for one connection that keeps the request exactly as

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/jigsaw/Jigsaw.h"
+#include "games/pictures/jigsaw/PictureAndJingle.h"
 #include "games/pictures/jigsaw/StudentExchange.h"
 #include "games/pictures/loaders/RandomLoaders.h"
 #include "games/pictures/scenes/PicturePanels.h"
@@ -249,12 +250,64 @@ TEST_F(JigsawTest, TheTrayOfThreeShowsAWindowThatStaysOnTheRemainingPieces) {
   EXPECT_EQ(manager->falseR, 1);
 }
 
-TEST_F(JigsawTest, TheWordIsSpokenWhenThePictureIsDone) {
-  Start("PuzzleGame");
-  for (int k = 1; k <= 16; ++k) Drop(k, ScreenOf(Slot(k)));
-  Frame();
-  ASSERT_TRUE(manager->wordSource);
-  EXPECT_TRUE(manager->wordSource->isPlaying());
+// The jingle counts the pieces in: at the last it speaks the picture's word,
+// rains confetti and cheers; the reference picture shows what to make.
+TEST_F(JigsawTest, TheLastPieceSpeaksTheWordRainsConfettiAndCheers) {
+  for (const char* scene : {"PuzzleGame", "PuzzleGameSquare"}) {
+    SCOPED_TRACE(scene);
+    Log::Clear();
+    AudioLog::Clear();
+    Start(scene);
+    auto* reference = FindObjectOfType<DownloadMainImage>();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->arrived());
+    EXPECT_TRUE(reference->image->sprite);
+    auto* jingle = FindObjectOfType<PuzzleNumber>();
+    ASSERT_NE(jingle, nullptr);
+    Transform* confettiAt = GameObject::Find("Canvas/Celebration")->transform()->Find("Confetti1");
+    ASSERT_NE(confettiAt, nullptr);
+    GameObject* confetti = confettiAt->gameObject();
+    // The pieces in tray order (the tray of three shows only some at a time).
+    auto next = [this](int k) {
+      return manager->tray ? manager->tray->objects.front()->GetComponent<PazzlePieceKids>()->matchValue : k;
+    };
+    for (int k = 1; k <= 15; ++k) {
+      const int piece = next(k);
+      Drop(piece, ScreenOf(Slot(piece)));
+    }
+    Frame();
+    EXPECT_EQ(jingle->index, 15);
+    EXPECT_FALSE(confetti->activeSelf());
+    const int cheers = SoundCount("happy-kids");
+    Drop(next(16), ScreenOf(Slot(next(16))));
+    Frame();
+    EXPECT_TRUE(confetti->activeSelf()) << "confetti rain";
+    Ref<PuzzleNumber> j(jingle);
+    ASSERT_TRUE(FramesUntil([j] { return j->source()->isPlaying(); })) << "the word";
+    EXPECT_NE(j->source()->clip, nullptr);
+    RunFor(2.1f);
+    EXPECT_EQ(SoundCount("happy-kids"), cheers + 2) << "the panel's cheer, then the jingle's";
+  }
+}
+
+// The picture that does not come: logged; the pieces and the reference keep
+// their blank look and the game still starts after two seconds.
+TEST_F(JigsawTest, WithoutThePictureTheGameStillStarts) {
+  PlayerPrefs::SetString(keys::UrlPhoto, Pack().url("/media/puzzle/missing.jpg"));
+  Enter("PuzzleGame");
+  manager = FindObjectOfType<PuzzleGameManager>();
+  auto failed = [] {
+    int n = 0;
+    for (const LogLine& l : Log::Lines()) n += l.text.find("404") != std::string::npos;
+    return n;
+  };
+  // The game's and the reference picture's requests.
+  EXPECT_TRUE(FramesUntil([&] { return failed() == 2; }, 600));
+  RunFor(2.1f);
+  EXPECT_TRUE(manager->GameStarted);
+  EXPECT_FALSE(manager->pictureArrived());
+  EXPECT_FALSE(FindObjectOfType<DownloadMainImage>()->arrived());
+  EXPECT_FALSE(FindObjectOfType<DownloadMainImage>()->image->sprite);
 }
 
 // The panel grades by the false drops, shows the word and no text, and its
@@ -340,7 +393,9 @@ TEST(StudentAnswer, MarkedValuesAreReadStrictly) {
     EXPECT_EQ(a.studentID, c.id);
     EXPECT_EQ(a.gameCode, c.code);
     EXPECT_EQ(a.gameData.has_value(), c.parsed);
-    if (c.parsed) EXPECT_EQ(a.items, c.items);
+    if (c.parsed) {
+      EXPECT_EQ(a.items, c.items);
+    }
   }
 }
 

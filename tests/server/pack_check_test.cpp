@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/letters/scenes/PictureSets.h"
 #include "server_process.hpp"
 
 namespace fs = std::filesystem;
@@ -332,12 +335,8 @@ TEST_F(GeneratedPack, NamesBuiltFromPrefixesAreServed) {
   };
   for (const std::string& code : codes()) {
     const auto r = records(code);
-    if (std::regex_match(code, std::regex("AppG017-\\d{3}"))) {
-      expect_files(r[4], 1, 36, ".png", code);  // one picture per card
-      expect_files(r[3], 1, 12, ".mp3", code);  // one word per round
-    } else if (std::regex_match(code, std::regex("AppG019-\\d{3}"))) {
-      expect_files(r[4], 1, 12, ".png", code);
-      expect_files(r[3], 1, 12, ".mp3", code);
+    if (std::regex_match(code, std::regex("AppG01[79]-\\d{3}"))) {
+      continue;  // the picture games' names are the app's own lists: below
     } else if (std::regex_match(code, std::regex("AppG020-\\d{3}"))) {
       expect_files(r[4], 1, static_cast<int>(split(r[1], kComma).size()), ".mp3", code);
     } else if (std::regex_match(code, std::regex("AppG021-\\d{3}"))) {
@@ -366,6 +365,70 @@ TEST_F(GeneratedPack, NamesBuiltFromPrefixesAreServed) {
       EXPECT_EQ(split(r[2], kComma).size(), static_cast<std::size_t>(n)) << code << ": one title per article";
       expect_files(r[1], 1, n, ".html", code);
     }
+  }
+}
+
+// The picture games' file-name lists (the app's scene settings, written once
+// in games/letters/scenes/PictureSets.h) name files of every set, one picture
+// per card (exact photo) or round (picture and word) and one word per round,
+// and the pack's README gives the same lists.
+TEST_F(GeneratedPack, PictureGameFileListsNameTheFilesOfEverySetAsTheReadmeSays) {
+  namespace sets = lumo::letters::picture_sets;
+  struct Game {
+    const char* prefix;
+    const char* readme;  // its bullet in the README
+    const char* textures;
+    const char* words;
+    bool picturePerCard;
+  };
+  const Game games[] = {{"AppG017-", "Exact photo", sets::kExactTexturestring, sets::kExactUrlss, true},
+                        {"AppG019-", "Picture and word", sets::kPawTexturestring, sets::kPawUrlss, false}};
+  // The README's lists, "1.png،2.png،...،36.png" written out.
+  std::ifstream in(fs::path(LUMO_SOURCE_DIR) / "content-pack/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto expand = [](const std::string& text) {
+    std::vector<std::string> out;
+    static const std::regex numbered(R"((\d+)(\.\w+))");
+    for (const std::string& item : split(text, kComma)) {
+      std::smatch m;
+      if (item == "..." && !out.empty()) {
+        out.push_back("...");
+        continue;
+      }
+      if (!out.empty() && out.back() == "..." && std::regex_match(item, m, numbered)) {
+        out.pop_back();
+        std::smatch last;
+        std::regex_match(out.back(), last, numbered);
+        for (int n = std::stoi(last[1]) + 1; n < std::stoi(m[1]); ++n) out.push_back(std::to_string(n) + m[2].str());
+      }
+      out.push_back(item);
+    }
+    return out;
+  };
+  for (const Game& g : games) {
+    SCOPED_TRACE(g.prefix);
+    const auto textures = split(g.textures, kComma), words = split(g.words, kComma);
+    const std::size_t bullet = readme.find(std::string("- ") + g.readme + ":");
+    ASSERT_NE(bullet, std::string::npos) << "the README has no bullet for " << g.readme;
+    const std::string text = readme.substr(bullet, readme.find("\n- ", bullet + 1) - bullet);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("`Texturestring`[^`]*`([^`]+)`")));
+    EXPECT_EQ(expand(m[1]), textures) << "the README's pictures";
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("`Urlss`[^`]*`([^`]+)`")));
+    EXPECT_EQ(expand(m[1]), words) << "the README's words";
+    int sets_seen = 0;
+    for (const std::string& code : codes()) {
+      if (code.rfind(g.prefix, 0) != 0) continue;
+      ++sets_seen;
+      const auto r = records(code);
+      ASSERT_GE(r.size(), 5u) << code;
+      const auto rounds = split(r[1], kComma), cards = split(r[2], kComma);
+      EXPECT_EQ(textures.size(), g.picturePerCard ? cards.size() : rounds.size()) << code;
+      EXPECT_EQ(words.size(), rounds.size()) << code;
+      for (const std::string& name : textures) EXPECT_TRUE(served(r[4] + name)) << code << ": " << r[4] << name;
+      for (const std::string& name : words) EXPECT_TRUE(served(r[3] + name)) << code << ": " << r[3] << name;
+    }
+    EXPECT_GT(sets_seen, 0);
   }
 }
 

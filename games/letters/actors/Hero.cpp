@@ -51,6 +51,14 @@ const HeroRow& HeroRowNamed(std::string_view name) {
   return kHeroRows[0];
 }
 
+Rigidbody2D* AddHeroBody(GameObject* hero) {
+  auto* body = hero->AddComponent<Rigidbody2D>();
+  body->bodyType = RigidbodyType2D::Kinematic;
+  body->gravityScale = 0;
+  body->constraints = RigidbodyConstraints2D::FreezeRotation;
+  return body;
+}
+
 void PointerHero::Awake() {
   Expose("Punch", [this] { Punch(); });
   Expose("Light", [this] { Light(); });

@@ -43,6 +43,9 @@ struct HeroRow {
 };
 
 std::span<const HeroRow> HeroRows();
+
+// A body moved only by its hero's velocity: no gravity, no turning, no pushes from others.
+Rigidbody2D* AddHeroBody(GameObject* hero);
 const HeroRow& HeroRowNamed(std::string_view name);
 
 class PointerHero : public Component {

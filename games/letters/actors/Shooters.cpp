@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -10,21 +11,28 @@
 
 namespace lumo::letters {
 
-bool PressInTheWorld() {
-  if (!Input::GetMouseButtonDown(0)) return false;
+namespace {
+
+bool OnTheInterface() {
   for (const RaycastResult& hit : EventSystem::Get().RaycastUI(Input::mousePosition()))
-    if (hit.gameObject) return false;
-  return true;
+    if (hit.gameObject) return true;
+  return false;
 }
 
-Vec3 PointerInWorld() {
+Vec3 PointerThrough(Camera* cam) {
   const Vec2 screen = Input::mousePosition();
-  Camera* cam = Camera::main();
   if (!cam) return {screen.x, screen.y, 0};
   Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
   w.z = 0;
   return w;
 }
+
+}  // namespace
+
+bool PressInTheWorld() { return Input::GetMouseButtonDown(0) && !OnTheInterface(); }
+bool HeldInTheWorld() { return Input::GetMouseButton(0) && !OnTheInterface(); }
+
+Vec3 PointerInWorld() { return PointerThrough(Camera::main()); }
 
 float AngleTowards(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRad2Deg; }
 
@@ -39,6 +47,16 @@ void TurnTowardsPointer(Transform* t) {
 
 void Push(GameObject* shot, Vec2 impulse) {
   if (auto* body = shot->GetComponent<Rigidbody2D>()) body->AddForce(impulse, ForceMode2D::Impulse);
+}
+
+// A copy of `shot` at `from` with its turn, pushed along `axis` of its own.
+GameObject* Fire(Template& shot, const Transform* from, Vec3 (Transform::*axis)() const, float impulse,
+                 float life) {
+  GameObject* b = shot.Instantiate(from->position(), {0, 0, from->eulerAngles().z});
+  const Vec3 a = (b->transform()->*axis)();
+  Push(b, Vec2(a.x, a.y).normalized() * impulse);
+  if (life > 0) Destroy(b, life);
+  return b;
 }
 
 Vec2 XAxisOf(const Transform* t) {
@@ -74,11 +92,43 @@ void ShootScript::ArmMove() {
 
 void ShootScript::Shoot() {
   if (!Bullet || !shootpoint) return;
-  const Transform* from = shootpoint->transform();
-  GameObject* b = Bullet.Instantiate(from->position(), {0, 0, from->eulerAngles().z});
-  Push(b, XAxisOf(b->transform()) * BulletSpeed);
-  if (BulletLife > 0) Destroy(b, BulletLife);
+  Fire(Bullet, shootpoint->transform(), &Transform::right, BulletSpeed, BulletLife);
   if (!shotSound.empty()) shell::PlaySound(shotSound, 0.6f);
+  ++fired_;
+}
+
+// --- the gun that fires while held -------------------------------------------------
+
+void shooting::Awake() {
+  Expose("Shoot", [this] { Shoot(); });
+  if (!bulletTransform) bulletTransform = gameObject();
+}
+
+void shooting::Update() {
+  const Vec3 pointer = PointerThrough(mainCam ? mainCam.get() : Camera::main());
+  mousePos_x = pointer.x;
+  mousePos_y = pointer.y;
+  mousePos_z = pointer.z;
+  const Vec3 at = transform()->position();
+  Vec3 e = transform()->eulerAngles();
+  e.z = -std::atan2(pointer.x - at.x, pointer.y - at.y) * kRad2Deg;
+  transform()->SetEulerAngles(e);
+  if (!canFire) {
+    timer += Time::deltaTime;
+    if (timer >= timeBetweenFiring) {
+      canFire = true;
+      timer = 0;
+    }
+  }
+  if (canFire && HeldInTheWorld()) {
+    canFire = false;
+    Invoke("Shoot", 0.2f);
+  }
+}
+
+void shooting::Shoot() {
+  if (!bullet || !bulletTransform) return;
+  Fire(bullet, bulletTransform->transform(), &Transform::up, BulletSpeed, BulletLife);
   ++fired_;
 }
 

@@ -10,10 +10,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 
+namespace lumo {
+class Camera;
+}
+
 namespace lumo::letters {
 
 // A press of the primary pointer button in this frame that is not on an interface control.
 bool PressInTheWorld();
+// The primary pointer button held, not on an interface control.
+bool HeldInTheWorld();
 // The pointer in world units through the main camera (the screen point when there is none).
 Vec3 PointerInWorld();
 // Degrees about the view axis that turn the x axis from `from` towards `to`.
@@ -47,6 +53,33 @@ class ShootScript : public Component {
   void Awake() override;
   void Update() override;
   std::string typeName() const override { return "ShootScript"; }
+
+ private:
+  int fired_ = 0;
+};
+
+// A gun that fires while the primary pointer button is held in the game's
+// world, at most one shot each `timeBetweenFiring` seconds, each 0.2 s after
+// it was asked for. It turns so that its y axis points at the pointer, and
+// its shots fly along that axis.
+class shooting : public Component {
+ public:
+  Ref<Camera> mainCam;            // the main camera when unset
+  float mousePos_x = 0, mousePos_y = 0, mousePos_z = 0;  // the pointer in world units
+  Template bullet;
+  Ref<GameObject> bulletTransform;  // where shots start (this object when unset)
+  bool canFire = true;
+  float timer = 0;                // seconds since the last shot, while it cannot fire
+  float timeBetweenFiring = 0.3f;
+  float BulletSpeed = 10;         // the impulse given to a shot (with a mass of 1: units per second)
+  float BulletLife = 2;           // a shot goes after this many seconds
+
+  void Shoot();
+  int fired() const { return fired_; }
+
+  void Awake() override;
+  void Update() override;
+  std::string typeName() const override { return "shooting"; }
 
  private:
   int fired_ = 0;

@@ -35,6 +35,7 @@ namespace lumo::letters {
 
 class BatchContainer;
 class LetterSpawner;
+class RiverManager;
 
 enum class AnswerPattern : unsigned char {
   Stream,     // True / False after a delay; the object goes after the answer or its lifetime
@@ -207,15 +208,24 @@ class BtnClickTrain final : public AnswerButtonMember<BtnClickTrain, ArabicChara
 class BtnClickFish final : public AnswerButtonMember<BtnClickFish, ArabicCharacterFish> {
  public:
   static constexpr const char* kName = "BtnClickFish";
+
+ protected:
+  void TapReaction(bool isRight) override;  // scenes/Fishing.cpp
 };
 // A river tile: it answers when the rabbit lands on it, its letter is its row's.
 class BtnClickRabbit final : public AnswerButtonMember<BtnClickRabbit, ArabicCharacterRabbit> {
  public:
   static constexpr const char* kName = "BtnClickRabbit";
   int Line_ = 1;  // the river row of the tile
+  Ref<RiverManager> riverManager;
+  // The rabbit lands on the tile or leaves it; a tile out of the river goes (scenes/Rabbit.cpp).
+  void OnTriggerEnter2D(Collider2D* other) override;
+  void OnTriggerExit2D(Collider2D* other) override;
 
  protected:
   std::string TakeLetter() const override;
+  void LandedRight() override;
+  void LandedWrong() override;
 };
 class BtnClickSpider final : public AnswerButtonMember<BtnClickSpider, ArabicCharacterSpider> {
  public:
@@ -265,9 +275,28 @@ class BtnClickPaW final : public AnswerButtonMember<BtnClickPaW, ArabicCharacter
  public:
   static constexpr const char* kName = "BtnClickPaW";
 };
+// A photo card: it downloads its picture when it starts (a card whose picture
+// does not come shows a plain face with its letter); a right pick speaks the
+// round's word (scenes/PictureGames.cpp).
 class BtnClickExact final : public AnswerButtonMember<BtnClickExact, ArabicCharacterExact> {
  public:
   static constexpr const char* kName = "BtnClickExact";
+  Ref<Component> ImageWord;   // the card's picture (a sprite renderer)
+  float pictureSize = 2.5f;   // the side of its window, in world units
+  Ref<GameObject> plainFace;  // shown instead when the picture does not come
+  std::string Texturestring, Urlss;  // scene settings, separated by "،"
+  std::vector<std::string> Textureurls, urls;
+  Ref<Component> Btns;  // the scene's DisableButtons
+  void Awake() override;
+  void Start() override;
+
+ protected:
+  void TapReaction(bool isRight) override;
+  std::string SoundUrl() const override;
+
+ private:
+  void GetPicture();
+  void ShowPlain();
 };
 
 }  // namespace lumo::letters

@@ -10,6 +10,7 @@
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
+#include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 
@@ -97,9 +98,12 @@ void BuildBalloon(GameObject& root) {
 
 void BuildBalloonGame() {
   GameScene s = MakeGameScene("balloon", {"games/balloon_background", Color::Hex(0x8FD8FF)});
-  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, -6.9f});
-  s.spawner->seaYRange = 6.6f;
-  s.spawner->fish = Template("Balloon", BuildBalloon);
+  // Clouds drift slowly over the sky, a different sky from game to game.
+  constexpr const char* kSkies[] = {"games/sky_clouds_a", "games/sky_clouds_b"};
+  MakeDriftingClouds(kSkies, 200, 520, 0.012f);
+  MakeLetterHolder(s, Template("Balloon", BuildBalloon), {0, -6.9f}, 6.6f);
+  // Lumo watches from the hill in the corner, clear of the balloons' lanes.
+  MakeLumo(s, {-8.45f, -5.15f}, 2.4f);
 }
 
 }  // namespace lumo::letters

@@ -54,10 +54,7 @@ void MakeQueen(GameObject* world) {
 void BuildBeeGame() {
   GameScene s = MakeGameScene("bee", {"games/bee_background", Color::Hex(0x8FD8FF)});
   MakeQueen(s.world);
-  GameObject* flowers = MakeWorldNode("SpiderParents", s.world, {0, 0});
-  flowers->AddComponent<getbtnfromchildrenBee>();
-  s.spawner->fishesParent = flowers;
-  s.spawner->fish = Template("Bee", BuildBee);
+  MakeBatchHolder(s, Template("Bee", BuildBee))->AddComponent<getbtnfromchildrenBee>();
 }
 
 }  // namespace lumo::letters

@@ -8,6 +8,7 @@
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
+#include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
@@ -32,11 +33,9 @@ void BuildBird(GameObject& root) {
 
 void BuildBirdGame() {
   GameScene s = MakeGameScene("bird", {"games/bird_background", Color::Hex(0x8FD8FF)});
-  GameObject* branch = MakeWorldNode("SpiderParents", s.world, {0, 0});
-  branch->AddComponent<getbtnfromchildrenBird>();
-  s.spawner->fishesParent = branch;
-  s.spawner->seaYRange = 0;
-  s.spawner->fish = Template("Bird", BuildBird);
+  MakeBatchHolder(s, Template("Bird", BuildBird))->AddComponent<getbtnfromchildrenBird>();
+  // Lumo watches from the grass, below the branch.
+  MakeLumo(s, {-7.4f, -4.9f}, 2.2f);
 }
 
 }  // namespace lumo::letters

@@ -21,9 +21,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "games/letters/actors/Hints.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
+#include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
 #include "shell/common/Sound.h"
@@ -252,6 +254,10 @@ void BuildButterflyGame() {
 
   MakeBatchHolder(s, Template("Flower", [drag](GameObject& root) { BuildFlower(root, drag); }))
       ->AddComponent<getbtnfromchildrenButter>();
+  // As the game starts, arrows show the way from the butterfly to the flowers.
+  GameObject* hint = MakeWorldNode("Arrows", s.world, {0, 0});
+  for (float side : {-1.0f, 1.0f}) MakeHintArrow(hint, {side * 2.5f, 0.1f}, side * 58, 1.4f);
+  hint->AddComponent<HidArrow>();
 }
 
 }  // namespace lumo::letters

@@ -2,9 +2,11 @@
 // one every 2 s, each lane in turn, at the set's speed level; the child taps
 // the cars with the letter of the game.
 #include "engine/render/Renderer.h"
+#include "games/letters/actors/Decor.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
+#include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 
 namespace lumo::letters {
@@ -23,6 +25,11 @@ void BuildCar(GameObject& root) {
       root, {.looks = kLooks, .size = {3.2f, 1.8f}, .hit = {3.0f, 1.6f}, .letterAt = {0, -0.08f},
              .letterHeight = 0.98f, .markAt = {0, 0.1f}, .markSize = 1.3f});
   button->Effect = MakePuff(&root, {3.2f, 1.8f});
+  // Its wheels turn as it drives (drawn over the car's own, with its body).
+  for (float x : {-0.84f, 0.84f})
+    MakeSprite("Wheel", button->Spider, "games/car_wheel", {x, -0.52f}, {0.64f, 0.64f}, 6)
+        ->gameObject()
+        ->AddComponent<rotatewheel>();
 }
 
 }  // namespace
@@ -34,6 +41,8 @@ void BuildCarGame() {
   s.spawner->line2 = MakeWorldNode("line2", road, {kStartX, kLanes[1]});
   s.spawner->line3 = MakeWorldNode("line3", road, {kStartX, kLanes[2]});
   s.spawner->fish = Template("Car", BuildCar);
+  // Lumo waves the cars by from the roadside; the far lane's cars pass in front of him.
+  MakeLumo(s, {1.0f, 0.35f}, 1.85f);
 }
 
 }  // namespace lumo::letters

@@ -12,9 +12,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "games/letters/actors/Flyer.h"
+#include "games/letters/actors/Frog.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
+#include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 
@@ -86,42 +88,6 @@ ControllerPtr FrogAnimations() {
 
 }  // namespace
 
-// The frog: its animator's bools show the tongue to fly 1, 2 or 3 and the jump.
-class PlayerControllerFrog : public Component {
- public:
-  static inline Ref<PlayerControllerFrog> playerController;
-  Ref<Animator> animator;
-
-  void Jump() {
-    Set("IsJumping", true);
-    shell::PlaySound("croak", 0.8f);
-    Invoke("backtoidle", 2);
-  }
-  void backtoidle() { Set("IsJumping", false); }
-  void tang1() { Set("Tang1", true); }
-  void tang2() { Set("Tang2", true); }
-  void tang3() { Set("Tang3", true); }
-  void backtoIdleAfterHover() {
-    for (const char* p : {"Tang1", "Tang2", "Tang3"}) Set(p, false);
-  }
-
-  void Awake() override {
-    playerController = this;
-    Expose("Jump", [this] { Jump(); });
-    Expose("backtoidle", [this] { backtoidle(); });
-    Expose("tang1", [this] { tang1(); });
-    Expose("tang2", [this] { tang2(); });
-    Expose("tang3", [this] { tang3(); });
-    Expose("backtoIdleAfterHover", [this] { backtoIdleAfterHover(); });
-  }
-  std::string typeName() const override { return "PlayerControllerFrog"; }
-
- private:
-  void Set(const char* parameter, bool on) {
-    if (animator) animator->SetBool(parameter, on);
-  }
-};
-
 // --- the frog's answer button ------------------------------------------------------
 
 namespace {
@@ -192,7 +158,9 @@ void BuildFrog(GameObject* world) {
 
   auto* animator = frog->AddComponent<Animator>();
   animator->controller = FrogAnimations();
-  frog->AddComponent<PlayerControllerFrog>()->animator = animator;
+  auto* controller = frog->AddComponent<PlayerControllerFrog>();
+  controller->animator = animator;
+  controller->jumpSound = "croak";
 }
 
 }  // namespace
@@ -202,6 +170,8 @@ void BuildFrogGame() {
   if (!s.spawner) return;
   BuildFrog(s.world);
   MakeBatchHolder(s, Template("Fly", BuildFly))->AddComponent<getbtnfromchildren>();
+  // Lumo watches from the lily pad at the lower left, below the tongue's reach.
+  MakeLumo(s, {-5.85f, -4.55f}, 1.9f);
 }
 
 }  // namespace lumo::letters

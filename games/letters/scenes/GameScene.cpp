@@ -13,6 +13,7 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/actors/Decor.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/panel/PanelView.h"
@@ -32,10 +33,11 @@ GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, 
 }
 
 SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at, Vec2 size,
-                           int order) {
+                           int order, Vec2 pivot) {
   GameObject* go = MakeWorldNode(name, parent, at);
   auto* r = go->AddComponent<SpriteRenderer>();
-  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f));
+  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f),
+                                    pivot);
   r->sortingOrder = order;
   return r;
 }
@@ -68,6 +70,7 @@ void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjec
   button.letters.push_back(MakeWorldLetter("Letter", body, look.letterAt, look.letterHeight, 6));
   button.Spider = body;
   GameObject* happy = MakeSprite("happyStar", &root, "stars/star_full", look.markAt, {look.markSize, look.markSize}, 22)->gameObject();
+  happy->AddComponent<rotrot>();  // it spins like a coin while it shows
   happy->SetActive(false);
   button.happyStar = happy;
   const float cross = look.markSize * 0.85f;
@@ -96,11 +99,11 @@ GameObject* MakeShine(GameObject* parent, float size) {
   return effect;
 }
 
-GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
-  GameObject* holder = MakeWorldNode("SpiderParents", s.world, {0, 0});
+GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at, float range) {
+  GameObject* holder = MakeWorldNode("SpiderParents", s.world, at);
   if (s.spawner) {
     s.spawner->fishesParent = holder;
-    s.spawner->seaYRange = 0;
+    s.spawner->seaYRange = range;
     s.spawner->fish = std::move(letterObject);
   }
   return holder;
@@ -159,8 +162,8 @@ GameObject* KeptMusicOf(const char* scene) {
 }
 
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
-  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 45, 0}, {72, 72}})->raycastTarget = false;
-  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 35, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
+  MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 50, 0}, {72, 72}})->raycastTarget = false;
+  Text* t = MakeLabel(name, bar, "0", {kCenter, {x - 40, 2}, {100, 90}}, Style(60, colors::kInk, kTitleFont));
   t->raycastTarget = false;
   return t;
 }
@@ -191,11 +194,12 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   // The bar over the game: home on the left, the letter in the middle, the
   // clock and the tallies on the right, as Arabic is read.
   s.hud = MakeCanvas("Hud", 5)->transform();
-  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-300, -78}, {560, 128}})->raycastTarget = false;
+  // Room for two-digit tallies (the 24-answer games) beside their icons.
+  MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-330, -78}, {620, 128}})->raycastTarget = false;
   Transform* bar = s.hud->Find("Bar");
-  s.right = MakeTally(bar, "RightAns", "games/hud_right", 165);
-  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 10);
-  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-105, 0}, {64, 64}})->raycastTarget = false;
+  s.right = MakeTally(bar, "RightAns", "games/hud_right", 195);
+  s.wrong = MakeTally(bar, "BadAns", "games/hud_wrong", 30);
+  MakeImage("ClockIcon", bar, "games/hud_clock", {kCenter, {-95, 0}, {64, 64}})->raycastTarget = false;
   s.clock = MakeLabel("GlobalTimer", bar, "00:00", {kCenter, {-205, 2}, {130, 80}}, Style(46, colors::kInk, kBodyFont));
   s.clock->raycastTarget = false;
   MakeImage("LetterTile", s.hud, "ui/letter_tile_yellow", {kTop, {0, -90}, {150, 150}})->raycastTarget = false;

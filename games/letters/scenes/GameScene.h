@@ -8,11 +8,11 @@
 //
 //   void BuildBalloonGame() {
 //     GameScene s = MakeGameScene("balloon", {"games/balloon_background", Color::Hex(0x8FD8FF)});
-//     s.spawner->fish = Template("Balloon", [](GameObject& root) { ... });
-//     s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, -6.4f});
+//     MakeLetterHolder(s, Template("Balloon", [](GameObject& root) { ... }), {0, -6.9f}, 6.6f);
 //   }
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -63,9 +63,11 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look);
 // --- world helpers (units: 1 = 100 reference pixels) ------------------------------
 
 GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, float z = 0);
-// A sprite drawn `size` units large (pixelsPerUnit 100), sorted by `order`.
+// A sprite drawn `size` units large (pixelsPerUnit 100), sorted by `order`;
+// `pivot` (fractions of the sprite from its lower-left) is the point at `at`
+// that it turns about.
 SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at,
-                           Vec2 size, int order = 0);
+                           Vec2 size, int order = 0, Vec2 pivot = {0.5f, 0.5f});
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
@@ -105,11 +107,16 @@ GameObject* MakePuff(GameObject* parent, Vec2 size = {2.8f, 1.6f});
 // that stays on screen when it is answered. `size` across, in units.
 GameObject* MakeShine(GameObject* parent, float size = 3.0f);
 
-// The node a batch game's letter objects are made under, "SpiderParents"
-// (where the answer buttons find their batch): the spawner makes
-// `letterObject` there, every object at the node itself (the game places it
-// by its place in the batch). Add the game's batch container to it.
-GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
+// The node a game's letter objects are made under, "SpiderParents" (where
+// the answer buttons of a batch find their batch), at `at`: the spawner makes
+// `letterObject` there, each moved along x by a random offset within
+// `range` (along y in the witch game).
+GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at, float range);
+// A batch game's: every object at the node itself (the game places it by its
+// place in the batch). Add the game's batch container to it.
+inline GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  return MakeLetterHolder(s, std::move(letterObject), {0, 0}, 0);
+}
 
 // Plays the game's music while the scene lives, and stops it when the scene goes.
 class GameMusic : public Component {

@@ -11,9 +11,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "games/letters/actors/Hints.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/scenes/GameScenes.h"
+#include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
 #include "shell/common/Sound.h"
@@ -154,6 +156,10 @@ void BuildParrotGame() {
     tracker->Spmanager = s.spawner;
   }
   MakeBatchHolder(s, Template("Fruit", BuildFruit))->AddComponent<getbtnfromchildrenParrot>();
+  // As the game starts, an arrow points at the shape the parrot asks for.
+  GameObject* hint = MakeWorldNode("Arrows", s.world, {0, 0});
+  MakeHintArrow(hint, {4.2f, 3.2f}, 0, 1.3f);
+  hint->AddComponent<HidArrowParrot>();
 }
 
 }  // namespace lumo::letters

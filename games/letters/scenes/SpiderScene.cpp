@@ -4,7 +4,6 @@
 // bubble blaster on the grass turns to the finger and blows a bubble at every
 // tap. Three more spiders come to live on the webs in the corners, and the
 // spiders' own clock runs until the result panel opens.
-#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Tween.h"
@@ -14,7 +13,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Resources.h"
 #include "engine/ui/Text.h"
 #include "games/letters/actors/Shooters.h"
 #include "games/letters/actors/SpiderSpawn.h"
@@ -35,53 +33,24 @@ constexpr float kLifetime = 7;     // the button's lifetime: the spider is gone 
 
 // A spider on its thread: it comes down from the branch to a height of its
 // own, sways while it waits, and climbs back up before its time is over.
-// Answered, it stays where it was tapped for its burst.
-class HangingSpider : public Component {
+constexpr float kTop = kBranchY - 0.9f;  // just under the branch
+const ComeAndGo kHang = {.name = "HangingSpider", .hidden = kTop, .leavesTo = kTop + 0.6f, .restLow = -2.0f,
+                         .restHigh = 0.9f, .comeIn = 1.1f, .comeEase = Ease::OutBack, .goOut = 1.3f,
+                         .goEase = Ease::InQuad, .bobSpeed = 2.2f, .bobHeight = 0.12f, .swaySpeed = 1.7f,
+                         .swayDegrees = 5, .lifetime = kLifetime, .firstLane = -6.6f, .laneStep = 2.64f, .lanes = 6};
+
+class HangingSpider : public ComesAndGoes {
  public:
-  Ref<AnswerButton> button;
+  HangingSpider() : ComesAndGoes(kHang) {}
   Ref<LineRenderer> thread;
 
-  // Heights are in the world; the spider's parent hangs at the branch.
-  void Start() override {
-    Vec3 p = transform()->localPosition;
-    p.x = FreestLane(*transform(), -6.6f, 2.64f, 6);
-    transform()->localPosition = p;
-    PlaceAt(kTop);
-    rest_ = Random::Range(-2.0f, 0.9f);
-    phase_ = Random::Range(0.0f, 6.28f);
-    born_ = Time::time;
+ protected:
+  // The thread runs from the branch down to the spider.
+  void Moved() override {
+    if (!thread) return;
+    const Vec3 at = transform()->position();
+    thread->SetPositions({{at.x, kBranchY + 0.15f, 0}, {at.x, at.y + 0.9f, 0}});
   }
-
-  void Update() override {
-    if (button && button->answered()) return;
-    const float age = Time::time - born_;
-    float y;
-    if (age < kDrop) {
-      y = kTop + (rest_ - kTop) * EaseValue(Ease::OutBack, age / kDrop);
-    } else if (age < kLifetime - kClimb) {
-      y = rest_ + std::sin((age - kDrop) * 2.2f + phase_) * 0.12f;
-    } else {
-      const float up = std::min(1.0f, (age - (kLifetime - kClimb)) / (kClimb - 0.2f));
-      y = rest_ + (kTop + 0.6f - rest_) * EaseValue(Ease::InQuad, up);
-    }
-    PlaceAt(y);
-    transform()->localEulerAngles = {0, 0, std::sin(age * 1.7f + phase_) * 5};
-    if (thread) {
-      const Vec3 at = transform()->position();
-      thread->SetPositions({{at.x, kBranchY + 0.15f, 0}, {at.x, at.y + 0.9f, 0}});
-    }
-  }
-  std::string typeName() const override { return "HangingSpider"; }
-
- private:
-  void PlaceAt(float y) {
-    Vec3 p = transform()->position();
-    p.y = y;
-    transform()->SetPosition(p);
-  }
-  static constexpr float kTop = kBranchY - 0.9f;  // just under the branch
-  static constexpr float kDrop = 1.1f, kClimb = 1.3f;
-  float rest_ = 0, phase_ = 0, born_ = 0;
 };
 
 // A spider of the webs: it bobs on its short thread.
@@ -142,11 +111,9 @@ GameObject* MakeWebSpider(GameObject* world, const char* look, Vec2 at, float th
 void MakeBlaster(GameObject* world) {
   GameObject* blaster = MakeWorldNode("Blaster", world, {0, -4.45f});
   MakeSprite("Base", blaster, "games/spider_blaster_base", {0, 0}, {2.4f, 1.7f}, 12);
-  GameObject* barrel = MakeWorldNode("Barrel", blaster, {0, 0.23f});
-  auto* r = barrel->AddComponent<SpriteRenderer>();
   // The barrel turns about its back end, at the middle of the base's ball.
-  r->sprite = Resources::LoadSprite("games/spider_blaster", 240, 110, {50.0f / 240, 0.5f});
-  r->sortingOrder = 11;
+  GameObject* barrel =
+      MakeSprite("Barrel", blaster, "games/spider_blaster", {0, 0.23f}, {2.4f, 1.1f}, 11, {50.0f / 240, 0.5f})->gameObject();
   GameObject* tip = MakeWorldNode("ShootPoint", barrel, {1.75f, 0});
   auto* gun = barrel->AddComponent<ShootScript>();
   gun->shootpoint = tip;
@@ -168,9 +135,7 @@ void BuildSpiderGame() {
   GameScene s = MakeGameScene(
       "spider", {.background = "games/spider_background", .sky = Color::Hex(0xBFEAFF), .keepsAcrossLoads = true});
   if (!s.game) return;
-  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kBranchY});
-  s.spawner->seaYRange = 6.6f;
-  s.spawner->fish = Template("Spider", BuildSpider);
+  MakeLetterHolder(s, Template("Spider", BuildSpider), {0, kBranchY}, 6.6f);
 
   // The spiders of the webs, and the spiders' clock on the bar (the tracker's stays unused).
   auto* web = GameObject::Create("SpiderSpawn")->AddComponent<SpiderSpawn>();

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
 
 namespace lumo::letters {
@@ -39,6 +41,41 @@ float FreestLane(const Transform& self, float first, float step, int count) {
     }
   }
   return best;
+}
+
+void ComesAndGoes::Start() {
+  Vec3 p = transform()->localPosition;
+  p.x = FreestLane(*transform(), path_.firstLane, path_.laneStep, path_.lanes);
+  transform()->localPosition = p;
+  PlaceAt(path_.hidden);
+  rest_ = Random::Range(path_.restLow, path_.restHigh);
+  phase_ = Random::Range(0.0f, 6.28f);
+  born_ = Time::time;
+}
+
+void ComesAndGoes::Update() {
+  if (button && button->answered()) return;
+  const float age = Time::time - born_;
+  const float waitsUntil = path_.lifetime - path_.goOut;
+  float y;
+  if (age < path_.comeIn) {
+    y = path_.hidden + (rest_ - path_.hidden) * EaseValue(path_.comeEase, age / path_.comeIn);
+  } else if (age < waitsUntil) {
+    y = rest_ + std::sin((age - path_.comeIn) * path_.bobSpeed + phase_) * path_.bobHeight;
+  } else {
+    // Gone a little before the lifetime ends.
+    const float out = std::min(1.0f, (age - waitsUntil) / (path_.goOut - 0.2f));
+    y = rest_ + (path_.leavesTo - rest_) * EaseValue(path_.goEase, out);
+  }
+  PlaceAt(y);
+  transform()->localEulerAngles = {0, 0, std::sin(age * path_.swaySpeed + phase_) * path_.swayDegrees};
+  Moved();
+}
+
+void ComesAndGoes::PlaceAt(float y) {
+  Vec3 p = transform()->position();
+  p.y = y;
+  transform()->SetPosition(p);
 }
 
 }  // namespace lumo::letters

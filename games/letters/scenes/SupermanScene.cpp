@@ -123,12 +123,8 @@ void MakeHero(GameObject* world) {
   poses->idle = fly;
   poses->poses["Punch"] = punch;
   poses->poses["Light"] = light;
-  auto* body = hero->AddComponent<Rigidbody2D>();
-  body->bodyType = RigidbodyType2D::Kinematic;
-  body->gravityScale = 0;
-  body->constraints = RigidbodyConstraints2D::FreezeRotation;
   auto* move = hero->AddComponent<DragMouseMoveSuper>();
-  move->rb = body;
+  move->rb = AddHeroBody(hero);
   move->animator = poses;
   move->moveSpeed = 22;
   move->arriveRadius = 3.5f;
@@ -147,9 +143,8 @@ void BuildSupermanGame() {
   auto* clouds = MakeSprite("Clouds", s.world, "games/superman_clouds", {0, 0}, {19.2f, 10.8f}, -90);
   clouds->gameObject()->AddComponent<scrollbackgroundSuper>()->speed = 0.06f;
 
-  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {0, kTop});
-  s.spawner->seaYRange = 6.6f;
-  s.spawner->fish = Template("Letter", [n = 0](GameObject& root) mutable { BuildFalling(root, n++); });
+  MakeLetterHolder(s, Template("Letter", [n = 0](GameObject& root) mutable { BuildFalling(root, n++); }), {0, kTop},
+                   6.6f);
   MakeHero(s.world);
 }
 

@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Resources.h"
 #include "engine/ui/Text.h"
+#include "games/letters/actors/Decor.h"
 #include "games/letters/actors/Hero.h"
 #include "games/letters/actors/Witch.h"
 #include "games/letters/button/AnswerButton.h"
@@ -68,12 +68,8 @@ void MakeWitch(GameObject* world) {
   // Behind the letters, so that she never hides one.
   MakeSprite("Look", witch, "games/witch_witch", {0, 0}, {4.0f, 3.0f}, 3);
   GameObject* wand = MakeWorldNode("Wand", witch, {1.72f, 0.58f});
-  auto* body = witch->AddComponent<Rigidbody2D>();
-  body->bodyType = RigidbodyType2D::Kinematic;
-  body->gravityScale = 0;
-  body->constraints = RigidbodyConstraints2D::FreezeRotation;
   auto* move = witch->AddComponent<DragMouseMoveWitch>();
-  move->rb = body;
+  move->rb = AddHeroBody(witch);
   move->moveSpeed = 20;
   move->arriveRadius = 3.5f;
   // She keeps a bolt's length away from what the child touches, and on the screen.
@@ -83,9 +79,7 @@ void MakeWitch(GameObject* world) {
 
   // The bolt lives in the world (it must not move or turn with her).
   GameObject* bolt = MakeWorldNode("Lightning", world, {0, 0});
-  auto* r = MakeWorldNode("Bolt", bolt, {0, 0})->AddComponent<SpriteRenderer>();
-  r->sprite = Resources::LoadSprite("games/witch_lightning", 400, 120, {0, 0.5f});
-  r->sortingOrder = 26;
+  MakeSprite("Bolt", bolt, "games/witch_lightning", {0, 0}, {4.0f, 1.2f}, 26, {0, 0.5f});
   auto* controller = witch->AddComponent<WitchController>();
   controller->Lightinig = bolt;
   controller->wand = wand;
@@ -98,10 +92,12 @@ void BuildWitchGame() {
   GameScene s = MakeGameScene(
       "witch", {.background = "games/witch_background", .sky = Color::Hex(0x4B3A9A), .keepsAcrossLoads = true});
   if (!s.game) return;
-  s.spawner->fishesParent = MakeWorldNode("SpiderParents", s.world, {kEnter, 0.2f});
-  s.spawner->seaYRange = 2.6f;
-  s.spawner->fish = Template("Letter", BuildLetter);
+  MakeLetterHolder(s, Template("Letter", BuildLetter), {kEnter, 0.2f}, 2.6f);
   MakeWitch(s.world);
+  // A magic star turns slowly on the castle's middle tower.
+  MakeSprite("TowerStar", s.world, "stars/star_full", {5.37f, 2.04f}, {0.8f, 0.8f}, -50)
+      ->gameObject()
+      ->AddComponent<Rotate>();
 }
 
 }  // namespace lumo::letters

@@ -157,6 +157,11 @@ class PictureTracker : public LetterTracker {
   void Awake() override;
   // Moves on to the next picture as well.
   void IncreasePlayerResponse() override;
+  // The picture of this round into ImageWord; the word of this round from
+  // audioSource (scenes/PictureGames.cpp). A failed download is logged and
+  // the game goes on; the picture area then shows NullImage.
+  void GetTexturee();
+  void PlaySound();
 
  protected:
   // After an answer was counted: the next picture or letter (the picture games fill this in).
@@ -258,9 +263,13 @@ class ArabicCharacterExact final : public TrackerMember<ArabicCharacterExact, Pi
   Label letter1;                // the target letter
   std::vector<std::string> trueAnswer;
   void Awake() override;
+  void Start() override;  // scenes/PictureGames.cpp
+  // The target letter of this round.
+  void Gettext();
 
  protected:
   void OnGameEnd() override;
+  void NextRound() override;
 };
 
 class ArabicCharacterPaW final : public TrackerMember<ArabicCharacterPaW, PictureTracker> {
@@ -268,9 +277,11 @@ class ArabicCharacterPaW final : public TrackerMember<ArabicCharacterPaW, Pictur
   static constexpr const char* kName = "ArabicCharacterPaW";
   // The game lasts as many answers as the word list has entries.
   int GameLength() const override { return static_cast<int>(urls.size()); }
+  void Start() override;  // scenes/PictureGames.cpp
 
  protected:
   void ReadLetters() override;
+  void NextRound() override;
 };
 
 }  // namespace lumo::letters

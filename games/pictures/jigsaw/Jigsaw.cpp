@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/jigsaw/PictureAndJingle.h"
 
 namespace lumo::pictures {
 
@@ -50,69 +51,45 @@ PuzzleGameManager::PuzzleGameManager() { Expose("GameStarteds", [this] { GameSta
 
 void PuzzleGameManager::Awake() {
   if (Loading) Loading->SetActive(true);
-  StartCoroutine(LoadPicture());
+  StartCoroutine(FetchUrlPhoto([this](std::shared_ptr<Texture2D> picture) {
+    if (!picture) return;  // the pieces keep the scene's picture
+    picture_ = picture;
+    auto sprite = JigsawPictureSprite(picture);
+    for (auto& img : images)
+      if (img) img->sprite = sprite;
+    for (auto& p : pieceImages)
+      if (p) p->SetPicture(picture);
+  }));
 }
 
-void PuzzleGameManager::Start() {
-  Invoke("GameStarteds", 2.0f);
-  StartCoroutine(LoadWord());
-}
-
-Task PuzzleGameManager::LoadPicture() {
-  auto req = WebRequestTexture::GetTexture(PlayerPrefs::GetString(keys::UrlPhoto));
-  req->Send();
-  co_await WaitDone(req);
-  auto texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture) {
-    Log::Error(req->error());  // the pieces keep the scene's picture
-    co_return;
-  }
-  picture_ = texture;
-  auto sprite = WholeSprite(texture, {0.5f, 0.5f}, 100);
-  for (auto& img : images)
-    if (img) img->sprite = sprite;
-  for (auto& p : pieceImages)
-    if (p) p->SetPicture(texture);
-}
-
-Task PuzzleGameManager::LoadWord() {
-  const std::string url = PlayerPrefs::GetString(keys::WordSound);
-  if (url.empty()) co_return;
-  auto req = WebRequestMultimedia::GetAudioClip(url, AudioType::MPEG);
-  req->Send();
-  co_await WaitDone(req);
-  word_ = DownloadHandlerAudioClip::GetContent(*req);
-  if (!word_) Log::Warning("PuzzleGameManager: the word's sound did not arrive: " + req->error());
-}
+void PuzzleGameManager::Start() { Invoke("GameStarteds", 2.0f); }
 
 void PuzzleGameManager::GameStarteds() {
   GameStarted = true;
   if (Loading) Loading->SetActive(false);
 }
 
-void PuzzleGameManager::Update() {
-  if (PlacedPieces >= kPieces) {
-    if (EndMenu && !EndMenu->activeSelf()) EndMenu->SetActive(true);
+void UpdateJigsawEndAndClock(int placedPieces, GameObject* endMenu, bool started, bool& gameOver, float& t, int& timeinS,
+                             Text* clock) {
+  if (placedPieces >= PuzzleGameManager::kPieces) {
+    if (endMenu && !endMenu->activeSelf()) endMenu->SetActive(true);
     gameOver = true;
-    if (!finishedOnce_) {
-      finishedOnce_ = true;
-      if (word_ && wordSource) {
-        wordSource->clip = word_;
-        wordSource->Play();
-      }
-      onFinished.Invoke();
-    }
     return;
   }
-  if (GameStarted && !gameOver) {
+  if (started && !gameOver) {
     t = Time::timeSinceLevelLoad();
     timeinS = static_cast<int>(t);
-    if (GlobalTimer) GlobalTimer->text = content::TimerText(static_cast<float>(timeinS));
+    if (clock) clock->text = content::TimerText(static_cast<float>(timeinS));
   }
 }
 
-void PuzzleGameManager::PieceDropped(bool) {
+void PuzzleGameManager::Update() {
+  UpdateJigsawEndAndClock(PlacedPieces, EndMenu.get(), GameStarted, gameOver, t, timeinS, GlobalTimer.get());
+}
+
+void PuzzleGameManager::PieceDropped(bool placed) {
   if (tray) tray->UpdateObjects();
+  if (placed) onPlaced.Invoke();
 }
 
 // --- pieces ------------------------------------------------------------------------
@@ -219,72 +196,6 @@ void PazzlePieceKids::Drop() {
     ++manager->falseR;
     manager->PieceDropped(false);
   }
-}
-
-// --- the tray of three ---------------------------------------------------------------
-
-ObjectNavigator::ObjectNavigator() {
-  Expose("UpdateObjects", [this] { UpdateObjects(); });
-  Expose("OnNextButton", [this] { OnNextButton(); });
-  Expose("OnPreviousButton", [this] { OnPreviousButton(); });
-}
-
-bool ObjectNavigator::Placed(GameObject* go) {
-  auto* piece = go ? go->GetComponent<PazzlePieceKids>() : nullptr;
-  return !go || (piece && piece->Done);
-}
-
-int ObjectNavigator::maxIndex() const { return std::max(static_cast<int>(objects.size()) - objectsToShow, 0); }
-
-void ObjectNavigator::Start() {
-  UpdateObjects();
-  if (navigationSlider) {
-    navigationSlider->onValueChanged.AddListener([this](float v) {
-      currentIndex = static_cast<int>(v + 0.5f);
-      UpdateObjects();
-    });
-  }
-}
-
-void ObjectNavigator::UpdateObjects() {
-  for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i)
-    if (Placed(objects[static_cast<std::size_t>(i)])) objects.erase(objects.begin() + i);
-  // Placed pieces leave the list; the window stays on pieces that remain.
-  currentIndex = std::clamp(currentIndex, 0, maxIndex());
-  for (auto& o : objects) {
-    auto* piece = o->GetComponent<PazzlePieceKids>();
-    if (piece && piece->dragging()) continue;  // the one in the child's hand stays there
-    o->SetActive(false);
-  }
-  GameObject* selectors[objectsToShow] = {selector1.get(), selector2.get(), selector3.get()};
-  for (int k = 0; k < objectsToShow; ++k) {
-    const std::size_t i = static_cast<std::size_t>(currentIndex + k);
-    if (i >= objects.size()) break;
-    GameObject* go = objects[i];
-    auto* piece = go->GetComponent<PazzlePieceKids>();
-    if (piece && piece->dragging()) continue;
-    go->SetActive(true);
-    if (!selectors[k]) continue;
-    // The selector's place as laid out now (the first refresh comes before any layout pass).
-    if (auto* rt = selectors[k]->GetComponent<RectTransform>()) rt->ForceUpdate();
-    go->transform()->SetPosition(selectors[k]->transform()->position());
-  }
-  if (navigationSlider) {
-    navigationSlider->minValue = 0;
-    navigationSlider->maxValue = static_cast<float>(maxIndex());
-    navigationSlider->wholeNumbers = true;
-    navigationSlider->SetValueWithoutNotify(static_cast<float>(currentIndex));
-  }
-}
-
-void ObjectNavigator::OnNextButton() {
-  currentIndex = std::clamp(currentIndex + 1, 0, maxIndex());
-  UpdateObjects();
-}
-
-void ObjectNavigator::OnPreviousButton() {
-  currentIndex = std::max(currentIndex - 1, 0);
-  UpdateObjects();
 }
 
 // --- done mark ---------------------------------------------------------------------

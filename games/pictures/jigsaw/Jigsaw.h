@@ -12,19 +12,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIEvent.h"
 #include "games/pictures/jigsaw/PieceCutter.h"
+#include "games/pictures/jigsaw/PieceTray.h"
 
 namespace lumo {
-class AudioClip;
-class AudioSource;
 class Image;
-class Slider;
 class Text;
 }  // namespace lumo
 
 namespace lumo::pictures {
 
 class PuzzleGameManager;
-class ObjectNavigator;
 
 // A piece's picture: the manager hands it the whole picture and it cuts its
 // own piece from it, one piece per frame so the frame never stalls.
@@ -43,6 +40,13 @@ class PieceImage : public Component {
   bool cut_ = false;
 };
 
+// The end and the clock of a jigsaw, every frame: at sixteen placed pieces
+// the end menu shows and the game is over (the clock stops there); before
+// that, once the game has started, the clock shows the whole seconds since
+// the scene loaded.
+void UpdateJigsawEndAndClock(int placedPieces, GameObject* endMenu, bool started, bool& gameOver, float& t, int& timeinS,
+                             Text* clock);
+
 class PuzzleGameManager : public Component {
  public:
   PuzzleGameManager();
@@ -58,8 +62,7 @@ class PuzzleGameManager : public Component {
   std::vector<Ref<Image>> images;     // images that show the whole picture (preview)
   std::vector<Ref<PieceImage>> pieceImages;  // the sixteen pieces cut from it
   Ref<ObjectNavigator> tray;          // set when the tray shows a few pieces at a time
-  Ref<AudioSource> wordSource;        // plays the picture's word at the end
-  UIEvent<> onFinished;               // the sixteenth piece is in
+  UIEvent<> onPlaced;                 // a piece went in
 
   static constexpr int kPieces = 16;
 
@@ -73,11 +76,7 @@ class PuzzleGameManager : public Component {
   std::string typeName() const override { return "PuzzleGameManager"; }
 
  private:
-  Task LoadPicture();
-  Task LoadWord();
   std::shared_ptr<Texture2D> picture_;
-  std::shared_ptr<AudioClip> word_;
-  bool finishedOnce_ = false;
 };
 
 class PuzzleSlotKids : public Component {
@@ -119,27 +118,6 @@ class PazzlePieceKids : public Component, public IPointerDownHandler, public IPo
   Vec3 PointerWorld() const;
   bool dragging_ = false;
   int siblingIndex_ = 0;
-};
-
-// The piece tray that shows three unplaced pieces at a time.
-class ObjectNavigator : public Component {
- public:
-  ObjectNavigator();
-  std::vector<Ref<GameObject>> objects;  // unplaced pieces, in tray order
-  Ref<GameObject> selector1, selector2, selector3;
-  Ref<Slider> navigationSlider;
-  int currentIndex = 0;
-  static constexpr int objectsToShow = 3;
-
-  void Start() override;
-  void UpdateObjects();
-  void OnNextButton();
-  void OnPreviousButton();
-  int maxIndex() const;
-  std::string typeName() const override { return "ObjectNavigator"; }
-
- private:
-  static bool Placed(GameObject* go);
 };
 
 // The picture's done mark: "UrlPhoto" read when the scene starts.

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "content/Keys.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/prefs/PrefStore.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/UI.h"
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/jigsaw/Jigsaw.h"
+#include "games/pictures/jigsaw/PictureAndJingle.h"
 #include "games/pictures/scenes/PicturePanels.h"
 #include "games/pictures/scenes/SceneKit.h"
 #include "shell/common/Widgets.h"
@@ -35,6 +38,57 @@ constexpr Vec2 kCell{kPicture.x / 4, kPicture.y / 4};
 constexpr float kDrag = PazzlePieceKids::kDragScale;
 constexpr Vec2 kPieceCell{kCell.x / kDrag, kCell.y / kDrag};
 
+// Confetti that rain over the finished picture and its panel (the jingle's
+// "Final"): each piece falls from above the screen to below it, drifting and
+// turning, a little after the one before.
+constexpr int kConfetti = 12;
+
+ControllerPtr Celebration() {
+  static ControllerPtr controller = [] {
+    auto rain = std::make_shared<AnimationClip>("Final");
+    for (int i = 0; i < kConfetti; ++i) {
+      const std::string path = "Confetti" + std::to_string(i + 1);
+      const float x = -840.0f + 1680.0f * i / (kConfetti - 1), drift = (i % 2 ? 90.0f : -90.0f);
+      const float start = 0.09f * ((i * 5) % kConfetti), fall = 1.9f + 0.15f * (i % 3);
+      rain->SetCurve(path, "active", AnimationCurve::Constant(1));
+      rain->SetPositionCurve(path, {{0, {x, 640, 0}}, {start, {x, 640, 0}}, {start + fall, {x + drift, -640, 0}}});
+      rain->SetCurve(path, "localEulerAngles.z", AnimationCurve::Linear(start, 0, start + fall, i % 2 ? 300.0f : -300.0f));
+    }
+    auto c = std::make_shared<AnimatorController>("Celebration");
+    c->AddBool("Final");
+    c->AddState("Playing");
+    c->AddState("Final", rain);
+    c->AddTransition("Playing", "Final").If("Final");
+    return c;
+  }();
+  return controller;
+}
+
+Animator* MakeConfetti(Transform* canvas) {
+  GameObject* node = MakeStretched("Celebration", canvas);
+  for (int i = 0; i < kConfetti; ++i) {
+    Image* bit = MakeImage("Confetti" + std::to_string(i + 1), node->transform(),
+                           "effects/confetti_" + std::to_string(i % 6 + 1), {kCenter, {0, 640}, {64, 64}});
+    bit->raycastTarget = false;
+    bit->gameObject()->SetActive(false);
+  }
+  auto* animator = node->AddComponent<Animator>();
+  animator->controller = Celebration();
+  return animator;
+}
+
+// The picture the pieces make, small, in a photo card above the board.
+void MakeReferencePicture(Transform* canvas) {
+  constexpr Vec2 kCard{320, 240};
+  GameObject* card = MakeNode("Reference", canvas, {kTop, {-150, -150}, kCard});
+  MakeImage("Card", card->transform(), "pictures/thumb_frame", {kCenter, {0, 0}, kCard});
+  GameObject* picture = MakeNode("Picture", card->transform(), {kCenter, {0, 8}, {272, 153}});
+  auto* image = picture->AddComponent<Image>();  // white until the picture arrives
+  image->raycastTarget = false;
+  auto* reference = picture->AddComponent<DownloadMainImage>();
+  reference->image = image;
+}
+
 }  // namespace
 
 void BuildPuzzleGame(bool square) {
@@ -52,9 +106,6 @@ void BuildPuzzleGame(bool square) {
                                                     static_cast<uint32_t>(Random::Range(1, 1 << 30)));
   GameObject* managerObject = GameObject::Create("PuzzleManager");
   auto* manager = managerObject->AddComponent<PuzzleGameManager>();
-  auto* word = managerObject->AddComponent<AudioSource>();
-  word->playOnAwake = false;
-  manager->wordSource = word;
   managerObject->AddComponent<SetDonePuzzle>();
 
   // The board: a faint copy of the picture shows where the pieces go.
@@ -165,8 +216,20 @@ void BuildPuzzleGame(bool square) {
     navigator->navigationSlider = slider;
   }
 
-  // Along the top: the clock and the way back.
+  // Along the top: the clock, the picture to make, and the way back.
   manager->GlobalTimer = MakeClock(c, {kTopLeft, {300, -70}, {250, 90}});
+  MakeReferencePicture(c);
+
+  // The jingle counts the pieces in; at the last it speaks the picture's
+  // word, rains confetti and cheers.
+  auto* jingle = managerObject->AddComponent<PuzzleNumber>();
+  jingle->PuzzleCount = PuzzleGameManager::kPieces;
+  jingle->ind = 0;
+  jingle->soundurl = PlayerPrefs::GetString(keys::WordSound);
+  Ref<PuzzleNumber> j(jingle);
+  manager->onPlaced.AddListener([j] {
+    if (j) j->NextPiece();
+  });
 
   // The loading cover until the game starts.
   GameObject* cover = MakeStretched("Loading", c);
@@ -183,6 +246,7 @@ void BuildPuzzleGame(bool square) {
     if (done) done->setPuzzleDone();
   };
   MakeGoHomeBack(c, "gobackhomePuzzle");
+  jingle->_anim = MakeConfetti(c);
   SayOnStart("build-the-picture", 0.6f);
 }
 

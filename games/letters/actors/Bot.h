@@ -1,0 +1,59 @@
+#pragma once
+// A bot that cheers: its animator's bool parameters "Happy" and "Sad" show its
+// poses, and it has two little sounds of its own (BotSound). BotCheer makes
+// it cheer the game: happy for a moment after each right answer, sad after
+// each wrong one, and happy when the child pokes it.
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace lumo {
+class Animator;
+class AudioManager;
+}  // namespace lumo
+
+namespace lumo::letters {
+
+class LetterTracker;
+
+class BotSound : public Component {
+ public:
+  Ref<Animator> anim;             // this object's animator when unset
+  Ref<AudioManager> audioManager; // the scene's sound player, found at start
+
+  void happybot();
+  void Sadbot();
+  void backtoidleHappy();
+  void backtoidleSad();
+  // "True answer" and "Wrong answer", at half volume.
+  void BotYeysound();
+  void BotSadSound();
+
+  void Awake() override;
+  void Start() override;
+  std::string typeName() const override { return "BotSound"; }
+};
+
+class BotCheer : public Component {
+ public:
+  Ref<BotSound> bot;            // this object's when unset
+  Ref<LetterTracker> tracker;   // whose right and wrong tallies it cheers
+  float hold = 1.2f;            // seconds a pose lasts after the latest answer
+  std::string pokeSound;        // played when the child pokes it (none when empty)
+
+  void Cheer();  // happy for `hold` seconds
+  void Sulk();   // sad for `hold` seconds
+  void Poke();   // the child tapped it: happy, with its poke sound
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  std::string typeName() const override { return "BotCheer"; }
+
+ private:
+  void Show(bool happy);
+  void BackToIdle();
+  int right_ = 0, wrong_ = 0;  // the tallies as last seen
+};
+
+}  // namespace lumo::letters

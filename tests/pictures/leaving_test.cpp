@@ -1,0 +1,59 @@
+// Leaving a game by its result panel's Home: the exit scene "MainMenu" takes
+// the child back to where the game was opened from.
+#include "PictureTestSupport.h"
+#include "games/letters/LetterGames.h"
+
+namespace lumo::pictures {
+namespace {
+
+class LeavingTest : public testing::PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    letters::RegisterScenes();  // the hop "MainMenu"
+    // Plain scenes stand in for the real ones: only the names matter here.
+    for (const char* name : {"CardssScene", "CardGame", "PuzzlejigsawScene", "PuzzleGameSquare", "MainScene",
+                             "BaloonGame", "SceneAlaabi", "Hourouf", "TrainGame", "Reload"}) {
+      SceneManager::Register(name, [name] { GameObject::Create(std::string(name) + "Root"); });
+    }
+  }
+  // Loads the scenes in turn, then leaves by "MainMenu"; the scene it lands on.
+  static std::string LeaveAfter(const std::vector<std::string>& scenes) {
+    for (const std::string& s : scenes) Enter(s);
+    Enter("MainMenu");
+    Frame();  // the hop loads its target when it starts
+    Frame();
+    return SceneManager::GetActiveScene().name;
+  }
+};
+
+TEST_F(LeavingTest, HomeGoesBackToWhereTheGameWasOpenedFrom) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> scenes;
+    const char* lands;
+  };
+  const Case cases[] = {
+      {"a card set from its gallery", {"SceneAlaabi", "CardssScene", "CardGame"}, "CardssScene"},
+      {"played again before leaving", {"CardssScene", "CardGame", "CardGame", "CardGame"}, "CardssScene"},
+      {"the square jigsaw", {"PuzzlejigsawScene", "PuzzleGameSquare"}, "PuzzlejigsawScene"},
+      {"a letter game", {"Hourouf", "MainScene", "BaloonGame"}, "MainScene"},
+      {"a game the app started in", {"CardGame"}, "SceneAlaabi"},
+      // A hop that only passes through is not where the game was opened from.
+      {"a replay through a hop", {"SceneAlaabi", "TrainGame", "Reload", "TrainGame"}, "SceneAlaabi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    letters::RegisterScenes();  // forgets the scenes of the case before
+    EXPECT_EQ(LeaveAfter(c.scenes), c.lands);
+  }
+}
+
+TEST_F(LeavingTest, TwoGamesInARowEachGoBackToTheirOwnGallery) {
+  EXPECT_EQ(LeaveAfter({"CardssScene", "CardGame"}), "CardssScene");
+  EXPECT_EQ(LeaveAfter({"CardGame"}), "CardssScene") << "the gallery it came back to opened it again";
+  EXPECT_EQ(LeaveAfter({"PuzzlejigsawScene", "PuzzleGameSquare"}), "PuzzlejigsawScene");
+}
+
+}  // namespace
+}  // namespace lumo::pictures

@@ -1,6 +1,7 @@
 // lumo: the desktop app. Opens the window and runs the frame loop in real time
 // against the servers of engine/core/Settings.h.
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +108,11 @@ struct Measure {
 
 int main(int argc, char** argv) {
   using namespace lumo;
+  // Pictures and pixel bands of more than 256 KiB are mapped on their own and
+  // go back to the system when freed. glibc otherwise raises its threshold to
+  // the largest block freed so far, and every later picture of a scene is
+  // carved from a heap that does not shrink (5-12 MB more at the main menu).
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
   app::EngineOptions options;
   options.window = true;
   options.audio = true;

@@ -1,11 +1,15 @@
 // lumo: the desktop app. Opens the window and runs the frame loop in real time
 // against the servers of engine/core/Settings.h.
 #include <SDL.h>
-#include <sys/resource.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -14,17 +18,43 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
-// Milliseconds since the process started (its start time in /proc).
+// Milliseconds since launch: from LUMO_LAUNCH_NS (set by the measuring
+// script just before it starts the app), else from the process's start time.
 double MillisecondsSinceLaunch() {
-  const char* launched = std::getenv("LUMO_LAUNCH_NS");  // set by the measuring script
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  double nowNs = ts.tv_sec * 1e9 + ts.tv_nsec;
-  if (launched) return (nowNs - std::atof(launched)) / 1e6;
-  return -1;
+  const double nowNs = ts.tv_sec * 1e9 + ts.tv_nsec;
+  if (const char* launched = std::getenv("LUMO_LAUNCH_NS")) return (nowNs - std::atof(launched)) / 1e6;
+  // /proc/self/stat field 22: clock ticks from boot to the start.
+  std::ifstream stat("/proc/self/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && rest >> field; ++i) {
+  }
+  timespec boot{};
+  clock_gettime(CLOCK_BOOTTIME, &boot);
+  const double sinceBootNs = boot.tv_sec * 1e9 + boot.tv_nsec;
+  return (sinceBootNs - std::atof(field.c_str()) * 1e9 / sysconf(_SC_CLK_TCK)) / 1e6;
+}
+
+double PeakMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);  // every thread of the process
+  return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 void MeasureStartup(const std::string& drawnScene, bool& splashDrawn, int& menuFrames) {
@@ -34,22 +64,61 @@ void MeasureStartup(const std::string& drawnScene, bool& splashDrawn, int& menuF
     std::cout << "first splash frame: " << MillisecondsSinceLaunch() << " ms after launch" << std::endl;
   }
   if (drawnScene == "MainMenuAndro" && ++menuFrames == 30) {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    std::cout << "peak memory with the main menu shown: " << u.ru_maxrss / 1024.0 << " MiB" << std::endl;
+    std::cout << "peak memory with the main menu shown: " << PeakMiB() << " MiB" << std::endl;
     Application::Quit();
   }
 }
+
+// --measure SECONDS: runs that long in real time, then prints the first
+// frame the window showed with a scene in it, the peak memory, and the CPU
+// the whole process used over the last five seconds, and quits.
+struct Measure {
+  double seconds = 0;
+  bool firstShown = false;
+  double firstMs = -1;
+  std::string firstScene;
+  double idleFrom = -1, cpuAtIdle = 0;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+  void AfterFrame(const std::string& scene) {
+    using namespace lumo;
+    if (!firstShown && !scene.empty() && RenderSystem::Get().lastFrameDrawn()) {
+      firstShown = true;
+      firstMs = MillisecondsSinceLaunch();
+      firstScene = scene;
+    }
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (idleFrom < 0 && t >= seconds - 5) {
+      idleFrom = t;
+      cpuAtIdle = CpuSeconds();
+    }
+    if (t < seconds) return;
+    const double span = t - idleFrom;
+    std::cout << "first frame: " << firstMs << " ms after launch (" << firstScene << ")\n"
+              << "peak memory: " << PeakMiB() << " MiB\n"
+              << "idle CPU: " << (span > 0 ? (CpuSeconds() - cpuAtIdle) / span : 0) << " cores over the last "
+              << span << " s (" << SceneManager::GetActiveScene().name << ", "
+              << RenderSystem::Get().framesDrawn() << " frames drawn, " << RenderSystem::Get().framesKept()
+              << " kept)" << std::endl;
+    Application::Quit();
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace lumo;
+  // Pictures and pixel bands of more than 256 KiB are mapped on their own and
+  // go back to the system when freed. glibc otherwise raises its threshold to
+  // the largest block freed so far, and every later picture of a scene is
+  // carved from a heap that does not shrink (5-12 MB more at the main menu).
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
   app::EngineOptions options;
   options.window = true;
   options.audio = true;
   std::string start;
   bool measure = false;
+  Measure figures;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--version") {
@@ -57,6 +126,13 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--measure-startup") {
       measure = true;
+    } else if (a == "--measure" && i + 1 < argc) {
+      figures.seconds = std::max(1.0, std::atof(argv[++i]));
+    } else if (a == "--list-scenes") {
+      app::RegisterScenes();
+      for (int k = 0; k < SceneManager::sceneCountInBuildSettings(); ++k)
+        std::cout << SceneManager::NameOfBuildIndex(k) << "\n";
+      return 0;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--start" && i + 1 < argc) {
@@ -67,6 +143,9 @@ int main(int argc, char** argv) {
       std::cout << "usage: lumo [--fullscreen] [--start SCENE] [--data-dir DIR] [--version]\n"
                    "  --measure-startup  print the time to the first splash frame and the peak\n"
                    "                     memory once the main menu is shown, then quit\n"
+                   "  --measure SECONDS  run SECONDS, then print the first frame shown, the peak\n"
+                   "                     memory and the CPU of the last 5 s, and quit\n"
+                   "  --list-scenes      print the names of the scenes, one a line\n"
                    "The servers come from LUMO_CONTENT_URL and the other variables in the README.\n";
       return 0;
     } else {
@@ -74,6 +153,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  DesktopBackend::PrepareEarly();  // the GL libraries load while the engine starts
   if (!app::Engine::Get().Start(options)) return 1;
   app::RegisterScenes();
   if (!app::StartFirstScene(start)) {
@@ -84,6 +164,11 @@ int main(int argc, char** argv) {
   auto last = clock::now();
   bool splashDrawn = false;
   int menuFrames = 0;
+  // 60 frames a second. A frame that draws waits for the display in its
+  // present (vsync); a frame with nothing new to show does not present, so
+  // the loop sleeps to the next tick instead of spinning.
+  constexpr auto kPeriod = std::chrono::microseconds(16667);
+  auto next = clock::now();
   while (!Application::quitRequested()) {
     auto now = clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
@@ -91,9 +176,13 @@ int main(int argc, char** argv) {
     const std::string drawing = SceneManager::GetActiveScene().name;
     World::Get().Frame(dt);
     if (measure) MeasureStartup(drawing, splashDrawn, menuFrames);
-    // With vsync the present call paces the loop; without it, do not spin.
-    auto spent = clock::now() - now;
-    if (spent < std::chrono::milliseconds(4)) std::this_thread::sleep_for(std::chrono::milliseconds(4) - spent);
+    if (figures.seconds > 0) figures.AfterFrame(drawing);
+    next += kPeriod;
+    const auto after = clock::now();
+    if (next + kPeriod < after)
+      next = after;  // far behind (a long frame): start counting again
+    else if (next > after)
+      std::this_thread::sleep_until(next);
   }
   app::Engine::Get().Stop();
   return 0;

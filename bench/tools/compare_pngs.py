@@ -85,14 +85,18 @@ def main():
             bad += 1
             continue
         diff, worst = 0, 0
+        x0, y0, x1, y1 = wa, ha, -1, -1
         for i in range(wa * ha):
             pxa = da[i * pa:i * pa + 3]
             pxb = db[i * pb:i * pb + 3]
             if pxa != pxb:
                 diff += 1
                 worst = max(worst, max(abs(x - y) for x, y in zip(pxa, pxb)))
+                x, y = i % wa, i // wa
+                x0, y0, x1, y1 = min(x0, x), min(y0, y), max(x1, x), max(y1, y)
         if diff:
-            print(f'{name}: {diff} pixels differ (largest channel difference {worst})')
+            print(f'{name}: {diff} pixels differ (largest channel difference {worst}), '
+                  f'within x {x0}..{x1}, y {y0}..{y1} from the top-left')
             bad += 1
         else:
             print(f'{name}: same pixels')

@@ -1,13 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -15,12 +13,9 @@
 namespace lumo {
 namespace {
 
-// SDL_mixer decodes into the open device's format: 16-bit stereo at kRate.
-std::shared_ptr<AudioClip> FromChunk(Mix_Chunk* chunk, std::string name) {
-  const size_t count = chunk->alen / sizeof(int16_t);
-  std::vector<int16_t> pcm(count - count % AudioSystem::kChannels);
-  if (!pcm.empty()) std::memcpy(pcm.data(), chunk->abuf, pcm.size() * sizeof(int16_t));
-  Mix_FreeChunk(chunk);
+std::shared_ptr<AudioClip> Whole(audio::Decoder& d, std::string name, std::string* error) {
+  std::vector<int16_t> pcm;
+  if (!d.ReadAll(pcm, error)) return nullptr;
   return std::make_shared<AudioClip>(std::move(name), AudioSystem::kChannels, AudioSystem::kRate, std::move(pcm));
 }
 
@@ -51,21 +46,16 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
-  if (!AudioSystem::Get().EnsureOpen()) {
-    if (error) *error = "no audio device to decode with";
-    return nullptr;
-  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     if (error) *error = "no such file: " + path;
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-  if (!chunk) {
-    if (error) *error = std::string("cannot decode ") + path + ": " + Mix_GetError();
-    return nullptr;
-  }
-  return FromChunk(chunk, StemOf(path));
+  std::string why;
+  auto d = audio::Decoder::OpenFile(path, &why);
+  auto clip = d ? Whole(*d, StemOf(path), &why) : nullptr;
+  if (!clip && error) *error = std::string("cannot decode ") + path + ": " + why;
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& encoded, std::string name, std::string* error) {
@@ -73,21 +63,27 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& encoded
     if (error) *error = "empty sound data";
     return nullptr;
   }
-  if (!AudioSystem::Get().EnsureOpen()) {
-    if (error) *error = "no audio device to decode with";
+  // Decoded from a copy held only while decoding: nothing is left behind when
+  // the bytes are not a sound (a server's error page, a file cut short).
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(encoded);
+  std::string why;
+  auto d = audio::Decoder::OpenMemory(bytes, &why);
+  auto clip = d ? Whole(*d, std::move(name), &why) : nullptr;
+  if (!clip && error) *error = "cannot decode sound: " + why;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Stream(const std::string& path, std::string name, std::string* error) {
+  std::string why;
+  auto d = audio::Decoder::OpenFile(path, &why);
+  if (!d || d->frames() <= 0) {
+    if (error) *error = std::string("cannot decode ") + path + ": " + (d ? "no audio in the file" : why);
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1);
-  if (!chunk) {
-    if (error) *error = std::string("cannot decode sound: ") + Mix_GetError();
-    return nullptr;
-  }
-  if (chunk->alen == 0) {
-    Mix_FreeChunk(chunk);
-    if (error) *error = "cannot decode sound: no audio in the data";
-    return nullptr;
-  }
-  return FromChunk(chunk, std::move(name));
+  auto clip = std::make_shared<AudioClip>(std::move(name), AudioSystem::kChannels, AudioSystem::kRate, std::vector<int16_t>{});
+  clip->frames_ = static_cast<int>(d->frames());
+  clip->streamPath_ = path;
+  return clip;
 }
 
 bool AudioClip::IsSafeResourceName(std::string_view name) {
@@ -117,7 +113,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view name) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(base + ext, ec)) continue;
     std::string error;
-    auto clip = LoadFile(base + ext, &error);
+    std::shared_ptr<AudioClip> clip;
+    // Music and other long clips stream instead of sitting decoded in memory.
+    if (auto probe = audio::Decoder::OpenFile(base + ext, &error);
+        probe && probe->frames() > static_cast<int64_t>(kStreamSeconds * AudioSystem::kRate))
+      clip = Stream(base + ext, std::string(name), &error);
+    else
+      clip = LoadFile(base + ext, &error);
     if (!clip) {
       Log::Warning("Audio: " + error);
       return nullptr;

@@ -4,6 +4,11 @@
 // the mixer's own format (AudioSystem::kRate, stereo); clips made with Create
 // keep the rate and channels they were made with. The samples never change
 // once the clip exists, so the mixer can read them from its own thread.
+//
+// Long built-in clips (music) stream: the clip holds the file's name and
+// length, pcm() is empty, and each voice playing it decodes a small window
+// of frames as it goes (a few tens of kilobytes instead of megabytes).
+// Decoding needs no audio device.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,11 +29,15 @@ class AudioClip {
   // .ogg or .mp3, the first that exists. The name may hold sub-folders
   // ("al7roof/ب") but never leaves the clips folder: absolute names, "..",
   // backslashes and control characters are refused. Decoded once per run and
-  // shared; null when there is no such clip.
+  // shared (clips longer than kStreamSeconds stream); null when there is no
+  // such clip.
   static std::shared_ptr<AudioClip> LoadResource(std::string_view name);
   static void ClearResourceCache();
   // Whether `name` is acceptable to LoadResource.
   static bool IsSafeResourceName(std::string_view name);
+  static constexpr float kStreamSeconds = 8.0f;
+  // A clip that streams from `path` (in the mixer's format once decoded).
+  static std::shared_ptr<AudioClip> Stream(const std::string& path, std::string name, std::string* error = nullptr);
 
   // PCM made by code (tests, generated tones): `samples` interleaved, channels 1 or 2.
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<int16_t> samples);
@@ -40,7 +49,10 @@ class AudioClip {
   // Length in sample frames (one frame holds every channel's sample).
   int samples() const { return frames_; }
   float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
+  // Empty for a streamed clip.
   const std::vector<int16_t>& pcm() const { return pcm_; }
+  bool streamed() const { return !streamPath_.empty(); }
+  const std::string& streamPath() const { return streamPath_; }
 
   AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
 
@@ -49,6 +61,7 @@ class AudioClip {
   int frequency_ = 44100;
   int frames_ = 0;
   std::vector<int16_t> pcm_;
+  std::string streamPath_;
 };
 
 }  // namespace lumo

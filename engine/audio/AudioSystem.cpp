@@ -1,12 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -29,63 +29,86 @@ AudioSystem& AudioSystem::Get() {
 }
 
 bool AudioSystem::Init(AudioBackend backend) {
-  if (open_ && backend_ == backend) return true;
+  if (open_ && (backend_ == backend || (backend == AudioBackend::Desktop && wantDevice_))) return true;
   if (open_) Shutdown();
-
-  auto openWith = [this](const char* driver) -> bool {
-    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-      sdlAudioOwned_ = true;
-    }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    // allowed_changes 0: SDL converts to the device, so chunks and the hook
-    // always see 44.1 kHz 16-bit stereo.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kDeviceBufferFrames, nullptr, 0) != 0) {
-      if (sdlAudioOwned_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        sdlAudioOwned_ = false;
-      }
-      return false;
-    }
-    return true;
-  };
-
-  if (backend == AudioBackend::Desktop) {
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (openWith(nullptr)) {
-      backend_ = AudioBackend::Desktop;
-      open_ = true;
-      Mix_HookMusic(&AudioSystem::DeviceCallback, this);
-      Log::Info(std::string("Audio: playing on ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
-    } else {
-      Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); playing silently");
-    }
-  }
-  if (!open_) {
-    // Headless, or the desktop fallback: a silent device for decoding, mixed
-    // from the frame loop. If audio was already started on a real driver the
-    // device is opened there but never fed.
-    if (!openWith("dummy")) {
-      Log::Error(std::string("Audio: cannot open even a silent device: ") + Mix_GetError());
-      return false;
-    }
-    backend_ = AudioBackend::Headless;
-    open_ = true;
-  }
+  // Mixing starts at once, from the frame loop; a desktop device takes over
+  // when it has opened (AdoptDevice).
+  backend_ = AudioBackend::Headless;
+  open_ = true;
+  wantDevice_ = backend == AudioBackend::Desktop;
   pendingFrames_ = 0;
   InstallHook();
   return true;
 }
 
+void AudioSystem::OpenDevice() {
+  // On its own thread: trying sound servers and drivers that are not there
+  // takes long, and the frames go on meanwhile.
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  bool owned = false;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      deviceError_ = SDL_GetError();
+      deviceState_ = 3;
+      return;
+    }
+    owned = true;
+  }
+  SDL_AudioSpec want{}, got{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kChannels;
+  want.samples = kDeviceBufferFrames;
+  want.callback = &AudioSystem::DeviceCallback;
+  want.userdata = this;
+  // No allowed changes: SDL converts to the device, so the mixer always sees
+  // 44.1 kHz 16-bit stereo.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (id == 0) {
+    deviceError_ = SDL_GetError();
+    // Left as it is: quitting and starting audio again costs more than it saves.
+    sdlAudioOwned_ = owned;
+    deviceState_ = 3;
+    return;
+  }
+  device_ = id;
+  sdlAudioOwned_ = owned;
+  deviceState_ = 2;
+}
+
+void AudioSystem::AdoptDevice() {
+  const int state = deviceState_.load();
+  if (state == 1 || state == 0) return;
+  if (deviceThread_.joinable()) deviceThread_.join();
+  wantDevice_ = false;
+  if (state == 3) {
+    Log::Warning("Audio: no sound device (" + deviceError_ + "); playing silently");
+    deviceState_ = 0;
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    backend_ = AudioBackend::Desktop;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log::Info(std::string("Audio: playing on ") + (driver ? driver : "?"));
+}
+
 void AudioSystem::Shutdown() {
   if (!open_) return;
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_CloseAudio();
+  if (deviceThread_.joinable()) deviceThread_.join();
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
   if (sdlAudioOwned_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioOwned_ = false;
   }
+  deviceState_ = 0;
+  wantDevice_ = false;
+  backend_ = AudioBackend::Headless;
   open_ = false;
   std::lock_guard lock(mutex_);
   voices_.clear();
@@ -97,9 +120,15 @@ void AudioSystem::InstallHook() {
   if (hookInstalled_) return;
   hookInstalled_ = true;
   // After the frame's code ran: push source settings, then (headless) mix the
-  // real time the frame lasted.
+  // real time the frame lasted. The desktop device is asked for once a frame
+  // is on screen, so it never delays the first one.
   World::Get().AddHook(FramePhase::EndOfFrame, 50, "audio", [this] {
     detail::SyncAudioSources();
+    if (wantDevice_ && deviceState_ == 0 && Time::frameCount >= 2) {
+      deviceState_ = 1;
+      deviceThread_ = std::thread([this] { OpenDevice(); });
+    }
+    if (wantDevice_ && deviceState_ >= 2) AdoptDevice();
     if (open_ && backend_ == AudioBackend::Headless) Advance(Time::unscaledDeltaTime);
   });
 }
@@ -119,10 +148,58 @@ AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
   return nullptr;
 }
 
+// A window of decoded frames of a streamed clip, moving along as the voice
+// plays; a jump back (a loop, a seek) starts decoding again from there.
+struct AudioSystem::Stream {
+  static constexpr int64_t kChunk = 4096;  // frames decoded at a time
+  std::unique_ptr<audio::Decoder> decoder;
+  std::vector<int16_t> window;  // stereo frames from `first` on
+  int64_t first = 0;
+  int64_t total = 0;
+
+  // Frame k (two samples); silence past the end.
+  const int16_t* At(int64_t k) {
+    static const int16_t kSilence[2] = {0, 0};
+    for (int guard = 0; guard < 64; ++guard) {
+      const int64_t have = static_cast<int64_t>(window.size() / 2);
+      if (k >= first && k < first + have) return &window[static_cast<size_t>(k - first) * 2];
+      if (k < 0 || k >= total) return kSilence;
+      const int64_t end = first + have;
+      if (k < first || k > end + kChunk) {
+        decoder->Seek(k);
+        window.clear();
+        first = k;
+      } else if (const int64_t drop = std::min(have - 1, k - first - 1); drop > 0) {
+        // Keep the frame before k: interpolation reads it.
+        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop) * 2);
+        first += drop;
+      }
+      if (decoder->Read(window, kChunk) == 0) {
+        total = first + static_cast<int64_t>(window.size() / 2);  // the file was shorter than it said
+        if (k >= total) return kSilence;
+      }
+    }
+    return kSilence;
+  }
+};
+
 AudioSystem::VoiceId AudioSystem::Start(const VoiceDesc& d) {
   if (!d.clip || d.clip->samples() <= 0) return 0;
   EnsureOpen();
+  std::shared_ptr<Stream> stream;
+  if (d.clip->streamed()) {
+    std::string error;
+    auto decoder = audio::Decoder::OpenFile(d.clip->streamPath(), &error);
+    if (!decoder) {
+      Log::Warning("Audio: cannot stream " + d.clip->name + ": " + error);
+      return 0;
+    }
+    stream = std::make_shared<Stream>();
+    stream->decoder = std::move(decoder);
+    stream->total = d.clip->samples();
+  }
   Voice v;
+  v.stream = std::move(stream);
   v.clip = d.clip;
   v.owner = d.owner;
   const double len = d.clip->length();
@@ -260,27 +337,44 @@ void AudioSystem::Render(float* out, int frames) {
     const int n = clip.samples();
     const int ch = clip.channels();
     constexpr float kScale = 1.0f / 32768.0f;
-    int f = 0;
-    for (; f < frames; ++f) {
-      if (v.pos >= n) {
-        if (!v.loop) break;
-        v.pos = std::fmod(v.pos, static_cast<double>(n));
+    // One pass over the output, the two frames around the position read from
+    // the clip's samples or from the voice's decoding window (streamed clips).
+    auto mix = [&](auto&& frame) {
+      int f = 0;
+      for (; f < frames; ++f) {
+        if (v.pos >= n) {
+          if (!v.loop) break;
+          v.pos = std::fmod(v.pos, static_cast<double>(n));
+        }
+        const int i = static_cast<int>(v.pos);
+        const float t = static_cast<float>(v.pos - i);
+        int j = i + 1;
+        if (j >= n) j = v.loop ? 0 : i;
+        float l, r;
+        frame(i, j, t, l, r);
+        out[2 * f] += l * kScale * gain;
+        out[2 * f + 1] += r * kScale * gain;
+        v.pos += step;
+        if (v.loop && v.pos >= n) v.pos = std::fmod(v.pos, static_cast<double>(n));
       }
-      const int i = static_cast<int>(v.pos);
-      const float t = static_cast<float>(v.pos - i);
-      int j = i + 1;
-      if (j >= n) j = v.loop ? 0 : i;
-      float l, r;
-      if (ch == 2) {
+      return f;
+    };
+    int f = 0;
+    if (Stream* st = v.stream.get()) {
+      f = mix([st](int i, int j, float t, float& l, float& r) {
+        const int16_t* a = st->At(i);
+        const float al = a[0], ar = a[1];
+        const int16_t* b = st->At(j);
+        l = al + (b[0] - al) * t;
+        r = ar + (b[1] - ar) * t;
+      });
+    } else if (ch == 2) {
+      f = mix([pcm](int i, int j, float t, float& l, float& r) {
         l = pcm[2 * i] + (pcm[2 * j] - pcm[2 * i]) * t;
         r = pcm[2 * i + 1] + (pcm[2 * j + 1] - pcm[2 * i + 1]) * t;
-      } else {
-        l = r = pcm[i] + (pcm[j] - pcm[i]) * t;
-      }
-      out[2 * f] += l * kScale * gain;
-      out[2 * f + 1] += r * kScale * gain;
-      v.pos += step;
-      if (v.loop && v.pos >= n) v.pos = std::fmod(v.pos, static_cast<double>(n));
+      });
+    } else {
+      f = mix([pcm](int i, int j, float t, float& l, float& r) { l = r = pcm[i] + (pcm[j] - pcm[i]) * t; });
     }
     v.framesMixed += f;
   }

@@ -8,18 +8,26 @@
 // pitch apply to all of its voices, on top of each voice's own.
 //
 // Backends:
-//   Desktop   SDL_mixer opens the default device and calls the mixer from its
-//             audio thread. With no usable device it falls back to Headless.
-//   Headless  SDL's "dummy" driver (decoding works the same), and the mixer is
-//             run from the frame loop for the real time each frame lasted, so
-//             playback advances exactly as it would on a device, frame by frame.
+//   Desktop   SDL opens the default device and calls the mixer from its audio
+//             thread. The device is opened on a thread of its own once the
+//             first frame is on screen (finding no device can take a tenth of
+//             a second); until it is there, and for good when there is none,
+//             the mixer runs as Headless, so nothing waits for it.
+//   Headless  no device: the mixer is run from the frame loop for the real
+//             time each frame lasted, so playback advances exactly as it would
+//             on a device, frame by frame.
+// Decoding needs no device at all (AudioDecoder.h). Streamed clips (music)
+// are decoded by their voices as they play.
 // Audio runs on real time: a time scale of 0 does not pause it.
 //
-// Nothing needs to call Init: the first clip decoded or played opens the
-// headless backend. The desktop platform calls Init(Desktop) at start.
+// Nothing needs to call Init: the first clip played opens the headless
+// backend. The desktop app calls Init(Desktop) at start.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,11 +45,12 @@ class AudioSystem {
 
   static AudioSystem& Get();
 
-  // Opens the backend (again, if another one is open). False when not even a
-  // silent device could be opened; clips then cannot be decoded.
+  // Opens the backend (again, if another one is open). Desktop: the device
+  // follows after the first frame (see above); backend() says Headless until
+  // it is open, and stays so when there is none.
   bool Init(AudioBackend backend);
   void Shutdown();
-  // Opens the headless backend unless one is open. True when decoding works.
+  // Opens the headless backend unless one is open.
   bool EnsureOpen();
   bool isOpen() const { return open_; }
   // The backend in use (Headless after a desktop fallback).
@@ -93,6 +102,7 @@ class AudioSystem {
 
  private:
   AudioSystem() = default;
+  struct Stream;  // the decoding window of a voice of a streamed clip
   struct Voice {
     VoiceId id;
     std::shared_ptr<const AudioClip> clip;
@@ -103,6 +113,7 @@ class AudioSystem {
     bool loop;
     bool paused;
     int64_t framesMixed;
+    std::shared_ptr<Stream> stream;
   };
   struct Owner {
     float gain = 1;
@@ -112,6 +123,8 @@ class AudioSystem {
   const Voice* Find(VoiceId id) const;
   Voice* Find(VoiceId id);
   void InstallHook();
+  void OpenDevice();         // the device thread
+  void AdoptDevice();        // the frame loop, once the thread is done
   static void DeviceCallback(void* self, uint8_t* stream, int len);
 
   mutable std::mutex mutex_;
@@ -127,6 +140,12 @@ class AudioSystem {
   bool sdlAudioOwned_ = false;
   bool hookInstalled_ = false;
   AudioBackend backend_ = AudioBackend::Headless;
+  // The desktop device: asked for, being opened on deviceThread_, and its id.
+  bool wantDevice_ = false;
+  std::thread deviceThread_;
+  std::atomic<int> deviceState_{0};  // 0 none, 1 opening, 2 opened, 3 failed
+  uint32_t device_ = 0;
+  std::string deviceError_;
 };
 
 }  // namespace lumo

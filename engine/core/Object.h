@@ -6,6 +6,7 @@
 // objects. The World owns every object; code holds plain pointers for the
 // current frame and Ref<T> for anything kept across frames, because a Ref turns
 // null once its target has been destroyed.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -139,7 +140,7 @@ class Transform {
   Mat4 localMatrix() const { return Mat4::TRS(localPosition, localEulerAngles, localScale); }
   // Kept between calls while nothing in the parent chain moved (see chainStamp).
   Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+  Mat4 worldToLocalMatrix() const;
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -180,8 +181,8 @@ class Transform {
   mutable const Transform* seenParent_ = nullptr;
   mutable uint64_t seenParentStamp_ = 0;
   mutable uint64_t stamp_ = 0;
-  mutable uint64_t worldFor_ = 0;
-  mutable Mat4 world_;
+  mutable uint64_t worldFor_ = 0, inverseFor_ = 0;
+  mutable Mat4 world_, inverse_;
 };
 
 class GameObject final : public Object {

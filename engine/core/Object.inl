@@ -17,6 +17,23 @@ extern uint64_t structureVersion;
 inline uint64_t StructureVersion() { return structureVersion; }
 inline void NoteStructureChanged() { ++structureVersion; }
 
+// While the engine only reads the scene (drawing it, hit-testing pointers),
+// values that climb the parents (interface rectangles) can be kept for the
+// rest of that pass. Non-zero inside such a pass, and new for each pass.
+extern uint64_t frozenPass;
+inline uint64_t FrozenPass() { return frozenPass; }
+class ReadOnlyPass {
+ public:
+  ReadOnlyPass() : outer_(frozenPass) { frozenPass = ++passes_; }
+  ~ReadOnlyPass() { frozenPass = outer_; }
+  ReadOnlyPass(const ReadOnlyPass&) = delete;
+  ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+
+ private:
+  static inline uint64_t passes_ = 0;
+  uint64_t outer_;
+};
+
 // The world's components that are a T, in creation order, dead or inactive
 // ones included (callers filter). Kept per T: new components are looked at
 // once, and the list is made again only after components left the world.
@@ -34,6 +51,22 @@ const std::vector<Component*>& ComponentsThatAre() {
   for (; scanned < all.size(); ++scanned)
     if (ComponentCast<T>(all[scanned])) list.push_back(all[scanned]);
   return list;
+}
+// False only when no object of the world holds a T: a quick answer before
+// GetComponent<T>() for kinds few objects have (canvases, layout groups,
+// masks). Kept per T while the object structure stays the same.
+template <class T>
+bool MayHave(const GameObject* go) {
+  static std::vector<const GameObject*> owners;
+  static uint64_t seen = 0;
+  if (seen != StructureVersion()) {
+    owners.clear();
+    for (Component* c : ComponentsThatAre<T>())
+      if (c->alive()) owners.push_back(c->gameObject());
+    std::sort(owners.begin(), owners.end());
+    seen = StructureVersion();
+  }
+  return !owners.empty() && std::binary_search(owners.begin(), owners.end(), go);
 }
 }  // namespace detail
 

@@ -63,14 +63,19 @@ std::string Settings::remoteSettingsUrl() {
   return v.empty() ? contentUrl() + "/App/RemoteSettings.json" : v;
 }
 
-std::string Settings::dataDir() {
-  std::string v = Get("LUMO_DATA_DIR");
+// Our variable, else the XDG base folder, else its usual place under $HOME.
+static std::string UserFolder(std::string_view variable, const char* xdgVariable, const char* underHome) {
+  std::string v = Settings::Get(variable);
   if (!v.empty()) return StripSlash(v);
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* xdg = std::getenv(xdgVariable);
   if (xdg && *xdg) return std::string(xdg) + "/lumo-world";
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/lumo-world";
+  return std::string(home && *home ? home : "/tmp") + underHome + "/lumo-world";
 }
+
+std::string Settings::dataDir() { return UserFolder("LUMO_DATA_DIR", "XDG_DATA_HOME", "/.local/share"); }
+
+std::string Settings::cacheDir() { return UserFolder("LUMO_CACHE_DIR", "XDG_CACHE_HOME", "/.cache"); }
 
 std::string Settings::resourceDir() {
   std::string v = Get("LUMO_RESOURCE_DIR");

@@ -10,6 +10,7 @@
 //   LUMO_SETTINGS_URL   remote settings document                     <content>/App/RemoteSettings.json
 //   LUMO_DATA_DIR       persistent data folder                       $XDG_DATA_HOME/lumo-world
 //   LUMO_RESOURCE_DIR   built-in resources (clips, fonts, sprites)   the build's resources folder
+//   LUMO_CACHE_DIR      things made once and kept (rasterised art)   $XDG_CACHE_HOME/lumo-world
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct Settings {
   static std::string remoteSettingsUrl();
   static std::string dataDir();
   static std::string resourceDir();
+  // May be deleted at any time: everything in it can be made again.
+  static std::string cacheDir();
 
   // Overrides win over the environment. Names are the variable names above.
   static void Override(std::string_view variable, std::string value);

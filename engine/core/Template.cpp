@@ -20,21 +20,13 @@ const std::string& Template::name() const {
 
 Template Template::Of(const GameObject* built) { return built ? Template(built->origin()) : Template(); }
 
-GameObject* Template::Instantiate(Transform* parent) const {
-  if (!data_) {
-    Log::Error("Instantiate: the template is empty.");
-    return nullptr;
-  }
-  World& w = World::Get();
-  w.BeginBuild();
-  GameObject* root = GameObject::Create(data_->name, parent);
-  root->origin_ = data_;
-  if (data_->build) data_->build(*root);
-  w.EndBuild();
-  return root;
-}
+GameObject* Template::Instantiate(Transform* parent) const { return Build(parent, nullptr, nullptr); }
 
 GameObject* Template::Instantiate(Vec3 position, Vec3 eulerAngles, Transform* parent) const {
+  return Build(parent, &position, &eulerAngles);
+}
+
+GameObject* Template::Build(Transform* parent, const Vec3* position, const Vec3* eulerAngles) const {
   if (!data_) {
     Log::Error("Instantiate: the template is empty.");
     return nullptr;
@@ -44,8 +36,8 @@ GameObject* Template::Instantiate(Vec3 position, Vec3 eulerAngles, Transform* pa
   GameObject* root = GameObject::Create(data_->name, parent);
   root->origin_ = data_;
   if (data_->build) data_->build(*root);
-  root->transform()->SetPosition(position);
-  root->transform()->SetEulerAngles(eulerAngles);
+  if (position) root->transform()->SetPosition(*position);
+  if (eulerAngles) root->transform()->SetEulerAngles(*eulerAngles);
   w.EndBuild();
   return root;
 }

@@ -32,6 +32,7 @@ class Template {
 
  private:
   explicit Template(std::shared_ptr<const TemplateData> d) : data_(std::move(d)) {}
+  GameObject* Build(Transform* parent, const Vec3* position, const Vec3* eulerAngles) const;
   std::shared_ptr<const TemplateData> data_;
 };
 

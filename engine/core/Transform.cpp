@@ -131,6 +131,14 @@ Mat4 Transform::localToWorldMatrix() const {
   return m;
 }
 
+Mat4 Transform::worldToLocalMatrix() const {
+  const Mat4 world = localToWorldMatrix();
+  if (inverseFor_ == worldFor_) return inverse_;
+  inverse_ = world.InverseAffine();
+  inverseFor_ = worldFor_;
+  return inverse_;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition;
   return parent_->localToWorldMatrix().MultiplyPoint(localPosition);

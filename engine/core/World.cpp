@@ -58,6 +58,7 @@ void NoteComponentsRemoved() {
   NoteStructureChanged();
 }
 uint64_t structureVersion = 1;
+uint64_t frozenPass = 0;
 
 void Suspend(Task::Handle h, WaitState state) {
   Routine* r = h.promise().routine;

@@ -13,6 +13,7 @@ bool DownloadHandlerTexture::OnComplete(const std::vector<uint8_t>& body, std::s
     error = "cannot decode the picture: " + why;
     return false;
   }
+  texture_->SetReadable(readable_);
   return true;
 }
 
@@ -39,9 +40,9 @@ std::shared_ptr<AudioClip> DownloadHandlerAudioClip::GetContent(const WebRequest
   return h ? h->audioClip() : nullptr;
 }
 
-std::shared_ptr<WebRequest> WebRequestTexture::GetTexture(const std::string& url) {
+std::shared_ptr<WebRequest> WebRequestTexture::GetTexture(const std::string& url, bool readable) {
   auto r = WebRequest::Get(url);
-  r->SetDownloadHandler(std::make_unique<DownloadHandlerTexture>());
+  r->SetDownloadHandler(std::make_unique<DownloadHandlerTexture>(readable));
   return r;
 }
 

@@ -20,10 +20,13 @@
 
 namespace lumo {
 
-// PNG or JPEG into a Texture2D.
+// PNG or JPEG into a Texture2D. The texture keeps the downloaded bytes, not
+// its pixels, once drawn (see Texture.h); `readable` keeps the pixels too,
+// for code that reads and changes them while the picture is shown.
 class DownloadHandlerTexture : public DownloadHandler {
  public:
   DownloadHandlerTexture() = default;
+  explicit DownloadHandlerTexture(bool readable) : readable_(readable) {}
   bool OnComplete(const std::vector<uint8_t>& body, std::string& error) override;
   // Pictures decode on a worker thread: a gallery of fifty thumbnails never
   // holds up a frame.
@@ -34,6 +37,7 @@ class DownloadHandlerTexture : public DownloadHandler {
 
  private:
   std::shared_ptr<Texture2D> texture_;
+  bool readable_ = false;
 };
 
 enum class AudioType { Unknown, WAV, OGGVORBIS, MPEG };
@@ -56,7 +60,7 @@ class DownloadHandlerAudioClip : public DownloadHandler {
 
 // Ready-made GET requests with their handler in place; the caller sends them.
 struct WebRequestTexture {
-  static std::shared_ptr<WebRequest> GetTexture(const std::string& url);
+  static std::shared_ptr<WebRequest> GetTexture(const std::string& url, bool readable = false);
 };
 struct WebRequestMultimedia {
   static std::shared_ptr<WebRequest> GetAudioClip(const std::string& url, AudioType type = AudioType::MPEG);

@@ -104,7 +104,7 @@ std::shared_ptr<Texture2D> PictureFile::Decode(const std::vector<uint8_t>& bytes
   return t;
 }
 
-std::shared_ptr<Texture2D> PictureFile::Load(const std::string& path, std::string* error) {
+std::shared_ptr<Texture2D> PictureFile::Load(const std::string& path, std::string* error, bool readable) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     if (error) *error = "no such file: " + path;
@@ -119,6 +119,7 @@ std::shared_ptr<Texture2D> PictureFile::Load(const std::string& path, std::strin
     return nullptr;
   }
   t->name = path;
+  t->SetReadable(readable);
   return t;
 }
 

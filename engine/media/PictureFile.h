@@ -24,7 +24,10 @@ struct PictureFile {
   static bool SavePNG(const Texture2D& texture, const std::string& path, std::string* error = nullptr);
   static bool SaveJPG(const Texture2D& texture, const std::string& path, int quality = 75, std::string* error = nullptr);
   // Null, with the reason, when the file is missing, cut short or not a picture.
-  static std::shared_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
+  // The texture keeps the file's bytes, not its pixels, once drawn (see
+  // Texture.h); `readable` keeps the pixels too, for code that reads and
+  // changes them while the picture is shown (a flood fill).
+  static std::shared_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr, bool readable = false);
 
   static bool Exists(const std::string& path);
   static bool Delete(const std::string& path);

@@ -1,8 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -145,8 +148,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
   raw->ApplyScreenSettings();
   b->InstallHooks([raw] { raw->PumpEvents(); },
                   [raw] {
+                    // Before the first scene is there (the very first frame)
+                    // there is nothing to show: the new window stays as it is.
+                    if (World::Get().objects().empty()) return;
+                    // Unchanged frames are neither drawn nor shown again: an
+                    // idle screen costs no drawing at all.
                     RenderSystem::Get().Render(*raw->sdl_);
-                    raw->sdl_->Present();
+                    if (RenderSystem::Get().lastFrameDrawn()) raw->sdl_->Present();
                   });
   return b;
 }
@@ -172,17 +180,7 @@ void DesktopBackend::ApplyScreenSettings() {
     SDL_EnableScreenSaver();
 }
 
-Vec2 DesktopBackend::WindowToReference(float x, float y) const {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdl_->renderer(), &ow, &oh);
-  // Window coordinates -> renderer pixels (high-DPI screens differ) -> frame.
-  float px = x * ow / std::max(1, ww), py = y * oh / std::max(1, wh);
-  SDL_Rect vp = sdl_->viewport();
-  float rx = (px - vp.x) * Screen::kReferenceWidth / std::max(1, vp.w);
-  float ry = (py - vp.y) * Screen::kReferenceHeight / std::max(1, vp.h);
-  return {rx, Screen::kReferenceHeight - ry};
-}
+Vec2 DesktopBackend::WindowToReference(float x, float y) const { return sdl_->WindowToReference(x, y); }
 
 void DesktopBackend::PumpEvents() {
   static std::map<SDL_FingerID, int> fingers;
@@ -190,7 +188,21 @@ void DesktopBackend::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: RenderSystem::Get().RequestRedraw(); break;
       case SDL_WINDOWEVENT:
+        // The window's contents are gone or the wrong size: draw the frame
+        // again even though nothing in it changed.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: RenderSystem::Get().RequestRedraw(); break;
+          default: break;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::ReportFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::ReportFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::ReportPause(true);
@@ -248,6 +260,30 @@ void DesktopBackend::PumpEvents() {
   }
 }
 
+void DesktopBackend::PrepareEarly() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::thread([] {
+    // The libraries SDL and Mesa open, with the flags they open them with, so
+    // that their own dlopen finds them loaded and linked. Without a GPU
+    // device, Mesa's driver is the software one, which brings LLVM.
+    void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!gl) return;
+    std::error_code ec;
+    bool gpu = false;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+      gpu = gpu || e.path().filename().string().rfind("renderD", 0) == 0;
+    if (gpu || std::getenv("LIBGL_DRIVERS_PATH")) return;
+    Dl_info info{};
+    if (void* sym = dlsym(gl, "glXGetProcAddress"); sym && dladdr(sym, &info) && info.dli_fname) {
+      const std::string driver =
+          std::filesystem::path(info.dli_fname).parent_path().string() + "/dri/swrast_dri.so";
+      if (std::filesystem::exists(driver, ec)) dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    }
+  }).detach();
+}
+
 void DesktopBackend::Run() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -263,9 +299,13 @@ void DesktopBackend::Run() {
 }
 
 bool DesktopBackend::Screenshot(const std::string& pngPath) {
+  // The window holds the frame at its own size: draw it again at 1920 x 1080.
   Texture2D frame(Screen::kReferenceWidth, Screen::kReferenceHeight);
-  if (!sdl_->ReadPixels(frame)) return false;
-  return WritePng(frame, pngPath);
+  if (!sdl_->BeginCapture()) return false;
+  RenderSystem::Get().Render(*sdl_);
+  const bool ok = sdl_->ReadPixels(frame);
+  sdl_->EndCapture();
+  return ok && WritePng(frame, pngPath);
 }
 
 // ---------------------------------------------------------------------------

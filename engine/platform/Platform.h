@@ -5,7 +5,11 @@
 //   DesktopBackend   SDL window, 1920 x 1080 reference frame scaled and
 //                    letterboxed to the window, SDL events fed to Input,
 //                    drawing with SDL_RenderGeometry, vsync, full screen and
-//                    keep-awake from Screen.
+//                    keep-awake from Screen. A frame is drawn and presented
+//                    only when it differs from the one on screen (see
+//                    RenderSystem::lastFrameDrawn), or when the window was
+//                    exposed or resized; a screenshot draws the frame again
+//                    at 1920 x 1080.
 //   HeadlessBackend  no window and no video subsystem; the render pass runs
 //                    (collecting, culling, sorting, meshes) into a backend that
 //                    draws nothing. Screenshots render the current scene once
@@ -71,6 +75,11 @@ class DesktopBackend final : public PlatformBackend {
  public:
   // Null (logged) when no display can be opened.
   static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options = {});
+  // Call first thing in main: loads the OpenGL libraries on a thread of their
+  // own while the rest of the start-up goes on (linking a software GL driver
+  // takes a good part of the time to the first frame). Does nothing on a
+  // second call; Create works the same with or without it.
+  static void PrepareEarly();
   ~DesktopBackend() override;
   bool Screenshot(const std::string& pngPath) override;
   bool headless() const override { return false; }

@@ -66,6 +66,11 @@ class RenderBackend {
   // Shows the frame (window backends); offscreen backends do nothing.
   virtual void Present() = 0;
   virtual bool drawsPixels() const = 0;
+  // A backend whose frame stays where it was drawn (a window's render
+  // target) can be left alone when the next frame would be the same: the
+  // render pass then compares what it would draw with what it drew last and
+  // draws, and asks for a present, only when something differs.
+  virtual bool keepsUnchangedFrames() const { return false; }
 
   // Counters of the last frame, for tests and benchmarks.
   struct Stats {

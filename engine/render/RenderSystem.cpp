@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -28,21 +29,23 @@ struct Collector {
   void Visit(GameObject* go, const SortingGroup* group, int groupHier, SpriteMask* mask) {
     if (!go->activeSelf() || go->destroyed()) return;
     const int myHier = hier++;
-    for (const auto& c : go->components()) {
-      Component* comp = c.get();
-      if (!comp->isActiveAndEnabled()) continue;
-      if (!group) {
-        if (auto* g = ComponentCast<SortingGroup>(comp)) {
-          group = g;
-          groupHier = myHier;
+    if (detail::MayHave<SortingGroup>(go) || detail::MayHave<SpriteMask>(go)) {
+      for (const auto& c : go->components()) {
+        Component* comp = c.get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (!group) {
+          if (auto* g = ComponentCast<SortingGroup>(comp)) {
+            group = g;
+            groupHier = myHier;
+          }
+        }
+        if (auto* m = ComponentCast<SpriteMask>(comp)) {
+          masks.push_back(m);
+          mask = m;
         }
       }
-      if (auto* m = ComponentCast<SpriteMask>(comp)) {
-        masks.push_back(m);
-        mask = m;
-      }
     }
-    for (const auto& c : go->components()) {
+    if (detail::MayHave<Drawable>(go)) for (const auto& c : go->components()) {
       Component* comp = c.get();
       if (!comp->isActiveAndEnabled()) continue;
       auto* d = ComponentCast<Drawable>(comp);
@@ -88,6 +91,86 @@ Rect ScreenRectOf(const Camera* cam, const Rect& world) {
 
 }  // namespace
 
+// A frame as a list of clears and submitted lists, with the content version
+// of every texture it used, so that two frames can be compared exactly.
+struct RenderSystem::Recording final : RenderBackend {
+  struct Part {
+    bool clear = false;
+    Color color;
+    DrawList list;
+    std::vector<uint64_t> versions;  // of list.batches()[i].texture
+  };
+  std::vector<Part> parts;
+  std::size_t used = 0;
+
+  Part& Next() {
+    if (used == parts.size()) parts.emplace_back();
+    Part& p = parts[used++];
+    p.clear = false;
+    p.list.Clear();
+    p.versions.clear();
+    return p;
+  }
+  void Clear(Color c) override {
+    Part& p = Next();
+    p.clear = true;
+    p.color = c;
+  }
+  void Submit(const DrawList& list) override {
+    if (list.vertices().empty()) return;  // as the backends: nothing to draw
+    Part& p = Next();
+    p.list = list;
+    for (const auto& b : list.batches()) p.versions.push_back(b.texture ? b.texture->version() : 0);
+  }
+  bool ReadPixels(Texture2D&) override { return false; }
+  void Present() override {}
+  bool drawsPixels() const override { return false; }
+
+  void ReplayInto(RenderBackend& backend) const {
+    for (std::size_t i = 0; i < used; ++i) {
+      const Part& p = parts[i];
+      if (p.clear)
+        backend.Clear(p.color);
+      else
+        backend.Submit(p.list);
+    }
+  }
+
+  static bool Same(const DrawList& a, const DrawList& b) {
+    const auto &va = a.vertices(), &vb = b.vertices();
+    const auto &ia = a.indices(), &ib = b.indices();
+    const auto &ba = a.batches(), &bb = b.batches();
+    if (va.size() != vb.size() || ia.size() != ib.size() || ba.size() != bb.size()) return false;
+    // Bitwise: the same numbers give the same pixels.
+    if (!va.empty() && std::memcmp(va.data(), vb.data(), va.size() * sizeof(Vertex)) != 0) return false;
+    if (!ia.empty() && std::memcmp(ia.data(), ib.data(), ia.size() * sizeof(int)) != 0) return false;
+    for (std::size_t i = 0; i < ba.size(); ++i) {
+      const auto &x = ba[i], &y = bb[i];
+      if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount) return false;
+      if (x.clip.has_value() != y.clip.has_value()) return false;
+      if (x.clip && std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) != 0) return false;
+    }
+    return true;
+  }
+
+  bool operator==(const Recording& o) const {
+    if (used != o.used) return false;
+    for (std::size_t i = 0; i < used; ++i) {
+      const Part &a = parts[i], &b = o.parts[i];
+      if (a.clear != b.clear) return false;
+      if (a.clear) {
+        if (std::memcmp(&a.color, &b.color, sizeof(Color)) != 0) return false;
+        continue;
+      }
+      if (a.versions != b.versions || !Same(a.list, b.list)) return false;
+    }
+    return true;
+  }
+};
+
+RenderSystem::RenderSystem() : now_(std::make_unique<Recording>()), last_(std::make_unique<Recording>()) {}
+RenderSystem::~RenderSystem() = default;
+
 RenderSystem& RenderSystem::Get() {
   static RenderSystem r;
   return r;
@@ -111,10 +194,31 @@ void RenderSystem::RunPreRenderSteps() {
 }
 
 void RenderSystem::Render(RenderBackend& backend) {
+  if (!backend.keepsUnchangedFrames()) {
+    backend.ResetStats();
+    Draw(backend);
+    lastDrawn_ = true;
+    return;
+  }
+  now_->used = 0;
+  Draw(*now_);
+  lastDrawn_ = redraw_ || !(*now_ == *last_);
+  redraw_ = false;
+  if (lastDrawn_) {
+    backend.ResetStats();
+    now_->ReplayInto(backend);
+    std::swap(now_, last_);
+    ++framesDrawn_;
+  } else {
+    ++framesKept_;
+  }
+}
+
+void RenderSystem::Draw(RenderBackend& backend) {
   RunPreRenderSteps();
+  detail::ReadOnlyPass reading;  // the layout is done: from here the scene is only read
   stats_ = {};
   order_.clear();
-  backend.ResetStats();
 
   Collector col;
   for (GameObject* root : World::Get().RootObjects()) col.Visit(root, nullptr, 0, nullptr);

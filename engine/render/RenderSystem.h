@@ -6,7 +6,9 @@
 //
 // The same pass runs for every backend: the headless one draws nothing but the
 // collecting, culling, sorting and mesh building all happen.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -20,6 +22,18 @@ class RenderSystem {
   static RenderSystem& Get();
 
   void Render(RenderBackend& backend);
+  // Whether the last Render put a new frame into its backend. Always true for
+  // backends that draw every frame; for a window (keepsUnchangedFrames) only
+  // when the frame differs from the one before: anything moved, shown,
+  // hidden, re-coloured or re-textured on screen, whoever changed it and
+  // however (setters or fields), since the comparison is of the geometry,
+  // colours, textures (and their contents) and clips themselves.
+  bool lastFrameDrawn() const { return lastDrawn_; }
+  // The next Render draws even if nothing changed (a lost render target).
+  void RequestRedraw() { redraw_ = true; }
+  // Frames drawn and frames left alone by keepsUnchangedFrames backends.
+  int64_t framesDrawn() const { return framesDrawn_; }
+  int64_t framesKept() const { return framesKept_; }
 
   // Steps that must run before anything is drawn (interface layout). Run in
   // ascending order; returns an id for RemovePreRenderStep.
@@ -41,16 +55,24 @@ class RenderSystem {
   const std::vector<Drawable*>& lastOrder() const { return order_; }
 
  private:
-  RenderSystem() = default;
+  RenderSystem();
+  ~RenderSystem();
   struct Step {
     int id, order;
     std::function<void()> fn;
   };
+  void Draw(RenderBackend& backend);
   std::vector<Step> steps_;
   int nextStep_ = 1;
   FrameStats stats_;
   std::vector<Drawable*> order_;
   DrawList list_;
+  // What keepsUnchangedFrames backends were given: this frame and the last one.
+  struct Recording;
+  std::unique_ptr<Recording> now_, last_;
+  bool lastDrawn_ = false;
+  bool redraw_ = true;
+  int64_t framesDrawn_ = 0, framesKept_ = 0;
 };
 
 }  // namespace lumo

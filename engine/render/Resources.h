@@ -1,8 +1,14 @@
 #pragma once
 // Built-in pictures. Sprites are SVG files under <resources>/sprites, named by
 // "<group>/<name>" (for example "ui/button_play"), rasterised at the size asked
-// for and cached by name and size. PNG and JPEG files under <resources> load
-// by their relative path.
+// for. PNG and JPEG files under <resources> load by their relative path.
+//
+// A sprite texture knows its size at once and is rasterised when first drawn
+// (or its pixels read); the pixels are kept on disk per size (RasterCache.h),
+// so later runs read them instead of rasterising, and a new SVG under
+// assets/sprites/ is picked up with nothing to declare. Textures are shared
+// by name and size while in use, and freed with their GPU copy once no scene
+// holds them.
 #include <memory>
 #include <string>
 
@@ -28,6 +34,7 @@ class Resources {
   static void SetRasterise(bool on);
   static bool rasterise();
   static void ClearCache();
+  // Textures in the cache that something still uses.
   static size_t cacheSize();
 };
 

@@ -83,37 +83,6 @@ uint8_t U8(float v) {
   return static_cast<uint8_t>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
 }
 
-// Linear filtering blends colour from neighbouring texels; fully transparent
-// texels usually hold black, which would show as dark fringes around shapes.
-// Give each transparent texel the colour of an opaque neighbour first.
-std::vector<uint8_t> BleedEdges(const Texture2D& t) {
-  std::vector<uint8_t> px = t.pixels();
-  const int w = t.width(), h = t.height();
-  const std::vector<uint8_t>& src = t.pixels();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      size_t i = (static_cast<size_t>(y) * w + x) * 4;
-      if (src[i + 3] != 0) continue;
-      int best = -1, bestA = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        int yy = y + dy;
-        if (yy < 0 || yy >= h) continue;
-        for (int dx = -1; dx <= 1; ++dx) {
-          int xx = x + dx;
-          if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
-          size_t j = (static_cast<size_t>(yy) * w + xx) * 4;
-          if (src[j + 3] > bestA) {
-            bestA = src[j + 3];
-            best = static_cast<int>(j);
-          }
-        }
-      }
-      if (best >= 0) std::memcpy(&px[i], &src[best], 3);
-    }
-  }
-  return px;
-}
-
 }  // namespace
 
 Vertex Vertex::Make(Vec2 p, Color c, Vec2 uv) {
@@ -133,7 +102,15 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
   b->window_ = window;
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  // OpenGL ES 2 first, as on phones: its renderer compiles fewer shader
+  // variants than the desktop OpenGL one, which with a software GL is 12 MB
+  // less memory for the same pixels. A driver named in SDL_RENDER_DRIVER wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
   b->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+  if (!b->renderer_) {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    b->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+  }
   if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(window, -1, flags);
   if (!b->renderer_) {
     Log::Error(std::string("renderer: cannot create a renderer for the window: ") + SDL_GetError());
@@ -164,6 +141,13 @@ bool SdlRenderBackend::Init() {
   id_ = NextBackendId();
   alive_ = std::make_shared<bool>(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (window_) {
+    // A window draws straight into its own buffer, in reference pixels that
+    // SDL scales and letterboxes: no 1920 x 1080 frame in between (a quarter
+    // of the memory of a software GL, and no extra copy per frame).
+    SDL_RenderSetLogicalSize(renderer_, kW, kH);
+    return true;
+  }
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
   if (!target_) {
     Log::Error(std::string("renderer: cannot create the 1920x1080 frame target: ") + SDL_GetError());
@@ -208,12 +192,36 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
     tex->backendVersion = 0;
   }
   if (tex->backendVersion != tex->version()) {
-    std::vector<uint8_t> px = BleedEdges(*tex);
-    SDL_UpdateTexture(up->texture, nullptr, px.data(), tex->width() * 4);
+    bool scratch = false;
+    std::vector<uint8_t>& px = tex->PixelsForUpload(scratch);
+    if (tex->edgesColoured()) {
+      UploadBands(up->texture, px.data(), tex->width(), tex->height());
+    } else if (scratch) {
+      // Freed after the upload: bleed in place.
+      Texture2D::SpreadEdgeColour(px.data(), px.data(), tex->width(), tex->height());
+      UploadBands(up->texture, px.data(), tex->width(), tex->height());
+    } else {
+      bleed_.resize(px.size());
+      std::memcpy(bleed_.data(), px.data(), px.size());
+      Texture2D::SpreadEdgeColour(px.data(), bleed_.data(), tex->width(), tex->height());
+      UploadBands(up->texture, bleed_.data(), tex->width(), tex->height());
+      if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
+    }
     tex->backendVersion = tex->version();
+    tex->UploadDone();
     ++stats_.uploads;
   }
   return up->texture;
+}
+
+void SdlRenderBackend::UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h) {
+  // A band of rows at a time: the driver copies each call through a buffer
+  // of its own, which then stays small instead of the size of the picture.
+  const int rows = std::max(1, (1 << 20) / std::max(1, w * 4));
+  for (int y = 0; y < h; y += rows) {
+    const SDL_Rect band{0, y, w, std::min(rows, h - y)};
+    SDL_UpdateTexture(texture, &band, rgba + static_cast<std::size_t>(y) * w * 4, w * 4);
+  }
 }
 
 void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
@@ -231,10 +239,42 @@ void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
 }
 
 void SdlRenderBackend::Clear(Color c) {
+  if (window_ && !capture_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!frameStarted_) {
+      // The whole window first: the bands around the 16:9 picture.
+      frameStarted_ = true;
+      SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
+      SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    return;
+  }
   SDL_SetRenderTarget(renderer_, target_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
   SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderBackend::BeginCapture() {
+  if (!window_ || capture_) return capture_;
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+  if (!target_) {
+    Log::Error(std::string("renderer: cannot create a 1920x1080 target for the screenshot: ") + SDL_GetError());
+    return false;
+  }
+  capture_ = true;
+  SDL_SetRenderTarget(renderer_, target_);
+  return true;
+}
+
+void SdlRenderBackend::EndCapture() {
+  if (!capture_) return;
+  capture_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(target_);
+  target_ = nullptr;
 }
 
 void SdlRenderBackend::Submit(const DrawList& list) {
@@ -246,6 +286,25 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     scratch_[i] = SDL_Vertex{{v.x, kH - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
   }
   const auto& idx = list.indices();
+  // Textures drawn for the first time make their pixels now, a few at once
+  // (on worker threads), and are uploaded (and their pixels freed) before the
+  // next few: a new scene never holds all its pictures in memory at once.
+  pending_.clear();
+  for (const auto& b : list.batches())
+    if (b.texture && !b.texture->pixelsInMemory() && b.texture->backendVersion != b.texture->version() &&
+        std::find(pending_.begin(), pending_.end(), b.texture) == pending_.end())
+      pending_.push_back(b.texture);
+  constexpr int64_t kWaveBytes = 12 << 20;
+  for (std::size_t i = 0; i < pending_.size();) {
+    std::vector<Texture2D*> wave;
+    int64_t bytes = 0;
+    for (; i < pending_.size() && wave.size() < 4 && (wave.empty() || bytes < kWaveBytes); ++i) {
+      wave.push_back(pending_[i]);
+      bytes += static_cast<int64_t>(pending_[i]->width()) * pending_[i]->height() * 4;
+    }
+    Texture2D::MakePixels(wave);
+    for (Texture2D* t : wave) TextureFor(t);
+  }
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;
@@ -271,6 +330,10 @@ void SdlRenderBackend::Submit(const DrawList& list) {
 }
 
 bool SdlRenderBackend::ReadPixels(Texture2D& out) {
+  if (!target_) {
+    Log::Error("renderer: a window's frame is read between BeginCapture and EndCapture");
+    return false;
+  }
   if (out.width() != kW || out.height() != kH) out = Texture2D(kW, kH);
   SDL_SetRenderTarget(renderer_, target_);
   std::vector<uint8_t>& px = out.mutablePixels();
@@ -293,15 +356,15 @@ SDL_Rect SdlRenderBackend::viewport() const {
 }
 
 void SdlRenderBackend::Present() {
-  if (!window_) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect dst = viewport();
-  SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+  if (!window_ || capture_) return;
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
+  frameStarted_ = false;
+}
+
+Vec2 SdlRenderBackend::WindowToReference(float x, float y) const {
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), &lx, &ly);
+  return {lx, static_cast<float>(kH) - ly};
 }
 
 // ---------------------------------------------------------------------------

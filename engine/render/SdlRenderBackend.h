@@ -1,9 +1,11 @@
 #pragma once
-// The SDL2 backend: every frame is drawn with SDL_RenderGeometry into a
-// 1920 x 1080 target texture. A window backend then copies that target,
-// letterboxed, to the window; an offscreen backend renders with SDL's software
-// renderer into a surface (no display needed). Screenshots read the target, so
-// they are always the reference size whatever the window size.
+// The SDL2 backend: frames are drawn with SDL_RenderGeometry in reference
+// pixels (1920 x 1080, y up). A window backend draws straight into the
+// window, scaled and letterboxed by SDL; a screenshot of it draws the frame
+// again into a 1920 x 1080 target (BeginCapture / EndCapture). An offscreen
+// backend renders with SDL's software renderer into a 1920 x 1080 target on a
+// surface (no display needed). Screenshots are always the reference size
+// whatever the window size.
 #include <SDL.h>
 
 #include <memory>
@@ -25,11 +27,19 @@ class SdlRenderBackend final : public RenderBackend {
   bool ReadPixels(Texture2D& out) override;
   void Present() override;
   bool drawsPixels() const override { return true; }
+  // A window keeps showing the last frame presented until another one is.
+  bool keepsUnchangedFrames() const override { return window_ != nullptr && !capture_; }
 
   // Letterbox colour around the 16:9 picture in the window.
   Color letterboxColor = Color::black();
-  // Where the reference frame lands in the window's pixels (for input mapping).
+  // Where the reference frame lands in the window's pixels.
   SDL_Rect viewport() const;
+  // Window pixels -> reference pixels (origin lower-left).
+  Vec2 WindowToReference(float x, float y) const;
+  // Window backends: frames drawn between these go to a 1920 x 1080 target
+  // that ReadPixels reads, not to the window. False when no target can be made.
+  bool BeginCapture();
+  void EndCapture();
   SDL_Renderer* renderer() const { return renderer_; }
   const char* rendererName() const;
 
@@ -37,12 +47,15 @@ class SdlRenderBackend final : public RenderBackend {
   SdlRenderBackend() = default;
   bool Init();
   SDL_Texture* TextureFor(Texture2D* tex);
+  static void UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h);
   void SetClip(const std::optional<Rect>& clip);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // offscreen: the frame; window: only while capturing
+  bool capture_ = false;
+  bool frameStarted_ = false;     // window: the first Clear of a frame clears the letterbox too
   uint64_t id_ = 0;
   std::shared_ptr<bool> alive_;
   std::vector<SDL_Vertex> scratch_;
@@ -52,6 +65,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool subdivide_ = false;
   std::vector<SDL_Vertex> small_;
   std::vector<int> smallIdx_;
+  std::vector<uint8_t> bleed_;         // upload copy of a texture that keeps its pixels
+  std::vector<Texture2D*> pending_;    // textures of a list that make their pixels first
 };
 
 }  // namespace lumo

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,30 +16,53 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/core/Log.h"
+
 namespace lumo {
 namespace {
 
-// Converts any surface to tightly packed RGBA8 bytes (R first in memory).
-std::shared_ptr<Texture2D> FromSurface(SDL_Surface* s, std::string* error) {
+// Converts any surface (freed here) to tightly packed RGBA8 bytes (R first in memory).
+bool PixelsOf(SDL_Surface* s, std::vector<uint8_t>& px, int& w, int& h, std::string* error) {
   if (!s) {
     if (error) *error = IMG_GetError();
-    return nullptr;
+    return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
+  SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_ABGR8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (rgba != s) SDL_FreeSurface(s);
   if (!rgba) {
     if (error) *error = SDL_GetError();
-    return nullptr;
+    return false;
   }
-  std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  w = rgba->w;
+  h = rgba->h;
+  px.resize(static_cast<size_t>(w) * h * 4);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(px.data() + static_cast<size_t>(y) * w * 4, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<size_t>(w) * 4);
   SDL_UnlockSurface(rgba);
-  auto tex = std::make_shared<Texture2D>(rgba->w, rgba->h, std::move(px));
   SDL_FreeSurface(rgba);
-  return tex;
+  return true;
+}
+
+std::shared_ptr<Texture2D> FromSurface(SDL_Surface* s, std::string* error) {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  if (!PixelsOf(s, px, w, h, error)) return nullptr;
+  return std::make_shared<Texture2D>(w, h, std::move(px));
+}
+
+// A source that makes the same picture again, checking it still has the size.
+Texture2D::PixelSource Again(std::function<SDL_Surface*()> load, int w, int h) {
+  return [load = std::move(load), w, h](std::vector<uint8_t>& px, std::string* error) {
+    int pw = 0, ph = 0;
+    if (!PixelsOf(load(), px, pw, ph, error)) return false;
+    if (pw != w || ph != h) {
+      if (error) *error = "the picture changed size";
+      return false;
+    }
+    return true;
+  };
 }
 
 SDL_Surface* ToSurface(const Texture2D& t) {
@@ -66,12 +91,163 @@ std::vector<uint8_t> SaveWith(const Texture2D& t, bool png, int quality) {
 
 }  // namespace
 
+namespace {
+std::atomic<int64_t> g_residentBytes{0};
+}
+
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {
+  g_residentBytes += static_cast<int64_t>(pixels_.size());
+}
 
 Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::move(rgba)) {
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+  g_residentBytes += static_cast<int64_t>(pixels_.size());
+}
+
+Texture2D::Texture2D(const Texture2D& o)
+    : name(o.name),
+      width_(o.width_),
+      height_(o.height_),
+      pixels_(o.pixels()),
+      source_(o.source_),
+      sourceAnyThread_(o.sourceAnyThread_),
+      readable_(o.readable_),
+      edgesColoured_(o.edgesColoured_),
+      version_(NextVersion()) {
+  g_residentBytes += static_cast<int64_t>(pixels_.size());
+}
+
+Texture2D& Texture2D::operator=(const Texture2D& o) {
+  if (this == &o) return *this;
+  Resident(false);
+  name = o.name;
+  width_ = o.width_;
+  height_ = o.height_;
+  pixels_ = o.pixels();
+  resident_ = false;
+  Resident(true);
+  source_ = o.source_;
+  sourceAnyThread_ = o.sourceAnyThread_;
+  readable_ = o.readable_;
+  edgesColoured_ = o.edgesColoured_;
+  backendData.reset();
+  backendVersion = 0;
+  version_ = NextVersion();
+  return *this;
+}
+
+Texture2D::~Texture2D() { Resident(false); }
+
+void Texture2D::Resident(bool on) const {
+  if (on == resident_) return;
+  resident_ = on;
+  const int64_t bytes = static_cast<int64_t>(width_) * height_ * 4;
+  g_residentBytes += on ? bytes : -bytes;
+}
+
+int64_t Texture2D::residentBytes() { return g_residentBytes.load(); }
+
+std::shared_ptr<Texture2D> Texture2D::Lazy(int width, int height, PixelSource source, std::string name,
+                                           bool anyThread) {
+  auto t = std::make_shared<Texture2D>(0, 0);
+  t->width_ = std::max(0, width);
+  t->height_ = std::max(0, height);
+  t->resident_ = false;  // no bytes were counted for the 0 x 0 picture
+  t->source_ = std::move(source);
+  t->sourceAnyThread_ = anyThread;
+  t->name = std::move(name);
+  if (!t->source_) t->Make();
+  return t;
+}
+
+void Texture2D::Make() const {
+  if (resident_) return;
+  const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+  std::vector<uint8_t> px;
+  std::string error;
+  if (source_ && (!source_(px, &error) || px.size() != bytes)) {
+    Log::Warning("texture \"" + name + "\": its pixels could not be made (" +
+                 (error.empty() ? std::string("wrong size") : error) + "); drawn transparent");
+    px.clear();
+  }
+  px.resize(bytes, 0);
+  pixels_ = std::move(px);
+  Resident(true);
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+  Make();
+  return pixels_;
+}
+
+std::vector<uint8_t>& Texture2D::mutablePixels() {
+  Make();
+  source_ = nullptr;  // the pixels are the picture now
+  version_ = NextVersion();
+  return pixels_;
+}
+
+void Texture2D::SetSource(PixelSource source, bool anyThread) {
+  Make();  // the current pixels stay what they are
+  source_ = std::move(source);
+  sourceAnyThread_ = anyThread;
+}
+
+void Texture2D::ReleasePixels() {
+  if (!resident_ || readable_ || !source_) return;
+  Resident(false);
+  std::vector<uint8_t>().swap(pixels_);
+}
+
+std::vector<uint8_t>& Texture2D::PixelsForUpload(bool& scratch) {
+  Make();
+  scratch = !readable_ && source_;
+  return pixels_;
+}
+
+void Texture2D::UploadDone() { ReleasePixels(); }
+
+void Texture2D::MakePixels(const std::vector<Texture2D*>& textures) {
+  std::vector<Texture2D*> work, here;
+  for (Texture2D* t : textures) {
+    if (!t || t->resident_ || std::find(work.begin(), work.end(), t) != work.end() ||
+        std::find(here.begin(), here.end(), t) != here.end())
+      continue;
+    (t->sourceAnyThread_ && t->source_ ? work : here).push_back(t);
+  }
+  if (work.size() > 1) {
+    struct Job {
+      std::vector<uint8_t> px;
+      std::string error;
+      bool ok = false;
+    };
+    std::vector<Job> jobs(work.size());
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < work.size();) jobs[i].ok = work[i]->source_(jobs[i].px, &jobs[i].error);
+    };
+    const size_t n = std::min<size_t>(work.size(), std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < n; ++k) threads.emplace_back(run);
+    run();
+    for (auto& th : threads) th.join();
+    for (size_t i = 0; i < work.size(); ++i) {
+      Texture2D* t = work[i];
+      const size_t bytes = static_cast<size_t>(t->width_) * t->height_ * 4;
+      if (!jobs[i].ok || jobs[i].px.size() != bytes) {
+        Log::Warning("texture \"" + t->name + "\": its pixels could not be made (" +
+                     (jobs[i].error.empty() ? std::string("wrong size") : jobs[i].error) + "); drawn transparent");
+        jobs[i].px.assign(bytes, 0);
+      }
+      t->pixels_ = std::move(jobs[i].px);
+      t->Resident(true);
+    }
+  } else {
+    here.insert(here.end(), work.begin(), work.end());
+  }
+  for (Texture2D* t : here) t->Make();
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& encoded, std::string* error) {
@@ -84,42 +260,111 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& encoded
   static std::once_flag codecs;
   std::call_once(codecs, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG); });
   SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-  return FromSurface(IMG_Load_RW(rw, 1), error);
+  auto t = FromSurface(IMG_Load_RW(rw, 1), error);
+  if (!t) return nullptr;
+  // The encoded bytes (a fraction of the pixels) make the picture again.
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(encoded);
+  t->SetSource(Again([bytes] { return IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1); },
+                     t->width(), t->height()),
+               true);
+  return t;
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path, std::string* error) {
   auto t = FromSurface(IMG_Load(path.c_str()), error);
-  if (t) t->name = path;
+  if (!t) return nullptr;
+  t->name = path;
+  t->SetSource(Again([path] { return IMG_Load(path.c_str()); }, t->width(), t->height()), true);
   return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadSvg(const std::string& path, int width, int height, std::string* error) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
+bool Texture2D::RasteriseSvg(const std::vector<uint8_t>& svg, int askW, int askH, int width, int height,
+                             std::vector<uint8_t>& rgba, std::string* error) {
+  if (svg.empty()) {
+    if (error) *error = "empty SVG";
+    return false;
   }
-  auto t = FromSurface(IMG_LoadSizedSVG_RW(rw, width, height), error);
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, askW, askH);
   SDL_RWclose(rw);
-  if (t) t->name = path;
+  int w = 0, h = 0;
+  if (!PixelsOf(s, rgba, w, h, error)) return false;
+  if (w != width || h != height) {
+    if (error) *error = "rasterised at " + std::to_string(w) + "x" + std::to_string(h);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadSvg(const std::string& path, int width, int height, std::string* error) {
+  auto load = [path, width, height]() -> SDL_Surface* {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return s;
+  };
+  SDL_Surface* s = load();
+  if (!s && error) *error = SDL_GetError();
+  auto t = s ? FromSurface(s, error) : nullptr;
+  if (!t) return nullptr;
+  t->name = path;
+  t->SetSource(Again(load, t->width(), t->height()), true);
   return t;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
   return Color::RGBA8(p[0], p[1], p[2], p[3]);
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Make();
+  source_ = nullptr;  // the pixels are the picture now
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   p[0] = b(c.r);
   p[1] = b(c.g);
   p[2] = b(c.b);
   p[3] = b(c.a);
-  ++version_;
+  version_ = NextVersion();
+}
+
+// Linear filtering blends colour from neighbouring texels; fully transparent
+// texels usually hold black, which would show as dark fringes around shapes.
+// Give each transparent texel the colour of its most opaque neighbour first.
+// `px` may be `src` itself: only the colour of transparent texels is written,
+// and only the colour of texels that are not transparent is read.
+void Texture2D::SpreadEdgeColour(const uint8_t* src, uint8_t* px, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = src + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] != 0) continue;
+      size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      int best = -1, bestA = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        int yy = y + dy;
+        if (yy < 0 || yy >= h) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          int xx = x + dx;
+          if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
+          size_t j = (static_cast<size_t>(yy) * w + xx) * 4;
+          if (src[j + 3] > bestA) {
+            bestA = src[j + 3];
+            best = static_cast<int>(j);
+          }
+        }
+      }
+      if (best >= 0) std::memcpy(&px[i], &src[best], 3);
+    }
+  }
+}
+
+uint64_t Texture2D::NextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const { return SaveWith(*this, true, 0); }
@@ -173,12 +418,18 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     if (error) *error = "cannot open " + path;
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  out.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
   return true;
 }
 

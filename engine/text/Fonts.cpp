@@ -28,10 +28,13 @@ constexpr std::size_t kGlyphBudgetBytes = 16u << 20;
 bool IsBoldStem(const std::string& stem) { return stem.find("Bold") != std::string::npos; }
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !out.empty();
+  const std::streamoff size = f.tellg();
+  if (size <= 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  f.seekg(0);
+  return static_cast<bool>(f.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 }  // namespace
@@ -157,8 +160,7 @@ const std::vector<int>& FontLibrary::Chain(int primary) {
 
 std::shared_ptr<const GlyphBitmap> FontLibrary::Glyph(int faceIndex, int pixelSize, uint32_t glyph, int subpixel) {
   pixelSize = std::clamp(pixelSize, 1, 4095);
-  const uint64_t key = (static_cast<uint64_t>(faceIndex & 0xFFF) << 52) | (static_cast<uint64_t>(pixelSize) << 40) |
-                       (static_cast<uint64_t>(subpixel & 3) << 32) | glyph;
+  const uint64_t key = GlyphKey(faceIndex, pixelSize, glyph, subpixel);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
   auto bmp = std::make_shared<GlyphBitmap>();
@@ -193,6 +195,49 @@ std::shared_ptr<const GlyphBitmap> FontLibrary::Glyph(int faceIndex, int pixelSi
 void FontLibrary::ClearGlyphs() {
   glyphs_.clear();
   glyphBytes_ = 0;
+}
+
+// ---- Glyph atlas ------------------------------------------------------------
+
+const GlyphAtlas::Slot* GlyphAtlas::Find(uint64_t key, const GlyphBitmap& b) {
+  if (auto it = slots_.find(key); it != slots_.end()) return &it->second;
+  if (b.width + 2 > kSize || b.height + 2 > kSize) return nullptr;
+  // The open shelf of the last page, a new shelf below it, or a new page.
+  if (pages_.empty()) pages_.emplace_back().alpha.assign(static_cast<std::size_t>(kSize) * kSize, 0);
+  pages_.back().version = pages_.back().version ? pages_.back().version : ++versions_;
+  PageData* pg = &pages_.back();
+  if (pg->x + b.width + 1 > kSize) {
+    pg->shelfY += pg->shelfH + 1;
+    pg->shelfH = 0;
+    pg->x = 1;
+  }
+  if (pg->shelfY + b.height + 1 > kSize) {
+    pages_.emplace_back().alpha.assign(static_cast<std::size_t>(kSize) * kSize, 0);
+    pg = &pages_.back();
+    pg->version = ++versions_;
+  }
+  Slot slot{static_cast<int>(pages_.size()) - 1, pg->x, pg->shelfY};
+  for (int y = 0; y < b.height; ++y)
+    std::copy(b.alpha.begin() + static_cast<std::ptrdiff_t>(y) * b.width,
+              b.alpha.begin() + static_cast<std::ptrdiff_t>(y + 1) * b.width,
+              pg->alpha.begin() + static_cast<std::ptrdiff_t>(slot.y + y) * kSize + slot.x);
+  pg->x += b.width + 1;
+  pg->shelfH = std::max(pg->shelfH, b.height);
+  pg->version = ++versions_;
+  return &slots_.emplace(key, slot).first->second;
+}
+
+const std::vector<uint8_t>& GlyphAtlas::Page(int page) const {
+  static const std::vector<uint8_t> none;
+  return page >= 0 && page < pages() ? pages_[page].alpha : none;
+}
+
+uint64_t GlyphAtlas::Version(int page) const { return page >= 0 && page < pages() ? pages_[page].version : 0; }
+
+void GlyphAtlas::Clear() {
+  // Versions go on counting, so that pictures made of old pages are replaced.
+  pages_.clear();
+  slots_.clear();
 }
 
 }  // namespace lumo::text::detail

@@ -44,11 +44,39 @@ FriBidiParType ToFribidi(Direction d) {
   return FRIBIDI_PAR_ON;
 }
 
+}  // namespace
+
+bool SimpleLevels(const std::u32string& text, Direction base, std::vector<int8_t>& levels, uint32_t& baseDir) {
+  // Digits with separators between them ("01:07", "3.5", "1,250", "12/30"),
+  // the text of clocks, scores and counters: one number, which every base
+  // direction shows left to right. FriBidi would give the same levels.
+  if (base == Direction::Visual || text.empty()) return false;
+  auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t c = text[i];
+    if (digit(c)) continue;
+    const bool separator = c == U':' || c == U'.' || c == U',' || c == U'/';
+    if (!separator || i == 0 || i + 1 == n || !digit(text[i - 1]) || !digit(text[i + 1])) return false;
+  }
+  const bool rtl = base == Direction::RightToLeft;
+  levels.assign(n, static_cast<int8_t>(rtl ? 2 : 0));
+  baseDir = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+  return true;
+}
+
+namespace {
+
 void Analyse(Paragraph& p, Direction base) {
   const auto n = static_cast<FriBidiStrIndex>(p.text.size());
   FriBidiParType dir = ToFribidi(base);
   p.types.assign(n, 0);
   p.levels.assign(n, 0);
+  if (uint32_t simpleDir = 0; SimpleLevels(p.text, base, p.levels, simpleDir)) {
+    fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(p.text.data()), n, p.types.data());
+    p.baseDir = simpleDir;
+    return;
+  }
   if (base == Direction::Visual) {
     // Every character at level 0: shown, and shaped, in the order given.
     if (n > 0) fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(p.text.data()), n, p.types.data());
@@ -78,6 +106,8 @@ void ReorderLine(const Paragraph& p, int s, int e, std::vector<FriBidiStrIndex>&
   std::iota(map.begin(), map.end(), 0);
   levels.assign(p.levels.begin() + s, p.levels.begin() + e);
   if (len == 0) return;
+  // One left-to-right level all along (a number, Latin): already in order.
+  if (!(levels[0] & 1) && std::all_of(levels.begin(), levels.end(), [&](int8_t l) { return l == levels[0]; })) return;
   if (fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, p.types.data() + s, len, 0, p.baseDir, levels.data(), nullptr,
                            map.data()) == 0) {
     std::iota(map.begin(), map.end(), 0);

@@ -13,8 +13,8 @@ using namespace detail;
 
 namespace {
 
-constexpr std::size_t kDefaultMaxResults = 512;
-constexpr std::size_t kDefaultMaxBytes = 64u << 20;
+constexpr std::size_t kDefaultMaxResults = std::size_t(1) << 30;  // bounded by bytes
+constexpr std::size_t kDefaultMaxBytes = TextEngine::kDefaultCacheBytes;
 
 struct ResultKey {
   std::string text;
@@ -84,26 +84,42 @@ struct TextEngine::Impl {
     return u;
   }
 
+  GlyphAtlas atlas;
+
+  // Where every glyph of a layout lands in the label's picture, and the
+  // picture's size: shared by Compose and the glyph runs, so both place the
+  // same glyphs on the same pixels.
+  struct Placed {
+    std::shared_ptr<const GlyphBitmap> bmp;
+    int x, y;  // top-left in the picture, y down
+    uint64_t key;
+  };
+  struct Placement {
+    std::vector<Placed> glyphs;
+    std::vector<TextLine> lines;
+    int width = 0, height = 0;
+  };
+  bool Lay(std::string_view utf8, const TextStyle& in, int boxW, int boxH, Layout& layout, int& face);
+  Placement Place(const Layout& layout, const TextStyle& style, int boxW, int boxH);
   std::shared_ptr<const TextImage> Build(std::string_view utf8, const TextStyle& in, int boxW, int boxH);
   std::shared_ptr<TextImage> Compose(const Layout& layout, const TextStyle& style, int face, int boxW, int boxH);
 };
 
-std::shared_ptr<const TextImage> TextEngine::Impl::Build(std::string_view utf8, const TextStyle& in, int boxW,
-                                                         int boxH) {
+bool TextEngine::Impl::Lay(std::string_view utf8, const TextStyle& in, int boxW, int boxH, Layout& layout, int& face) {
   const TextStyle style = Sanitised(in);
   const std::u32string text = Decode(utf8);
   const Prepared prepared = Prepare(fonts, shaper, text, style);
+  face = prepared.face;
   if (prepared.face < 0 || prepared.paragraphs.empty()) {
-    auto empty = std::make_shared<TextImage>();
-    empty->usedPixelSize = style.pixelSize;
-    empty->id = nextId++;
-    return empty;
+    layout = Layout{};
+    layout.pixelSize = style.pixelSize;
+    return false;
   }
   const float maxWidth = style.wrap && boxW > 0 ? static_cast<float>(boxW) : 0.0f;
   auto fits = [&](const Layout& l) {
     return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f) && !l.brokeWord;
   };
-  Layout layout = BreakLines(fonts, shaper, prepared, style, style.pixelSize, maxWidth);
+  layout = BreakLines(fonts, shaper, prepared, style, style.pixelSize, maxWidth);
   if (style.bestFit && (boxW > 0 || boxH > 0) && !fits(layout)) {
     // Largest size that fits; the shaped pieces are size independent, so each
     // try is only a new line breaking.
@@ -121,27 +137,31 @@ std::shared_ptr<const TextImage> TextEngine::Impl::Build(std::string_view utf8, 
     }
     layout = std::move(best);
   }
-  return Compose(layout, style, prepared.face, boxW, boxH);
+  return true;
 }
 
-std::shared_ptr<TextImage> TextEngine::Impl::Compose(const Layout& layout, const TextStyle& style, int face, int boxW,
-                                                     int boxH) {
-  auto img = std::make_shared<TextImage>();
-  img->usedPixelSize = layout.pixelSize;
-  img->id = nextId++;
+std::shared_ptr<const TextImage> TextEngine::Impl::Build(std::string_view utf8, const TextStyle& in, int boxW,
+                                                         int boxH) {
+  Layout layout;
+  int face = -1;
+  if (!Lay(utf8, in, boxW, boxH, layout, face)) {
+    auto empty = std::make_shared<TextImage>();
+    empty->usedPixelSize = Sanitised(in).pixelSize;
+    empty->id = nextId++;
+    return empty;
+  }
+  return Compose(layout, Sanitised(in), face, boxW, boxH);
+}
 
+TextEngine::Impl::Placement TextEngine::Impl::Place(const Layout& layout, const TextStyle& style, int boxW, int boxH) {
+  Placement out;
   const float contentW = boxW > 0 ? static_cast<float>(boxW) : std::ceil(layout.width);
   float offY = 0;
   if (boxH > 0) {
     if (style.valign == VAlign::Middle) offY = std::round((boxH - layout.height) / 2);
     if (style.valign == VAlign::Bottom) offY = std::round(boxH - layout.height);
   }
-
-  struct Placed {
-    std::shared_ptr<const GlyphBitmap> bmp;
-    int x, y;  // top-left, y down
-  };
-  std::vector<Placed> placed;
+  std::vector<Placed>& placed = out.glyphs;
   std::vector<int> lineX(layout.lines.size()), lineY(layout.lines.size());
   const int px = layout.pixelSize;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
@@ -165,7 +185,7 @@ std::shared_ptr<TextImage> TextEngine::Impl::Compose(const Layout& layout, const
         if (bmp->width == 0 || bmp->height == 0) continue;
         const int gy = baseline - static_cast<int>(std::lround(g.dy * run.scale)) - bmp->top;
         const int gxi = static_cast<int>(fx) + bmp->left;
-        placed.push_back({std::move(bmp), gxi, gy});
+        placed.push_back({std::move(bmp), gxi, gy, FontLibrary::GlyphKey(run.piece.face, px, g.id, sub)});
       }
     }
   }
@@ -177,16 +197,31 @@ std::shared_ptr<TextImage> TextEngine::Impl::Compose(const Layout& layout, const
     if (boxW <= 0) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x + p.bmp->width);
     if (boxH <= 0) y0 = std::min(y0, p.y), y1 = std::max(y1, p.y + p.bmp->height);
   }
-  const int W = x1 - x0, H = y1 - y0;
-  img->width = W;
-  img->height = H;
-
+  out.width = x1 - x0;
+  out.height = y1 - y0;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     const Line& line = layout.lines[i];
-    img->lines.push_back(TextLine{EncodeUtf8(line.visual), lineX[i] - x0, lineY[i] - y0,
-                                  static_cast<int>(std::ceil(line.width)),
-                                  static_cast<int>(std::lround(layout.lineHeight))});
+    out.lines.push_back(TextLine{EncodeUtf8(line.visual), lineX[i] - x0, lineY[i] - y0,
+                                 static_cast<int>(std::ceil(line.width)),
+                                 static_cast<int>(std::lround(layout.lineHeight))});
   }
+  for (Placed& p : placed) {
+    p.x -= x0;
+    p.y -= y0;
+  }
+  return out;
+}
+
+std::shared_ptr<TextImage> TextEngine::Impl::Compose(const Layout& layout, const TextStyle& style, int face, int boxW,
+                                                     int boxH) {
+  auto img = std::make_shared<TextImage>();
+  img->usedPixelSize = layout.pixelSize;
+  img->id = nextId++;
+  Placement pl = Place(layout, style, boxW, boxH);
+  const int W = pl.width, H = pl.height;
+  img->width = W;
+  img->height = H;
+  img->lines = std::move(pl.lines);
   if (W <= 0 || H <= 0) {
     img->width = img->height = 0;
     return img;
@@ -203,9 +238,9 @@ std::shared_ptr<TextImage> TextEngine::Impl::Compose(const Layout& layout, const
     for (std::size_t done = 4; done < n; done *= 2) std::memcpy(p + done, p, std::min(done, n - done));
   }
   uint8_t* const rgba = img->rgba.data();
-  for (const Placed& p : placed) {
+  for (const Placed& p : pl.glyphs) {
     const GlyphBitmap& b = *p.bmp;
-    const int ox = p.x - x0, oy = p.y - y0;
+    const int ox = p.x, oy = p.y;
     const int cx0 = std::max(0, -ox), cx1 = std::min(b.width, W - ox);
     const int cy0 = std::max(0, -oy), cy1 = std::min(b.height, H - oy);
     for (int y = cy0; y < cy1; ++y) {
@@ -233,6 +268,53 @@ void TextEngine::SetFontFolder(const std::string& folder) {
   impl_->results.Clear();
   impl_->measures.Clear();
 }
+
+std::shared_ptr<const GlyphRun> TextEngine::RenderGlyphs(const std::string& utf8, const TextStyle& style,
+                                                         int boxWidth, int boxHeight) {
+  boxWidth = std::max(0, boxWidth);
+  boxHeight = std::max(0, boxHeight);
+  auto run = std::make_shared<GlyphRun>();
+  Layout layout;
+  int face = -1;
+  run->usedPixelSize = Sanitised(style).pixelSize;
+  if (!impl_->Lay(utf8, style, boxWidth, boxHeight, layout, face)) return run;
+  run->usedPixelSize = layout.pixelSize;
+  Impl::Placement pl = impl_->Place(layout, Sanitised(style), boxWidth, boxHeight);
+  run->width = pl.width;
+  run->height = pl.height;
+  run->lines = std::move(pl.lines);
+  if (pl.width <= 0 || pl.height <= 0) {
+    run->width = run->height = 0;
+    return run;
+  }
+  run->quads.reserve(pl.glyphs.size());
+  for (const Impl::Placed& p : pl.glyphs) {
+    const GlyphAtlas::Slot* slot = impl_->atlas.Find(p.key, *p.bmp);
+    if (!slot || (run->page >= 0 && slot->page != run->page)) {
+      // On two pages (or too big for one): the caller composes a picture instead.
+      run->page = -1;
+      run->quads.clear();
+      return run;
+    }
+    run->page = slot->page;
+    // Clipped to the picture, as Compose clips.
+    GlyphQuad q{p.x, p.y, p.bmp->width, p.bmp->height, slot->x, slot->y};
+    const int cx0 = std::max(0, -q.x), cy0 = std::max(0, -q.y);
+    const int cx1 = std::min(q.w, pl.width - q.x), cy1 = std::min(q.h, pl.height - q.y);
+    if (cx1 <= cx0 || cy1 <= cy0) continue;
+    q.x += cx0;
+    q.y += cy0;
+    q.u += cx0;
+    q.v += cy0;
+    q.w = cx1 - cx0;
+    q.h = cy1 - cy0;
+    run->quads.push_back(q);
+  }
+  return run;
+}
+
+const std::vector<uint8_t>& TextEngine::AtlasPage(int page) const { return impl_->atlas.Page(page); }
+uint64_t TextEngine::AtlasVersion(int page) const { return impl_->atlas.Version(page); }
 
 std::shared_ptr<const TextImage> TextEngine::Render(const std::string& utf8, const TextStyle& style, int boxWidth,
                                                     int boxHeight) {
@@ -280,6 +362,7 @@ std::string TextEngine::FontPath(const std::string& stem) {
 
 void TextEngine::ClearCache() {
   impl_->results.Clear();
+  impl_->atlas.Clear();
   impl_->measures.Clear();
   impl_->shaper.Clear();
   impl_->fonts.ClearGlyphs();

@@ -56,6 +56,21 @@ struct TextLine {
   int width = 0, height = 0;
 };
 
+// A label as glyph quads of the glyph atlas: what Render would compose, as
+// pieces (for text that changes often, which then needs no new picture per
+// change). Places in the label's picture, top-left origin, y down, pixels.
+struct GlyphQuad {
+  int x = 0, y = 0, w = 0, h = 0;  // in the label's picture (the size of the TextImage)
+  int u = 0, v = 0;                 // top-left of the glyph in its atlas page
+};
+struct GlyphRun {
+  int width = 0, height = 0;  // of the label's picture, as the TextImage's
+  int page = -1;              // atlas page of every quad; -1: none (nothing to draw, or too many glyphs for a page)
+  std::vector<GlyphQuad> quads;
+  std::vector<TextLine> lines;
+  int usedPixelSize = 0;
+};
+
 // White glyphs with coverage in alpha (RGBA8, premultiplied not), row 0 at the top.
 struct TextImage {
   int width = 0, height = 0;
@@ -81,6 +96,14 @@ class TextEngine {
   // Lines also break at '\n'. Invalid UTF-8 is replaced (one warning), never
   // fatal; an empty string gives an empty (0 x 0) image.
   std::shared_ptr<const TextImage> Render(const std::string& utf8, const TextStyle& style, int boxWidth, int boxHeight);
+  // The same label as glyph quads of the atlas (not cached: cheap to make again).
+  std::shared_ptr<const GlyphRun> RenderGlyphs(const std::string& utf8, const TextStyle& style, int boxWidth,
+                                               int boxHeight);
+  // The glyph atlas: pages of kAtlasSize x kAtlasSize coverage bytes (row 0 at
+  // the top). A page's version changes whenever glyphs are added to it.
+  static constexpr int kAtlasSize = 512;
+  const std::vector<uint8_t>& AtlasPage(int page) const;
+  uint64_t AtlasVersion(int page) const;
   // Size of the laid-out text without rasterising it (wrapped at boxWidth when
   // style.wrap; best fit does not apply). Cached like Render.
   Vec2 Measure(const std::string& utf8, const TextStyle& style, int boxWidth = 0);
@@ -94,8 +117,11 @@ class TextEngine {
 
   void ClearCache();
   std::size_t cacheSize() const;  // whole results held
-  // Bounds of the whole-result cache (least recently used go first).
+  // Bounds of the whole-result cache (least recently used go first). By
+  // default it is bounded by bytes only (kDefaultCacheBytes): many small
+  // labels or a few large pictures, never more than that in memory.
   void SetCacheCapacity(std::size_t maxResults, std::size_t maxBytes);
+  static constexpr std::size_t kDefaultCacheBytes = 4u << 20;
 
   TextEngine(const TextEngine&) = delete;
   TextEngine& operator=(const TextEngine&) = delete;

@@ -145,6 +145,11 @@ class FontLibrary {
   FontFace& face(int index) { return *faces_[index]; }
 
   std::shared_ptr<const GlyphBitmap> Glyph(int face, int pixelSize, uint32_t glyph, int subpixel);
+  static uint64_t GlyphKey(int face, int pixelSize, uint32_t glyph, int subpixel) {
+    pixelSize = pixelSize < 1 ? 1 : pixelSize > 4095 ? 4095 : pixelSize;
+    return (static_cast<uint64_t>(face & 0xFFF) << 52) | (static_cast<uint64_t>(pixelSize) << 40) |
+           (static_cast<uint64_t>(subpixel & 3) << 32) | glyph;
+  }
   void ClearGlyphs();
   std::size_t glyphCount() const { return glyphs_.size(); }
 
@@ -165,6 +170,33 @@ class FontLibrary {
   };
   std::unordered_map<uint64_t, std::shared_ptr<const GlyphBitmap>, GlyphHash> glyphs_;
   std::size_t glyphBytes_ = 0;
+};
+
+// Glyph bitmaps packed into pages of coverage for drawing labels glyph by
+// glyph: shelves filled left to right, a pixel of space around each glyph so
+// filtering never reaches a neighbour. Pages stay until ClearCache.
+class GlyphAtlas {
+ public:
+  static constexpr int kSize = TextEngine::kAtlasSize;
+  struct Slot {
+    int page, x, y;
+  };
+  // Where the glyph is, added first if new; null when it cannot fit a page.
+  const Slot* Find(uint64_t key, const GlyphBitmap& bmp);
+  const std::vector<uint8_t>& Page(int page) const;
+  uint64_t Version(int page) const;
+  int pages() const { return static_cast<int>(pages_.size()); }
+  void Clear();
+
+ private:
+  struct PageData {
+    std::vector<uint8_t> alpha;
+    uint64_t version = 0;
+    int shelfY = 1, shelfH = 0, x = 1;  // the open shelf
+  };
+  std::vector<PageData> pages_;
+  uint64_t versions_ = 0;  // unique over the run
+  std::unordered_map<uint64_t, Slot> slots_;
 };
 
 // ---- Shaping --------------------------------------------------------------
@@ -275,6 +307,10 @@ struct Layout {
   float width = 0, height = 0;
   bool brokeWord = false;  // some word was wider than the box and was cut
 };
+
+// Bidi levels without FriBidi for text that cannot need it (a number such as
+// "01:07"); false for any other text. The levels are FriBidi's.
+bool SimpleLevels(const std::u32string& text, Direction base, std::vector<int8_t>& levels, uint32_t& baseDir);
 
 // Visual order of each paragraph of `text` (no shaping, no wrapping), joined by newlines.
 std::u32string VisualOrder(const std::u32string& text, Direction base);

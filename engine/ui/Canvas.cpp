@@ -99,15 +99,15 @@ struct Walker {
   Canvas* canvas;
   void Visit(GameObject* go, float alpha, bool blocks, std::optional<Rect> clip, bool isRoot) {
     if (!go->activeSelf() || go->destroyed()) return;
-    if (!isRoot) {
+    if (!isRoot && detail::MayHave<Canvas>(go)) {
       if (auto* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->overrideSorting) return;
     }
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+    if (auto* g = detail::MayHave<CanvasGroup>(go) ? go->GetComponent<CanvasGroup>() : nullptr; g && g->isActiveAndEnabled()) {
       alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
       blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     }
     std::optional<Rect> childClip = clip;
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
+    if (auto* m = detail::MayHave<RectMask2D>(go) ? go->GetComponent<RectMask2D>() : nullptr; m && m->isActiveAndEnabled()) {
       if (auto r = m->ScreenRect()) {
         if (childClip) {
           float x0 = std::max(childClip->x, r->x), y0 = std::max(childClip->y, r->y);
@@ -122,7 +122,8 @@ struct Walker {
       auto* g = ComponentCast<Graphic>(comp.get());
       if (!g || !g->isActiveAndEnabled()) continue;
       // A Mask with showMaskGraphic off hides its own image but still clips.
-      if (auto* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled() && !m->showMaskGraphic) continue;
+      if (auto* m = detail::MayHave<Mask>(go) ? go->GetComponent<Mask>() : nullptr; m && m->isActiveAndEnabled() && !m->showMaskGraphic)
+        continue;
       out->push_back({g, alpha, blocks, clip});
     }
     for (Transform* child : go->transform()->children()) Visit(child->gameObject(), alpha, blocks, childClip, false);
@@ -240,7 +241,9 @@ namespace {
 // change in a node's own Fit and its parent's Arrange, both done by then.
 void LayoutVisit(GameObject* go, const Rect* parentRect) {
   if (!go->activeSelf() || go->destroyed()) return;
-  if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
+  if (auto* f = detail::MayHave<ContentSizeFitter>(go) ? go->GetComponent<ContentSizeFitter>() : nullptr;
+      f && f->isActiveAndEnabled())
+    f->Fit();
   auto* rt = go->GetComponent<RectTransform>();
   if (rt) {
     if (parentRect)
@@ -248,7 +251,8 @@ void LayoutVisit(GameObject* go, const Rect* parentRect) {
     else
       rt->ApplyLocal();
   }
-  if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->Arrange();
+  if (auto* lg = detail::MayHave<LayoutGroup>(go) ? go->GetComponent<LayoutGroup>() : nullptr; lg && lg->isActiveAndEnabled())
+    lg->Arrange();
   const Rect mine = rt ? rt->RectIn(parentRect ? *parentRect : rt->parentRect() ? rt->parentRect()->rect() : Rect(0, 0, 0, 0))
                        : Rect(0, 0, 0, 0);
   for (Transform* child : go->transform()->children()) LayoutVisit(child->gameObject(), &mine);

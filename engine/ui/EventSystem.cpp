@@ -94,6 +94,7 @@ void HitsOn(Canvas* canvas, std::vector<Canvas::Entry>& entries, Vec2 point, boo
 }  // namespace
 
 std::vector<RaycastResult> EventSystem::RaycastUI(Vec2 point) {
+  detail::ReadOnlyPass reading;
   std::vector<RaycastResult> out;
   std::vector<Canvas::Entry> entries;
   for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst()) HitsOn(canvas, entries, point, false, out);
@@ -101,6 +102,7 @@ std::vector<RaycastResult> EventSystem::RaycastUI(Vec2 point) {
 }
 
 RaycastResult EventSystem::RaycastTopmost(Vec2 point) {
+  detail::ReadOnlyPass reading;
   // Screen-overlay canvases come first and cover everything else, so the
   // first hit on one of them is the topmost; only without one does the order
   // of camera canvases and world objects matter.
@@ -117,6 +119,7 @@ RaycastResult EventSystem::RaycastTopmost(Vec2 point) {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 point) { return RaycastAllBut(point, false); }
 
 std::vector<RaycastResult> EventSystem::RaycastAllBut(Vec2 point, bool skipOverlays) {
+  detail::ReadOnlyPass reading;
   std::vector<RaycastResult> ui;
   for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst())
     if (!skipOverlays || !canvas->isOverlay()) HitsOn(canvas, scratch_, point, false, ui);

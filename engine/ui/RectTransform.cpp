@@ -29,7 +29,16 @@ Rect RectTransform::ParentRect() const {
   return p ? p->rect() : Rect(0, 0, 0, 0);
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+  const uint64_t pass = detail::FrozenPass();
+  if (pass && rectFor_ == pass) return rect_;
+  const Rect r = RectIn(ParentRect());
+  if (pass) {
+    rect_ = r;
+    rectFor_ = pass;
+  }
+  return r;
+}
 
 Rect RectTransform::RectIn(const Rect& pr) const {
   const float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
@@ -91,7 +100,7 @@ void RectTransform::ApplyLocal() {
 }
 
 void RectTransform::ApplyLocal(const Rect& parentRect) {
-  if (auto* c = gameObject()->GetComponent<Canvas>();
+  if (auto* c = detail::MayHave<Canvas>(gameObject()) ? gameObject()->GetComponent<Canvas>() : nullptr;
       c && c->enabled() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas()) {
     c->PlaceCanvas();
     return;

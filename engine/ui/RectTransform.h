@@ -62,6 +62,8 @@ class RectTransform : public Component {
   bool parentKnown_ = false;
   mutable RectTransform* parentRect_ = nullptr;  // parentRect() while the object structure stays the same
   mutable uint64_t parentRectFor_ = 0;
+  mutable Rect rect_;  // rect() during one read-only pass (detail::ReadOnlyPass)
+  mutable uint64_t rectFor_ = 0;
 };
 
 // The RectTransform of an object, added when missing.

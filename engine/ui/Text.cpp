@@ -1,8 +1,10 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/text/TextEngine.h"
 
 namespace lumo {
@@ -46,41 +48,142 @@ bool TextEngineAvailable() { return true; }
 bool TextEngineAvailable() { return false; }
 #endif
 
+#if LUMO_HAVE_TEXT_ENGINE
+namespace {
+
+// The atlas pages as textures, shared by every label that draws glyph by
+// glyph; made again from the atlas (white, coverage in alpha) when glyphs were
+// added since the last upload.
+Texture2D* AtlasTexture(int page) {
+  struct Page {
+    std::shared_ptr<Texture2D> texture;
+    uint64_t version = 0;
+  };
+  static std::vector<Page> pages;
+  if (page < 0) return nullptr;
+  if (static_cast<std::size_t>(page) >= pages.size()) pages.resize(page + 1);
+  Page& p = pages[page];
+  text::TextEngine& te = text::TextEngine::Get();
+  if (!p.texture) {
+    constexpr int n = text::TextEngine::kAtlasSize;
+    p.texture = Texture2D::Lazy(n, n, [page](std::vector<uint8_t>& rgba, std::string*) {
+      const std::vector<uint8_t>& a = text::TextEngine::Get().AtlasPage(page);
+      rgba.resize(a.size() * 4);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        uint8_t* px = &rgba[i * 4];
+        px[0] = px[1] = px[2] = 255;
+        px[3] = a[i];
+      }
+      return true;
+    }, "glyph atlas " + std::to_string(page));
+    p.version = te.AtlasVersion(page);
+  } else if (p.version != te.AtlasVersion(page)) {
+    p.version = te.AtlasVersion(page);
+    p.texture->ReleasePixels();
+    p.texture->Touch();
+  }
+  return p.texture.get();
+}
+
+}  // namespace
+#endif
+
 Texture2D* LabelCache::Get(const std::string& str, const std::string& font, int pixelSize, TextAnchor alignment,
                            bool wrap, bool bestFit, int minSize, float lineSpacing, int boxW, int boxH,
                            bool visualOrder) {
   if (str.empty()) {
     key_.clear();
-    image_.reset();
+    imageId_ = 0;
     texture_.reset();
+    run_.reset();
     size_ = {};
     return nullptr;
   }
-  std::string key;
-  key.reserve(str.size() + font.size() + 48);
+  // The request as bytes: the text, the font, then the numbers as they are
+  // in memory (no formatting, and every difference counts).
+  std::string& key = scratchKey_;
+  key.clear();
   key.append(str).append("\x1f").append(font).append("\x1f");
-  key.append(std::to_string(pixelSize)).append(",").append(std::to_string(static_cast<int>(alignment)));
-  key.append(wrap ? "w" : "n").append(bestFit ? "b" : "-").append(std::to_string(minSize)).append(",");
-  key.append(std::to_string(lineSpacing)).append(",").append(std::to_string(boxW)).append("x").append(std::to_string(boxH));
-  if (visualOrder) key.append("v");
-  if (key == key_) return texture_.get();
-  key_ = std::move(key);
+  const int ints[6] = {pixelSize, static_cast<int>(alignment), minSize, boxW, boxH,
+                       (wrap ? 1 : 0) | (bestFit ? 2 : 0) | (visualOrder ? 4 : 0)};
+  key.append(reinterpret_cast<const char*>(ints), sizeof ints);
+  key.append(reinterpret_cast<const char*>(&lineSpacing), sizeof lineSpacing);
+  const float now = Time::unscaledTime;
+  if (key == key_) {
 #if LUMO_HAVE_TEXT_ENGINE
-  auto img = text::TextEngine::Get().Render(str, StyleOf(font, pixelSize, alignment, wrap, bestFit, minSize, lineSpacing, visualOrder),
-                                            boxW, boxH);
+    if (run_) {
+      if (now - changes_[0] < 1.0f) return AtlasTexture(run_->page);
+      key_.clear();  // still for a second: a picture of its own again
+    } else {
+      return texture_.get();
+    }
+#else
+    return texture_.get();
+#endif
+  }
+  const bool newText = !key_.empty();
+  key_.swap(key);
+  if (newText) {
+    changes_[2] = changes_[1];
+    changes_[1] = changes_[0];
+    changes_[0] = now;
+  }
+#if LUMO_HAVE_TEXT_ENGINE
+  const text::TextStyle style = StyleOf(font, pixelSize, alignment, wrap, bestFit, minSize, lineSpacing, visualOrder);
   ++renders_;
+  if (allowGlyphs_ && newText && now - changes_[2] < 0.5f) {
+    auto run = text::TextEngine::Get().RenderGlyphs(str, style, boxW, boxH);
+    if (run->page >= 0 || run->width <= 0 || run->height <= 0) {
+      texture_.reset();
+      imageId_ = 0;
+      if (run->width <= 0 || run->height <= 0) {
+        run_.reset();
+        size_ = {};
+        return nullptr;
+      }
+      run_ = std::move(run);
+      size_ = {static_cast<float>(run_->width), static_cast<float>(run_->height)};
+      return AtlasTexture(run_->page);
+    }
+  }
+  run_.reset();
+  auto img = text::TextEngine::Get().Render(str, style, boxW, boxH);
   if (!img || img->width <= 0 || img->height <= 0) {
-    image_.reset();
+    imageId_ = 0;
     texture_.reset();
     size_ = {};
     return nullptr;
   }
-  // The engine hands back the same picture for the same request: keep the upload.
-  if (!(image_ && texture_ && img->id == image_->id)) {
-    texture_ = std::make_shared<Texture2D>(img->width, img->height, img->rgba);
-    texture_->name = "label";
+  // The engine hands back the same picture for the same request: keep the
+  // upload, and share it with every label showing that picture (a label and
+  // its shadow). Picture ids are never reused.
+  static std::unordered_map<uint64_t, std::weak_ptr<Texture2D>> shared;
+  if (!(texture_ && img->id == imageId_)) {
+    std::shared_ptr<Texture2D> t;
+    if (auto it = shared.find(img->id); it != shared.end()) t = it->second.lock();
+    if (!t) {
+      // The picture is asked of the engine again (its cache, or a new layout)
+      // whenever the renderer needs the pixels, so no label keeps them.
+      t = Texture2D::Lazy(img->width, img->height,
+                          [str, style, boxW, boxH, w = img->width, h = img->height](std::vector<uint8_t>& rgba,
+                                                                                    std::string* error) {
+                            auto again = text::TextEngine::Get().Render(str, style, boxW, boxH);
+                            if (!again || again->width != w || again->height != h) {
+                              if (error) *error = "the label laid out differently";
+                              return false;
+                            }
+                            rgba = again->rgba;
+                            return true;
+                          },
+                          "label");
+      t->SetEdgesColoured(true);  // white all over: nothing to spread
+      if (shared.size() > 256)
+        for (auto it = shared.begin(); it != shared.end();) it = it->second.expired() ? shared.erase(it) : std::next(it);
+      shared[img->id] = t;
+    }
+    texture_ = std::move(t);
+    imageId_ = img->id;
   }
-  image_ = img;
   size_ = {static_cast<float>(img->width), static_cast<float>(img->height)};
   return texture_.get();
 #else
@@ -151,6 +254,18 @@ void Text::Populate(VertexHelper& vh) {
   } else {
     y = r.yMax() - is.y;
   }
+#if LUMO_HAVE_TEXT_ENGINE
+  if (const text::GlyphRun* run = cache_.glyphs()) {
+    // Each glyph where the picture would have it, from the atlas.
+    constexpr float k = 1.0f / text::TextEngine::kAtlasSize;
+    const float top = y + is.y;
+    for (const text::GlyphQuad& q : run->quads) {
+      const Vec2 bl{x + q.x, top - q.y - q.h}, tr{x + q.x + q.w, top - q.y};
+      vh.AddQuad(bl, tr, color, {q.u * k, (q.v + q.h) * k}, {(q.u + q.w) * k, q.v * k});
+    }
+    return;
+  }
+#endif
   vh.AddQuad({x, y}, {x + is.x, y + is.y}, color, {0, 1}, {1, 0});
 }
 

@@ -3,7 +3,13 @@
 // label in the world (letters on game objects), sorted like a sprite. Both are
 // right-to-left Arabic through the text engine, which shapes and rasterises;
 // the label keeps the uploaded picture and asks again only when its text,
-// style or box changed.
+// style or box changed. The picture is made again from the text engine when
+// the renderer needs it, so no CPU copy of it stays once it is uploaded.
+//
+// A Text whose text keeps changing (a clock, a counter: three changes within
+// half a second) draws glyph by glyph from the text engine's glyph atlas
+// instead: no picture is composed or uploaded per change. Once it has been
+// still for a second it goes back to a picture of its own.
 #include <memory>
 #include <string>
 
@@ -16,6 +22,7 @@ namespace lumo {
 
 namespace text {
 struct TextImage;
+struct GlyphRun;
 }
 
 enum class HorizontalWrapMode { Wrap, Overflow };
@@ -29,13 +36,20 @@ class LabelCache {
                  bool bestFit, int minSize, float lineSpacing, int boxW, int boxH, bool visualOrder = false);
   int renders() const { return renders_; }
   Vec2 imageSize() const { return size_; }
+  // Glyph by glyph: the quads on the atlas page Get returned; null when the
+  // label is one picture. `allowGlyphs` (Text does) lets a changing label switch.
+  const text::GlyphRun* glyphs() const { return run_.get(); }
+  void AllowGlyphs(bool on) { allowGlyphs_ = on; }
 
  private:
-  std::string key_;
-  std::shared_ptr<const text::TextImage> image_;
+  std::string key_, scratchKey_;
+  uint64_t imageId_ = 0;
   std::shared_ptr<Texture2D> texture_;
+  std::shared_ptr<const text::GlyphRun> run_;
   Vec2 size_;
   int renders_ = 0;
+  bool allowGlyphs_ = false;
+  float changes_[3] = {-1e9f, -1e9f, -1e9f};  // times of the last changes, newest first
 };
 
 class Text : public Graphic, public Textual {
@@ -55,6 +69,7 @@ class Text : public Graphic, public Textual {
   int resizeTextMaxSize = 40;
   float lineSpacing = 1;
 
+  Text() { cache_.AllowGlyphs(true); }
   float preferredWidth();
   float preferredHeight();
   // Times the text engine was asked for a new picture (tests, benchmarks).

@@ -102,15 +102,12 @@ class TracingCheer : public Component {
   bool done_ = false;
 };
 
-// One letter of the table: its parts, its waypoints, its progress slider.
-GameObject* BuildLetter(Transform* panel, int index) {
+// What one letter of the table shows: its parts, its waypoints, its progress
+// slider. Built under the letter's root the first time it is shown.
+void BuildLetterContents(GameObject* root, CharacterManager* chars, int index) {
   LetterPaths& paths = LetterPaths::Get();
   const LetterPath* lp = paths.At(index);
   const std::string code = content::D3(index + 1);
-  GameObject* root = MakeStretched("L" + code, panel);
-  root->SetActive(false);
-  auto* chars = root->AddComponent<CharacterManager>();
-  chars->LettreCount = index + 1;
 
   GameObject* box = MakeNode("Box", root->transform(), {kCenter, {0, 40}, {kBox, kBox}});
   auto textures = lp ? paths.RenderParts(lp->letter, static_cast<int>(kBox)) : std::vector<std::shared_ptr<Texture2D>>{};
@@ -183,6 +180,36 @@ GameObject* BuildLetter(Transform* panel, int index) {
   auto* cheers = root->AddComponent<TracingCheer>();
   cheers->slider = slider;
   cheers->cheer = cheer;
+}
+
+// Builds its letter when the letter is first shown: a child traces one letter
+// at a time, and the 27 others (their part pictures, waypoints and sliders)
+// would only take memory.
+class BuildLetterWhenShown : public Component {
+ public:
+  int index = 0;
+  Ref<CharacterManager> chars;
+  void OnEnable() override {
+    if (built_ || !chars) return;
+    built_ = true;
+    BuildLetterContents(gameObject(), chars.get(), index);
+  }
+
+ private:
+  bool built_ = false;
+};
+
+// One letter of the table, empty until shown.
+GameObject* BuildLetter(Transform* panel, int index) {
+  const std::string code = content::D3(index + 1);
+  GameObject* root = MakeStretched("L" + code, panel);
+  root->SetActive(false);
+  // Before CharacterManager: its OnEnable shows the first part, which must be there.
+  auto* builder = root->AddComponent<BuildLetterWhenShown>();
+  auto* chars = root->AddComponent<CharacterManager>();
+  chars->LettreCount = index + 1;
+  builder->index = index;
+  builder->chars = chars;
   return root;
 }
 

@@ -154,6 +154,88 @@ TEST_F(AudioTest, SoundPlayerPlaysClipsByNameFromTheResources) {
   EXPECT_FALSE(player->isPlaying());
 }
 
+// What one voice of `clip` sounds like: `frames` frames from `start` seconds.
+std::vector<float> Voice(const std::shared_ptr<AudioClip>& clip, double start, float pitch, bool loop, int frames) {
+  AudioSystem::VoiceDesc d;
+  d.clip = clip;
+  d.startSeconds = start;
+  d.pitch = pitch;
+  d.loop = loop;
+  const AudioSystem::VoiceId id = AudioSystem::Get().Start(d);
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  for (int done = 0; done < frames; done += 1000)
+    AudioSystem::Get().Render(out.data() + static_cast<size_t>(done) * 2, std::min(1000, frames - done));
+  AudioSystem::Get().Stop(id);
+  return out;
+}
+
+TEST_F(AudioTest, LongClipsStreamAndSoundTheSameAsDecodedWhole) {
+  // Music-length, at the mixer's rate: 44.1 kHz mono (sox makes it).
+  Settings::Override("LUMO_RESOURCE_DIR", dir_.string());
+  const fs::path file = dir_ / "clips" / "Long Song.wav";
+  fs::create_directories(file.parent_path());
+  Shell(std::string(LUMO_SOX) + " -n -r 44100 -c 1 " + Quote(file) + " synth " +
+        std::to_string(AudioClip::kStreamSeconds + 2) + " sine 300-900");
+  auto streamed = AudioClip::LoadResource("Long Song");
+  ASSERT_TRUE(streamed);
+  EXPECT_TRUE(streamed->streamed());
+  EXPECT_TRUE(streamed->pcm().empty()) << "nothing held decoded";
+  std::string error;
+  auto whole = AudioClip::LoadFile(file.string(), &error);
+  ASSERT_TRUE(whole) << error;
+  EXPECT_FALSE(whole->streamed());
+  ASSERT_EQ(streamed->samples(), whole->samples());
+
+  const double end = whole->length();
+  // From the start; across the loop back to the start; at a pitch; a jump back.
+  const struct {
+    const char* what;
+    double start;
+    float pitch;
+    bool loop;
+  } cases[] = {{"from the start", 0, 1, false},
+               {"looping over the end", end - 0.05, 1, true},
+               {"faster, looping", end - 0.1, 1.7f, true},
+               {"slower, in the middle", 3.21, 0.6f, false},
+               {"off the end, once", end - 0.02, 1, false}};
+  for (const auto& c : cases) {
+    const std::vector<float> a = Voice(whole, c.start, c.pitch, c.loop, 9000);
+    const std::vector<float> b = Voice(streamed, c.start, c.pitch, c.loop, 9000);
+    ASSERT_EQ(a.size(), b.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    EXPECT_EQ(differ, 0u) << c.what;
+  }
+  // A short clip is decoded whole, as before.
+  MakeTone(dir_ / "clips" / "Short.wav", 0.3, 440);
+  auto shortClip = AudioClip::LoadResource("Short");
+  ASSERT_TRUE(shortClip);
+  EXPECT_FALSE(shortClip->streamed());
+}
+
+TEST_F(AudioTest, TheDesktopDeviceOpensWithoutHoldingUpTheFrames) {
+  // Whether or not this machine has a sound device: the frames go on at once
+  // on the headless mixer, and the device (if any) takes over later.
+  AudioSystem& audio = AudioSystem::Get();
+  ASSERT_TRUE(audio.Init(AudioBackend::Desktop));
+  EXPECT_EQ(audio.backend(), AudioBackend::Headless) << "no device before the first frame";
+  auto clip = Sine(2.0, 440, "tone");
+  AudioSystem::VoiceDesc d;
+  d.clip = clip;
+  const AudioSystem::VoiceId id = audio.Start(d);
+  World::Get().Frame(0.1f);
+  EXPECT_GT(audio.Position(id), 0.05) << "played from the frame loop meanwhile";
+  // Wait (in frames, with a bound) for the device to be found or not.
+  for (int i = 0; i < 300 && audio.backend() == AudioBackend::Headless && !Log::Contains("no sound device"); ++i) {
+    World::Get().Frame(0.01f);
+    usleep(10000);
+  }
+  EXPECT_TRUE(audio.backend() == AudioBackend::Desktop || Log::Contains("no sound device"));
+  EXPECT_TRUE(audio.Exists(id) || audio.Position(id) == 0) << "the voice outlived the switch";
+  audio.Shutdown();
+  ASSERT_TRUE(audio.EnsureOpen());
+}
+
 TEST_F(AudioTest, PitchTwoPlaysTwiceAsFastInTheMixer) {
   auto clip = Sine(0.5, 440);
   GameObject* go = GameObject::Create("Voices");

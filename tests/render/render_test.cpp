@@ -3,11 +3,23 @@
 // virtual display (skipped when none can be opened).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
+#include "engine/render/Resources.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
@@ -105,6 +117,182 @@ TEST_F(RenderTest, LabelsRenderOnlyWhenTheirTextChanges) {
   EXPECT_EQ(t->renderCount(), 2);
 }
 
+TEST_F(RenderTest, AChangingLabelDrawsFromTheGlyphAtlasThenSettlesIntoAPicture) {
+  if (!TextEngineAvailable()) GTEST_SKIP() << "built without the text engine";
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto label = [&](const char* name, Vec2 pos) {
+    GameObject* go = CreateUIObject(name, canvas->transform());
+    go->GetComponent<RectTransform>()->sizeDelta = {400, 120};
+    go->GetComponent<RectTransform>()->anchoredPosition = pos;
+    auto* t = go->AddComponent<Text>();
+    t->fontSize = 64;
+    t->color = Color(0.2f, 0.1f, 0.4f);
+    return t;
+  };
+  Text* clock = label("Clock", {0, 200});
+  Text* title = label("Title", {0, -200});
+  clock->text = "00:00";
+  title->text = "عالم";
+  auto frame = [] { World::Get().Frame(1.0f / 60); };
+  auto quads = [](Text* t) {
+    VertexHelper vh;
+    t->Populate(vh);
+    return vh.indices.size() / 6;
+  };
+  frame();
+  title->text = "عالم لومو";  // set again once (a download, a translation): still one picture
+  for (int i = 1; i <= 4; ++i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "00:%02d", i);
+    clock->text = buf;
+    frame();
+  }
+  ASSERT_TRUE(clock->mainTexture());
+  EXPECT_EQ(clock->mainTexture()->name, "glyph atlas 0") << "a label that keeps changing draws its glyphs";
+  EXPECT_EQ(quads(clock), 5u);
+  EXPECT_EQ(title->mainTexture()->name, "label");
+  EXPECT_EQ(quads(title), 1u);
+
+  // Glyph by glyph, it looks as its picture does (up to rounding where glyphs overlap).
+  Texture2D glyphs(1920, 1080), picture(1920, 1080);
+  ASSERT_TRUE(backend_->RenderPixels(glyphs));
+  for (int i = 0; i < 70; ++i) frame();  // still for more than a second
+  EXPECT_EQ(clock->mainTexture()->name, "label") << "a still label is one picture again";
+  EXPECT_EQ(quads(clock), 1u);
+  ASSERT_TRUE(backend_->RenderPixels(picture));
+  int inked = 0, off = 0;
+  for (int y = 1080 - 200 - 540 - 60; y < 1080 - 200 - 540 + 60; ++y)
+    for (int x = 760; x < 1160; ++x) {
+      const Color a = glyphs.GetPixel(x, y), b = picture.GetPixel(x, y);
+      const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+      inked += b.r < 0.9f;
+      off += d > 3.0f / 255;
+    }
+  EXPECT_GT(inked, 500) << "the clock was drawn";
+  EXPECT_LT(off, inked / 50) << "glyph drawing differs from the picture beyond rounding";
+}
+
+TEST_F(RenderTest, DrawnTexturesKeepNoPixelsTheyCanMakeAgainUnlessAskedTo) {
+  int made = 0;
+  auto red = [&made](std::vector<uint8_t>& rgba, std::string*) {
+    ++made;
+    rgba.assign(16 * 16 * 4, 0);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 3] = 255;
+    return true;
+  };
+  auto lazy = Texture2D::Lazy(16, 16, red, "lazy");
+  auto hiddenOnly = Texture2D::Lazy(16, 16, red, "hidden");
+  auto plain = std::make_shared<Texture2D>(16, 16);  // made by code: no source
+  plain->SetPixel(3, 3, Color(0, 1, 0));
+  auto encoded = plain->EncodeToPNG();
+  auto decoded = Texture2D::Decode(encoded);
+  auto readable = Texture2D::Decode(encoded);
+  readable->SetReadable(true);
+  ASSERT_TRUE(decoded && readable);
+  EXPECT_FALSE(lazy->pixelsInMemory()) << "nothing made before it is drawn";
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto show = [&](const std::shared_ptr<Texture2D>& t, Vec2 at, bool active = true) {
+    GameObject* go = CreateUIObject(t->name, canvas->transform());
+    go->GetComponent<RectTransform>()->anchoredPosition = at;
+    go->GetComponent<RectTransform>()->sizeDelta = {16, 16};
+    go->AddComponent<Image>()->sprite = Sprite::Whole(t);
+    go->SetActive(active);
+  };
+  show(lazy, {-100, 0});
+  show(plain, {-50, 0});
+  show(decoded, {0, 0});
+  show(readable, {50, 0});
+  show(hiddenOnly, {100, 0}, false);  // a popup not open
+  World::Get().Frame(1.0f / 60);
+  Texture2D frame(1920, 1080);
+  ASSERT_TRUE(backend_->RenderPixels(frame));
+  EXPECT_EQ(made, 1) << "the hidden one is never made";
+  EXPECT_FALSE(hiddenOnly->pixelsInMemory());
+  EXPECT_FALSE(lazy->pixelsInMemory()) << "uploaded, and made again when needed";
+  EXPECT_FALSE(decoded->pixelsInMemory()) << "a decoded picture keeps its file's bytes only";
+  EXPECT_TRUE(readable->pixelsInMemory());
+  EXPECT_TRUE(plain->pixelsInMemory()) << "pixels made by code are the only copy";
+  EXPECT_GT(frame.GetPixel(860, 540).r, 0.9f) << "the lazy one was drawn";
+
+  // Reading them again gives the same pixels.
+  EXPECT_EQ(lazy->GetPixel(5, 5), Color(1, 0, 0, 1));
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(decoded->pixels(), plain->pixels());
+
+  // Changing pixels of a texture with a source: the change is the picture now,
+  // drawn at the next frame and kept.
+  ASSERT_TRUE(backend_->RenderPixels(frame));
+  lazy->SetPixel(8, 8, Color(0, 0, 1));
+  ASSERT_TRUE(backend_->RenderPixels(frame));
+  EXPECT_TRUE(lazy->pixelsInMemory());
+  EXPECT_EQ(lazy->GetPixel(8, 8), Color(0, 0, 1, 1));
+  EXPECT_EQ(made, 2) << "its source is not asked again";
+  int blue = 0;
+  for (int y = 530; y < 550; ++y)
+    for (int x = 850; x < 870; ++x) blue += frame.GetPixel(x, y).b > 0.9f;
+  EXPECT_EQ(blue, 1) << "the changed pixel was uploaded";
+}
+
+TEST_F(RenderTest, SpritesAreRasterisedWhenDrawnAndKeptOnDiskPerSize) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("lumo-raster-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "res" / "sprites" / "ui");
+  auto writeSvg = [&](const char* fill) {
+    std::ofstream(dir / "res" / "sprites" / "ui" / "dot.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+        << "<rect x=\"0\" y=\"0\" width=\"40\" height=\"20\" fill=\"" << fill << "\"/></svg>";
+  };
+  writeSvg("#ff0000");
+  Settings::Override("LUMO_RESOURCE_DIR", (dir / "res").string());
+  Settings::Override("LUMO_CACHE_DIR", (dir / "cache").string());
+  Resources::ClearCache();
+  auto cached = [&] {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir / "cache" / "sprites", ec)) names.push_back(e.path().filename().string());
+    return names;
+  };
+
+  // The size is known at once; the shape of the document is kept (as the rasteriser does).
+  auto a = Resources::LoadSprite("ui/dot", 100, 100);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->texture->width(), 100);
+  EXPECT_EQ(a->texture->height(), 50);
+  EXPECT_FALSE(a->texture->pixelsInMemory()) << "not rasterised before it is needed";
+  EXPECT_EQ(Resources::LoadSprite("ui/dot", 100, 100)->texture, a->texture) << "shared while in use";
+  EXPECT_EQ(a->texture->GetPixel(50, 25), Color(1, 0, 0, 1));
+  rastercache::Flush();
+  ASSERT_EQ(cached().size(), 1u) << "the raster is kept for the next run";
+
+  // A next run reads it instead of rasterising: put other pixels in the file
+  // and those are what comes back.
+  std::vector<uint8_t> green(100 * 50 * 4, 0);
+  for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+  ASSERT_TRUE(rastercache::Write((dir / "cache" / "sprites" / cached().front()).string(), 100, 50, green));
+  a.reset();
+  Resources::ClearCache();
+  auto b = Resources::LoadSprite("ui/dot", 100, 100);
+  EXPECT_EQ(b->texture->GetPixel(50, 25), Color(0, 1, 0, 1));
+
+  // An edited SVG is rasterised again under a name of its own.
+  writeSvg("#0000ff");
+  b.reset();
+  Resources::ClearCache();
+  auto c = Resources::LoadSprite("ui/dot", 100, 100);
+  EXPECT_EQ(c->texture->GetPixel(50, 25), Color(0, 0, 1, 1));
+  rastercache::Flush();
+  EXPECT_EQ(cached().size(), 2u);
+  EXPECT_FALSE(Resources::LoadSprite("ui/missing", 10, 10)) << "a missing sprite is still refused at once";
+
+  Resources::ClearCache();
+  Settings::ClearOverrides();
+  fs::remove_all(dir);
+}
+
 // The demo's red badge sits at screen (1850, 990): row 90 from the top.
 void ExpectDemoPixels(const Texture2D& frame) {
   Color badge = frame.GetPixel(1850, 1080 - 990);
@@ -115,6 +303,75 @@ void ExpectDemoPixels(const Texture2D& frame) {
   Color button = frame.GetPixel(960 - 150, 1080 - 680);
   EXPECT_GT(button.g, button.r);
   EXPECT_GT(button.g, button.b);
+}
+
+// A backend that keeps its frame, as a window does, and counts what it gets.
+struct KeepingBackend final : RenderBackend {
+  int clears = 0, submits = 0;
+  void Clear(Color) override { ++clears; }
+  void Submit(const DrawList&) override { ++submits; }
+  bool ReadPixels(Texture2D&) override { return false; }
+  void Present() override {}
+  bool drawsPixels() const override { return false; }
+  bool keepsUnchangedFrames() const override { return true; }
+};
+
+TEST_F(RenderTest, AWindowFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
+  SpriteRenderer* sprite = Sprite("s", {0, 0, 0}, 0);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = CreateUIObject("Panel", canvas->transform());
+  GameObject* box = CreateUIObject("Box", panel->transform());
+  box->GetComponent<RectTransform>()->sizeDelta = {200, 100};
+  Image* image = box->AddComponent<Image>();
+  image->type = ImageType::Filled;
+  GameObject* labelGo = CreateUIObject("Label", canvas->transform());
+  labelGo->GetComponent<RectTransform>()->sizeDelta = {300, 100};
+  Text* label = labelGo->AddComponent<Text>();
+  label->text = "أ";
+  World::Get().Frame(1.0f / 60);
+
+  KeepingBackend window;
+  RenderSystem& rs = RenderSystem::Get();
+  rs.RequestRedraw();
+  rs.Render(window);
+  ASSERT_TRUE(rs.lastFrameDrawn());
+  rs.Render(window);
+  EXPECT_FALSE(rs.lastFrameDrawn()) << "nothing changed";
+  const int submitsWhenStill = window.submits;
+  rs.Render(window);
+  EXPECT_EQ(window.submits, submitsWhenStill) << "an unchanged frame reaches the backend";
+
+  // Every way app code changes the screen, setters and plain fields alike.
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a transform field", [&] { sprite->transform()->localPosition.x += 0.5f; }},
+      {"a parent's transform", [&] { panel->transform()->localPosition.y += 1; }},
+      {"a sprite colour field", [&] { sprite->color = Color(1, 0, 0); }},
+      {"pixels of a texture in use", [&] { sprite->sprite->texture->SetPixel(1, 1, Color(0, 1, 0)); }},
+      {"an object hidden", [&] { sprite->gameObject()->SetActive(false); }},
+      {"an object shown", [&] { sprite->gameObject()->SetActive(true); }},
+      {"the camera's background", [&] { Camera::main()->backgroundColor = Color(0.2f, 0.3f, 0.4f); }},
+      {"an image colour", [&] { image->color.a = 0.5f; }},
+      {"a fill amount", [&] { image->fillAmount = 0.25f; }},
+      {"a rectangle's size", [&] { box->GetComponent<RectTransform>()->sizeDelta.x = 260; }},
+      {"a label's text", [&] { label->text = "ب"; }},
+      {"a new object", [&] { CreateUIObject("New", canvas->transform())->AddComponent<Image>(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    rs.Render(window);
+    EXPECT_TRUE(rs.lastFrameDrawn()) << what;
+    rs.Render(window);
+    EXPECT_FALSE(rs.lastFrameDrawn()) << what << ", drawn again with nothing new";
+  }
+  // Setting a value to what it already was shows nothing new.
+  image->fillAmount = 0.25f;
+  sprite->transform()->localPosition = sprite->transform()->localPosition;
+  rs.Render(window);
+  EXPECT_FALSE(rs.lastFrameDrawn());
+  rs.RequestRedraw();
+  rs.Render(window);
+  EXPECT_TRUE(rs.lastFrameDrawn()) << "a lost render target is drawn again";
 }
 
 TEST(RenderPixels, OffscreenSoftwareRendererDrawsTheScene) {

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UI.h"
+#include "shell/ShellScenes.h"
 #include "shell/letters/Letters.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -378,6 +379,35 @@ TEST_F(LetterTableTest, ResetShowsTheSameLetterFromItsFirstPartAndRestShowsTheTa
   ExpectTable();
   Scripts()->showTable();
   ExpectTable();
+}
+
+TEST_F(ShellTest, TheLetterTableBuildsOnlyTheLetterBeingTraced) {
+  SceneManager::Register("Khati", [] { BuildLetterTable(); });
+  PlayerPrefs::SetInt(keys::Rest, 1);  // straight to one letter, as "Again" does
+  PlayerPrefs::SetInt(keys::LettreInt, 7);
+  const int64_t before = Texture2D::residentBytes();
+  Enter("Khati");
+  Frame();
+  Transform* panel = GameObject::Find("Canvas/lettrePanel")->transform();
+  ASSERT_EQ(panel->childCount(), 28 + 2);  // the letters, then the two buttons
+  for (int l = 1; l <= 28; ++l) {
+    Transform* letter = panel->Find("L" + content::D3(l));
+    ASSERT_TRUE(letter) << l;
+    if (l == 7) {
+      EXPECT_TRUE(letter->gameObject()->activeSelf());
+      ASSERT_TRUE(letter->Find("Box/W0")) << "the shown letter has its waypoints";
+      EXPECT_TRUE(letter->Find("Box/Part0")->gameObject()->activeSelf());
+      EXPECT_TRUE(letter->Find("Progress"));
+    } else {
+      EXPECT_EQ(letter->childCount(), 0) << "letter " << l << " was built without being shown";
+    }
+  }
+  // Its part pictures are made when drawn: none sits in memory yet (640 x 640 each).
+  EXPECT_LT(Texture2D::residentBytes() - before, 640 * 640 * 4);
+  // Another letter, from the table: built then, and the first stays as it was.
+  FindObjectOfType<LettreScripts>()->showlettre(3);
+  EXPECT_TRUE(panel->Find("L003/Box/W0"));
+  EXPECT_FALSE(panel->Find("L007")->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fribidi.h>
+
 #include "engine/core/Log.h"
 #include "engine/text/TextEngine.h"
+#include "engine/text/TextInternal.h"
 
 using namespace lumo;
 using namespace lumo::text;
@@ -534,6 +537,109 @@ TEST_F(TextEngineTest, ClockTextChangesEveryFrame) {
     EXPECT_NE(img->rgba, previous);
     previous = img->rgba;
   }
+}
+
+// ---- Glyph runs -----------------------------------------------------------
+
+// The picture a glyph run gives when its quads are put together the way
+// Render composes glyphs (coverage "over" coverage).
+std::vector<uint8_t> AlphaOf(const GlyphRun& run, TextEngine& te) {
+  std::vector<uint8_t> out(static_cast<std::size_t>(run.width) * run.height, 0);
+  const std::vector<uint8_t>& page = te.AtlasPage(run.page);
+  for (const GlyphQuad& q : run.quads)
+    for (int y = 0; y < q.h; ++y)
+      for (int x = 0; x < q.w; ++x) {
+        const unsigned sv = page[static_cast<std::size_t>(q.v + y) * TextEngine::kAtlasSize + q.u + x];
+        uint8_t& d = out[static_cast<std::size_t>(q.y + y) * run.width + q.x + x];
+        d = static_cast<uint8_t>(d == 0 ? sv : d + sv - (d * sv + 127) / 255);
+      }
+  return out;
+}
+
+TEST_F(TextEngineTest, GlyphRunsPlaceEveryGlyphWhereThePictureHasIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int size, boxW, boxH;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"joined Arabic", "مرحبا بكم في عالم لومو", 48, 700, 120, true},
+      {"a clock", "01:07", 40, 200, 70, true},
+      {"wrapped into lines", "تعلم الحروف العربية مع لومو في رحلة ممتعة", 36, 300, 0, true},
+      {"cut by a small box", "الحروف", 90, 120, 50, true},
+      {"unbounded", "Ver 1.0 عالم", 44, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    TextStyle s = Style("NotoNaskhArabic-Bold", c.size);
+    s.wrap = c.wrap;
+    auto img = te.Render(c.text, s, c.boxW, c.boxH);
+    auto run = te.RenderGlyphs(c.text, s, c.boxW, c.boxH);
+    ASSERT_GE(run->page, 0) << c.what;
+    EXPECT_EQ(run->width, img->width) << c.what;
+    EXPECT_EQ(run->height, img->height) << c.what;
+    ASSERT_EQ(run->lines.size(), img->lines.size()) << c.what;
+    std::vector<uint8_t> alpha(img->rgba.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = img->rgba[i * 4 + 3];
+    EXPECT_TRUE(AlphaOf(*run, te) == alpha) << c.what << ": the quads make another picture";
+  }
+  // Glyphs stay in the atlas: the same text again adds none.
+  const TextStyle s = Style("NotoNaskhArabic-Bold", 40);
+  auto first = te.RenderGlyphs("12:34", s, 200, 70);
+  const uint64_t version = te.AtlasVersion(first->page);
+  auto again = te.RenderGlyphs("12:34", s, 200, 70);
+  EXPECT_EQ(te.AtlasVersion(first->page), version);
+  ASSERT_EQ(again->quads.size(), first->quads.size());
+  for (std::size_t i = 0; i < again->quads.size(); ++i) {
+    EXPECT_EQ(again->quads[i].u, first->quads[i].u);
+    EXPECT_EQ(again->quads[i].v, first->quads[i].v);
+  }
+}
+
+TEST_F(TextEngineTest, NumbersSkipBidiWithFriBidisOwnLevels) {
+  // Where SimpleLevels answers, its levels are FriBidi's; other text goes to FriBidi.
+  struct Case {
+    const char* text;
+    bool simple;
+  };
+  const Case cases[] = {{"01:07", true}, {"3.5", true},   {"1,250", true},  {"12/30", true}, {"7", true},
+                        {":07", false},  {"07:", false},  {"12 34", false}, {"1-2", false},  {"أ1", false},
+                        {"", false},     {"ab", false}};
+  for (Direction base : {Direction::RightToLeft, Direction::LeftToRight, Direction::Auto}) {
+    for (const Case& c : cases) {
+      const std::u32string u = U32(c.text);
+      std::vector<int8_t> levels;
+      uint32_t dir = 0;
+      EXPECT_EQ(detail::SimpleLevels(u, base, levels, dir), c.simple) << c.text;
+      if (!c.simple) continue;
+      const auto n = static_cast<FriBidiStrIndex>(u.size());
+      std::vector<FriBidiCharType> types(n);
+      std::vector<FriBidiBracketType> brackets(n);
+      std::vector<FriBidiLevel> want(n);
+      fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(u.data()), n, types.data());
+      fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(u.data()), n, types.data(), brackets.data());
+      FriBidiParType par = base == Direction::RightToLeft ? FRIBIDI_PAR_RTL
+                           : base == Direction::LeftToRight ? FRIBIDI_PAR_LTR
+                                                            : FRIBIDI_PAR_ON;
+      ASSERT_NE(fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &par, want.data()), 0);
+      for (FriBidiStrIndex i = 0; i < n; ++i) EXPECT_EQ(levels[i], want[i]) << c.text << " at " << i;
+    }
+  }
+  EXPECT_EQ(te.VisualOrder("01:07"), "01:07");
+}
+
+TEST_F(TextEngineTest, TheResultCacheIsBoundedByBytesNotByCount) {
+  te.SetCacheCapacity(std::size_t(1) << 30, TextEngine::kDefaultCacheBytes);
+  const TextStyle s = Style("NotoNaskhArabic-Bold", 10);
+  // Many small labels all stay (twice what the old count bound of 512 kept)...
+  for (int i = 0; i < 1024; ++i) te.Render(std::to_string(i), s, 0, 0);
+  EXPECT_EQ(te.cacheSize(), 1024u);
+  // ...while big pictures (2.9 MB each) push the oldest out to stay within the bytes.
+  const TextStyle big = Style("NotoNaskhArabic-Bold", 200);
+  for (int i = 0; i < 3; ++i) te.Render("لوحة " + std::to_string(i), big, 1200, 600);
+  EXPECT_LE(te.cacheSize(), 2u) << "only what fits the byte budget is left";
+  auto last = te.Render("لوحة 2", big, 1200, 600);
+  EXPECT_EQ(te.Render("لوحة 2", big, 1200, 600).get(), last.get()) << "the newest is still served from the cache";
 }
 
 }  // namespace

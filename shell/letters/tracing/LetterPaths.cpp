@@ -366,13 +366,32 @@ std::vector<std::shared_ptr<Texture2D>> LetterPaths::RenderParts(std::string_vie
   std::vector<std::shared_ptr<Texture2D>> out;
   const LetterPath* lp = Find(letter);
   if (!lp || lp->parts.empty() || boxPixels <= 0) return out;
-  const auto& nearest = impl_->cache[lp->index]->nearestPart;
+  // Each part's picture is drawn when it is first shown (or read), and again
+  // from the letter whenever the renderer needs it: no copy is kept.
+  const int index = lp->index;
+  for (std::size_t p = 0; p < lp->parts.size(); ++p) {
+    const int part = static_cast<int>(p);
+    out.push_back(Texture2D::Lazy(
+        boxPixels, boxPixels,
+        [this, index, part, boxPixels](std::vector<uint8_t>& rgba, std::string* error) {
+          if (!DrawPart(index, part, boxPixels, rgba)) {
+            if (error) *error = "the letter could not be drawn";
+            return false;
+          }
+          return true;
+        },
+        "letter part"));
+  }
+  return out;
+}
+
+bool LetterPaths::DrawPart(int index, int part, int boxPixels, std::vector<uint8_t>& rgba) {
+  if (index < 0 || index >= static_cast<int>(Alphabet().size()) || !At(index)) return false;  // worked out (again, after a Clear)
+  const auto& nearest = impl_->cache[index]->nearestPart;
   GlyphPlacement place;
-  auto img = impl_->Draw(lp->index, boxPixels, place);
-  if (!img) return out;
-  for (std::size_t p = 0; p < lp->parts.size(); ++p) out.push_back(std::make_shared<Texture2D>(boxPixels, boxPixels));
-  std::vector<std::vector<uint8_t>*> pixels;
-  for (auto& t : out) pixels.push_back(&t->mutablePixels());
+  auto img = impl_->Draw(index, boxPixels, place);
+  if (!img) return false;
+  rgba.assign(static_cast<std::size_t>(boxPixels) * boxPixels * 4, 0);
   const float scale = static_cast<float>(kN) / static_cast<float>(boxPixels);
   for (int y = 0; y < boxPixels; ++y)
     for (int x = 0; x < boxPixels; ++x) {
@@ -382,13 +401,12 @@ std::vector<std::shared_ptr<Texture2D>> LetterPaths::RenderParts(std::string_vie
       if (!alpha) continue;
       const int ax = std::clamp(static_cast<int>((x + 0.5f) * scale), 0, kN - 1);
       const int ay = std::clamp(static_cast<int>((y + 0.5f) * scale), 0, kN - 1);
-      const int part = nearest[ay * kN + ax];
-      if (part < 0) continue;
-      uint8_t* px = pixels[part]->data() + (static_cast<std::size_t>(y) * boxPixels + x) * 4;
+      if (nearest[ay * kN + ax] != part) continue;
+      uint8_t* px = rgba.data() + (static_cast<std::size_t>(y) * boxPixels + x) * 4;
       px[0] = px[1] = px[2] = 255;
       px[3] = alpha;
     }
-  return out;
+  return true;
 }
 
 void LetterPaths::Clear() {

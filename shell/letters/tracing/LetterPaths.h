@@ -114,6 +114,8 @@ class LetterPaths {
   // LetterPath::parts order: white ink with the glyph's coverage in alpha,
   // transparent elsewhere. Empty for an unknown letter or an undrawable glyph.
   std::vector<std::shared_ptr<Texture2D>> RenderParts(std::string_view letter, int boxPixels);
+  // The RGBA pixels of one part of letter `index` (what RenderParts' textures hold).
+  bool DrawPart(int index, int part, int boxPixels, std::vector<uint8_t>& rgba);
 
   // Drops everything worked out (the next Find starts afresh).
   void Clear();

@@ -24,6 +24,7 @@ class SdlRenderBackend final : public RenderBackend {
 
   void Clear(Color color) override;
   void Submit(const DrawList& list) override;
+  void Prepare(RenderTexture& texture) override;
   bool ReadPixels(Texture2D& out) override;
   void Present() override;
   bool drawsPixels() const override { return true; }
@@ -42,13 +43,24 @@ class SdlRenderBackend final : public RenderBackend {
   void EndCapture();
   SDL_Renderer* renderer() const { return renderer_; }
   const char* rendererName() const;
+  // The GPU lost what its target textures held (SDL_RENDER_TARGETS_RESET):
+  // every render texture is drawn again from its recipe.
+  void TargetsLost() { ++targetEpoch_; }
 
  private:
   SdlRenderBackend() = default;
   bool Init();
   SDL_Texture* TextureFor(Texture2D* tex);
+  // A render texture's target, with every painter of its recipe drawn.
+  SDL_Texture* Realise(RenderTexture* rt);
   static void UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h);
   void SetClip(const std::optional<Rect>& clip);
+  // Draws a list into the current target, `height` pixels tall.
+  void DrawNow(const DrawList& list);
+  // Where drawing goes: the window (null), the frame or capture target, or a
+  // render texture's target.
+  void SetTarget(SDL_Texture* target, int height);
+  SDL_Texture* FrameTarget() const { return window_ && !capture_ ? nullptr : target_; }
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
@@ -67,6 +79,10 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<int> smallIdx_;
   std::vector<uint8_t> bleed_;         // upload copy of a texture that keeps its pixels
   std::vector<Texture2D*> pending_;    // textures of a list that make their pixels first
+  SDL_Texture* current_ = nullptr;     // the target drawn into now
+  int currentHeight_ = 1080;           // its height (y runs up from its bottom)
+  uint64_t targetEpoch_ = 1;
+  std::vector<RenderTexture*> realising_;  // render textures being drawn (one inside another)
 };
 
 }  // namespace lumo

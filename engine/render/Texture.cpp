@@ -106,6 +106,9 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba)
   g_residentBytes += static_cast<int64_t>(pixels_.size());
 }
 
+Texture2D::Texture2D(int width, int height, NoPixels)
+    : width_(std::max(0, width)), height_(std::max(0, height)), resident_(false) {}
+
 Texture2D::Texture2D(const Texture2D& o)
     : name(o.name),
       width_(o.width_),

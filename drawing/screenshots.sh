@@ -65,11 +65,11 @@ screenshot $out/02-board-many-strokes.png
 press **/ZoomIn
 wait 0.8
 release
-wait 1.5
+wait 3
 screenshot $out/03-board-zoomed-in.png
 tap **/Hand
 drag 900 500 1300 700 0.5
-wait 1.5
+wait 3
 screenshot $out/04-board-zoomed-in-panned.png
 tap **/Pencil
 tap **/Purple
@@ -77,7 +77,7 @@ drag 800 400 1100 650 0.4
 wait 0.5
 screenshot $out/05-board-zoomed-in-stroke.png
 tap **/ZoomReset
-wait 2
+wait 3
 screenshot $out/06-board-zoomed-out.png
 tap **/Undo
 tap **/Undo

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "drawing/DrawingScenes.h"
+#include "drawing/board/BoardBake.h"
 #include "drawing/board/CameraControl.h"
 #include "drawing/board/GameManager.h"
 #include "drawing/board/UIEvents.h"
@@ -318,6 +319,14 @@ void BuildColouringBoard() {
   zoom->gameManager = gm;
   auto* drag = drawCam->AddComponent<CameraDrag>();
   drag->gameManager = gm;
+  // The finished strokes, stamps and fills drawn once into the board's bake.
+  auto* bake = boardRoot->AddComponent<BoardBake>();
+  bake->board = gm;
+  bake->picture = parts;
+  bake->boardCamera = board;
+  bake->zoom = zoom;
+  bake->drag = drag;
+  bake->under = {Ref<Drawable>(drawCanvas)};
   parts->board = gm;
   saver->board = gm;
   saver->picture = parts;

@@ -14,8 +14,12 @@
 // the recipe is kept, a backend whose targets were lost (a phone's GL context
 // going away) draws it all again.
 //
-// It is drawn like any other texture (a sprite over it). Its pixels are not in
-// memory: pixels() reads as transparent (read the frame instead).
+// It is drawn like any other texture (a sprite over it), but as it is, not
+// blended: it replaces what lies under it, so give it an opaque background.
+// (Blending a picture that was itself blended would not give the pixels the
+// same drawing gives straight on the screen; copied, it gives them exactly.)
+// Its pixels are not in memory: pixels() reads as transparent (read the frame
+// instead).
 #include <functional>
 #include <vector>
 

@@ -351,7 +351,7 @@ SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
                    std::to_string(rt->height()) + ": " + SDL_GetError());
       return nullptr;
     }
-    SDL_SetTextureBlendMode(rec->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(rec->texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(rec->texture, SDL_ScaleModeLinear);
     up = rec.get();
     rt->backendData = rec;

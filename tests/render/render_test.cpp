@@ -22,6 +22,7 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Resources.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -382,6 +383,7 @@ struct BakeScene {
   std::vector<SpriteRenderer*> sprites;
   SpriteRenderer* shown = nullptr;  // the render texture, over the whole view
   std::shared_ptr<RenderTexture> target;
+  LineRenderer* extra = nullptr;
   int calls[3] = {0, 0, 0};
 
   static std::shared_ptr<Texture2D> SoftDisc(Color c) {
@@ -410,6 +412,14 @@ struct BakeScene {
       sr->sortingOrder = i;
       sprites.push_back(sr);
     }
+    // A half-transparent shape of vertex colour only (a stroke's fading rim).
+    GameObject* line = GameObject::Create("Rim");
+    auto* lr = line->AddComponent<LineRenderer>();
+    lr->SetPositions({{-6, -3, 0}, {5, 3.5f, 0}});
+    lr->startWidth = lr->endWidth = 0.6f;
+    lr->colorGradient = Gradient::Between(Color(0.9f, 0.3f, 0.6f, 0.45f), Color(0.9f, 0.3f, 0.6f, 0.45f));
+    lr->sortingOrder = 1;  // over the first two discs, under the third
+    extra = lr;
     target = std::make_shared<RenderTexture>(1920, 1080, c->backgroundColor);
     GameObject* go = GameObject::Create("Baked");
     shown = go->AddComponent<SpriteRenderer>();
@@ -451,6 +461,16 @@ void ExpectBakedPixelsMatch(const std::function<bool(Texture2D&)>& render, bool 
   ASSERT_TRUE(render(direct));
   scene.Bake(0);
   scene.Bake(1);
+  {
+    LineRenderer* lr = scene.extra;
+    lr->forceRenderingOff = true;
+    scene.target->Add([lr](DrawList& list) {
+      DrawContext ctx;
+      ctx.camera = Camera::main();
+      ctx.list = &list;
+      lr->Draw(ctx);
+    });
+  }
   ASSERT_TRUE(render(baked));
   EXPECT_EQ(DifferingPixels(direct, baked), 0);
   EXPECT_EQ(scene.calls[0], 1);
@@ -461,11 +481,12 @@ void ExpectBakedPixelsMatch(const std::function<bool(Texture2D&)>& render, bool 
   EXPECT_EQ(DifferingPixels(direct, baked), 0);
   EXPECT_EQ(scene.calls[0], 1) << "drawn again though the texture held it";
   EXPECT_EQ(scene.calls[2], 1);
-  Color disc = baked.GetPixel(960 - 200 + 170, 540 + 50 - 60);
+  Color disc = baked.GetPixel(960 + 140, 540 - 70);
   EXPECT_GT(disc.g, 0.5f) << "the green disc is on the frame";
   // Cleared: the background alone, then what is added again.
   scene.target->Clear();
   for (auto* sr : scene.sprites) sr->forceRenderingOff = false;
+  scene.extra->forceRenderingOff = false;
   scene.Bake(0);
   ASSERT_TRUE(render(baked));
   EXPECT_EQ(DifferingPixels(direct, baked), 0);

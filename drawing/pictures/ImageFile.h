@@ -5,7 +5,8 @@
 // The file is the data folder's path followed by `fileName`, a setting of the
 // scene that starts with "/". A name that could lead outside the folder (with
 // "..", another separator, a backslash) is refused and nothing is read or
-// written. Files are written whole or not at all.
+// written. Files are written whole or not at all, and read and written on a
+// worker thread: no frame waits on the disk.
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -36,9 +37,17 @@ class ImageUploadDownloadController : public Component {
   std::string typeName() const override { return "ImageUploadDownloadController"; }
 
  private:
+  struct FileResult {
+    bool ok = false;
+    std::string error;
+    std::shared_ptr<Texture2D> texture, pixels;
+  };
   Task LoadFromWeb();
+  Task SaveToDisk(std::shared_ptr<const Texture2D> pixels, std::string path);
+  Task LoadFromDisk(std::string path);
   void Show(const std::shared_ptr<Texture2D>& texture);
   std::string Path() const;
+  bool busy_ = false;  // a file is being read or written
 };
 
 }  // namespace lumo::drawing

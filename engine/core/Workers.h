@@ -30,6 +30,13 @@ class Workers {
     std::atomic<bool> done_{false};
   };
   static std::shared_ptr<Job> Start(std::function<void()> job);
+
+  // Jobs handed in and not finished yet.
+  static int pending();
+  // Waits until one of them finishes (or none is left), at most `ms`
+  // milliseconds (the scripted driver, so that its simulated time does not run
+  // ahead of work the app waits for).
+  static void WaitForOne(int ms);
 };
 
 }  // namespace lumo

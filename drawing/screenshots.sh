@@ -103,6 +103,13 @@ tap **/Trash
 wait 0.5
 screenshot $out/13-clear-dialog.png
 tap **/TrashNo
+tap **/PictureFile
+wait 0.3
+screenshot $out/13b-picture-file.png
+tap **/KeepPicture
+wait 1
+screenshot $out/13c-picture-kept.png
+tap **/PictureFileClose
 tap **/SaveDrawing
 wait 2
 screenshot $out/14-saved.png

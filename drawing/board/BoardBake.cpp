@@ -326,7 +326,14 @@ void BoardBake::Step() {
 
   const Vec3 rest{0, 0, boardCamera->transform()->position().z};
   const float restSize = 5;  // the view the board opens with
-  int budget = trianglesPerFrame;
+  // The bakes take what the frame's live steps leave of its triangles (and a
+  // little more, so that they always get on).
+  int live = 0;
+  for (int i = std::max(0, shownLine_ + 1); i <= s.pointer; ++i) {
+    const HistoryElement& e = h->pool[static_cast<std::size_t>(i)];
+    if (GameObject* go = e.object.get()) live += e.type == HistoryElement::Created ? TrianglesOf(go) : 2;
+  }
+  int budget = std::max(minimumBakeTriangles, trianglesPerFrame - live);
   const int due = std::max(-1, s.pointer - keepLive);
   if (!main_->used) {
     Build(*main_, s, due, rest, restSize);

@@ -60,7 +60,10 @@ class BoardBake : public Component {
   std::vector<Ref<Drawable>> under;
   int keepLive = 16;              // the newest steps, always geometry
   int spareLag = 24;              // the spare bake, this many steps under the main one
-  int trianglesPerFrame = 12000;  // drawn into bakes each frame, at most (after the first step)
+  // Triangles a frame draws at most, live steps and work on the bakes
+  // together; the bakes get at least the minimum.
+  int trianglesPerFrame = 16000;
+  int minimumBakeTriangles = 3000;
   bool baking = true;             // false: everything is geometry (figures, comparisons)
 
   BoardBake();

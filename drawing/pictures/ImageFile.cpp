@@ -6,6 +6,7 @@
 #include "engine/media/Downloads.h"
 #include "engine/media/PictureFile.h"
 #include "engine/ui/UI.h"
+#include "shell/navigation/MenuParts.h"
 
 namespace lumo::drawing {
 
@@ -45,6 +46,18 @@ void ImageUploadDownloadController::Show(const std::shared_ptr<Texture2D>& textu
   textureImage->sprite = Sprite::Create(
       texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), {0, 0}, 100);
   textureImage->SetNativeSize();
+  Place();
+}
+
+void ImageUploadDownloadController::Place() {
+  if (!textureImage) return;
+  if (auto* place = textureImage->gameObject()->GetComponentInParent<shell::changeImage>();
+      place && place->DownloadedImage.get() == textureImage.get())
+    place->ChangeImg();
+}
+
+void ImageUploadDownloadController::Say(const char* arabic) {
+  if (message) message->text = arabic;
 }
 
 void ImageUploadDownloadController::OnLoadImageFromWebButtonClick() { StartCoroutine(LoadFromWeb()); }
@@ -55,17 +68,20 @@ Task ImageUploadDownloadController::LoadFromWeb() {
   co_await WaitDone(req);
   if (req->result() != WebResult::Success) {
     Log::Error("Error: " + req->error());
+    Say("لم نستطع إحضار الصورة");
     co_return;
   }
   std::shared_ptr<Texture2D> texture = DownloadHandlerTexture::GetContent(*req);
   if (!texture) co_return;
   if (auto cpu = PictureFile::Decode(req->bytes())) KeepPixels(texture, cpu);
   Show(texture);
+  Say("وصلت الصورة!");
 }
 
 void ImageUploadDownloadController::OnSaveImageButtonClick() {
   if (!textureImage || !textureImage->sprite || !textureImage->sprite->texture) {
     Log::Warning("No Image to Save!");
+    Say("لا توجد صورة لنحفظها");
     return;
   }
   if (busy_) return;  // one file job at a time: the file is written whole, in order
@@ -89,9 +105,11 @@ Task ImageUploadDownloadController::SaveToDisk(std::shared_ptr<const Texture2D> 
   if (!result->ok) {
     // Not written: the file on disk (if any) stays as it was.
     Log::Error("The picture could not be written to " + path + ": " + result->error);
+    Say("لم نستطع حفظ الصورة");
     co_return;
   }
   Log::Info("File Written On Disk!");
+  Say("حفظنا الصورة!");
 }
 
 void ImageUploadDownloadController::OnLoadImageFromDiskButtonClick() {
@@ -115,14 +133,19 @@ Task ImageUploadDownloadController::LoadFromDisk(std::string path) {
   if (!result->texture) {
     Log::Warning("File Not Exist!");
     if (!result->error.empty()) Log::Warning("The saved picture " + path + " cannot be read: " + result->error);
+    Say("لا توجد صورة محفوظة");
     co_return;
   }
   if (result->pixels) KeepPixels(result->texture, result->pixels);
   Show(result->texture);
+  Say("عادت الصورة المحفوظة!");
 }
 
 void ImageUploadDownloadController::OnBlankImageButtonClick() {
-  if (textureImage) textureImage->sprite.reset();
+  if (!textureImage) return;
+  textureImage->sprite.reset();
+  Place();
+  Say("صفحة بيضاء للرسم!");
 }
 
 }  // namespace lumo::drawing

@@ -259,6 +259,47 @@ TEST_F(DrawingTest, ThePictureFileSavesReplacesLoadsAndBlanks) {
   EXPECT_FALSE(fs::exists(fs::path(PictureFile::persistentDataPath()).parent_path() / "outside.jpg"));
 }
 
+TEST_F(DrawingTest, ThePictureFileControlsChangeThePictureOnTheBoardAndSayWhatHappened) {
+  OpenBoard(1);
+  auto* parts = FindObjectOfType<PictureParts>();
+  Text* said = nullptr;
+  for (Text* t : FindObjectsOfType<Text>(true))
+    if (t->name() == "PictureFileMessage") said = t;
+  ASSERT_NE(said, nullptr);
+  const int partsOfPictureOne = parts->parts()->childCount();
+  ASSERT_GT(partsOfPictureOne, 0);
+  Drag(OnPicture({60, 380}), OnPicture({160, 420}));  // something the child drew
+
+  Click("PictureFile");
+  Ref<GameObject> dialog(GameObject::Find("PictureFileDialog"));
+  ASSERT_TRUE(dialog);
+  Click("PictureFromDevice");
+  ASSERT_TRUE(FramesUntil([] { return Log::Contains("File Not Exist!"); }));
+  EXPECT_EQ(said->text, "لا توجد صورة محفوظة") << "nothing kept yet";
+  ASSERT_EQ(DrawingFiles::List().size(), 1u) << "the drawing was kept before the picture could change";
+
+  Click("KeepPicture");
+  ASSERT_TRUE(FramesUntil([] { return Log::Contains("File Written On Disk!"); }));
+  EXPECT_EQ(said->text, "حفظنا الصورة!");
+
+  Click("BlankPage");
+  Frame();
+  Frame();
+  EXPECT_EQ(parts->picture->sprite, nullptr) << "a blank page on the board";
+  EXPECT_EQ(parts->parts()->childCount(), 0);
+  EXPECT_TRUE(Strokes().empty()) << "the board starts afresh on it";
+  EXPECT_EQ(said->text, "صفحة بيضاء للرسم!");
+
+  Click("PictureFromDevice");
+  ASSERT_TRUE(FramesUntil([&] { return parts->parts()->childCount() == partsOfPictureOne; }));
+  EXPECT_EQ(said->text, "عادت الصورة المحفوظة!");
+  EXPECT_EQ(parts->picture->rectTransform()->sizeDelta, (Vec2{800, 440})) << "in the board's frame";
+
+  Click("PictureFileClose");
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
 // A pixel of a saved drawing (twice the picture's pixels) at a picture pixel.
 Color SavedAt(const Texture2D& saved, Vec2 px) { return saved.GetPixel(static_cast<int>(px.x * 2), static_cast<int>(px.y * 2)); }
 bool Near(Color a, Color b) { return std::fabs(a.r - b.r) < 0.06f && std::fabs(a.g - b.g) < 0.06f && std::fabs(a.b - b.b) < 0.06f; }

@@ -235,8 +235,9 @@ void BoardBake::Advance(Bake& b, const Steps& s, int& budget) {
     budget -= AddStep(b, s, i);
     b.drawn = i;
   }
-  // Ahead of being shown, the pixel backends draw it as it grows.
-  b.texture->prepareEarly = !b.ready();
+  // The pixel backends draw it as it grows, shown or not, so that taking it up
+  // (the spare one after an undo) never draws a backlog in one frame.
+  b.texture->prepareEarly = true;
 }
 
 BoardBake::Steps BoardBake::Collect(const History& h) {

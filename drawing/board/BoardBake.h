@@ -59,7 +59,7 @@ class BoardBake : public Component {
   // Drawn under everything, baked with it (the paper and the picture).
   std::vector<Ref<Drawable>> under;
   int keepLive = 16;              // the newest steps, always geometry
-  int spareLag = 24;              // the spare bake, this many steps under the main one
+  int spareLag = 16;              // the spare bake, this many steps under the main one
   // Triangles a frame draws at most, live steps and work on the bakes
   // together; the bakes get at least the minimum.
   int trianglesPerFrame = 16000;

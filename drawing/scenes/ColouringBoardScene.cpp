@@ -605,7 +605,7 @@ void BuildColouringBoard() {
       {"PictureFromWeb", "drawing/picture_web", "من الإنترنت",
        [keepThen, pf] { keepThen([pf] { if (pf) pf->OnLoadImageFromWebButtonClick(); }); }},
       {"KeepPicture", "drawing/picture_keep", "احفظ الصورة", [pf] { if (pf) pf->OnSaveImageButtonClick(); }},
-      {"PictureFromDevice", "drawing/picture_open", "الصورة المحفوظة",
+      {"PictureFromDevice", "drawing/picture_open", "صورة محفوظة",
        [keepThen, pf] { keepThen([pf] { if (pf) pf->OnLoadImageFromDiskButtonClick(); }); }},
       {"BlankPage", "drawing/picture_blank", "صفحة بيضاء",
        [keepThen, pf] { keepThen([pf] { if (pf) pf->OnBlankImageButtonClick(); }); }},

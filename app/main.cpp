@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     }
   }
   DesktopBackend::PrepareEarly();  // the GL libraries load while the engine starts
-  rastercache::StartWarmUp();      // and the first screen's pictures are unpacked
+  rastercache::StartWarmUp(start.empty() ? "Splash" : start);  // and the first screen's pictures unpacked
   if (!app::Engine::Get().Start(options)) return 1;
   app::RegisterScenes();
   if (!app::StartFirstScene(start)) {

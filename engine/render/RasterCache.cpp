@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <zstd.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -99,6 +100,7 @@ struct WarmUp {
   std::map<std::string, Entry> entries;  // taken out by Read
   std::vector<Listed> listed, seen;
   bool started = false, recording = false, done = false;
+  std::string list;  // the file it was read from and is written to
   int64_t seenBytes = 0;
 };
 
@@ -110,7 +112,13 @@ WarmUp& TheWarmUp() {
 // Not more than this much is listed: the warm start is for the first screen.
 constexpr int64_t kWarmUpBytes = 64 << 20;
 
-std::string ListPath() { return Settings::cacheDir() + "/first-frame.list"; }
+// One list per first scene: a start straight into a game (the driver, a
+// test) must not leave the next ordinary start unpacking that game's pictures.
+std::string ListPath(const std::string& firstScene) {
+  std::string name;
+  for (char c : firstScene) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+  return Settings::cacheDir() + "/first-frame-" + name + ".list";
+}
 
 bool Unpack(const std::string& path, int width, int height, std::vector<uint8_t>& rgba);
 
@@ -166,13 +174,14 @@ void RunWarmUp() {
 
 }  // namespace
 
-void StartWarmUp() {
+void StartWarmUp(const std::string& firstScene) {
   WarmUp& warm = TheWarmUp();
   {
     std::lock_guard lock(warm.mutex);
     if (warm.started) return;
     warm.started = warm.recording = true;
-    std::ifstream in(ListPath());
+    warm.list = ListPath(firstScene);
+    std::ifstream in(warm.list);
     int64_t bytes = 0;
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);
@@ -210,7 +219,7 @@ void WarmUpDone() {
     warm.seen.clear();
     warm.seen.shrink_to_fit();
   }
-  TheWriter().Add({ListPath(), 0, 0, std::vector<uint8_t>(text.begin(), text.end())});
+  TheWriter().Add({warm.list, 0, 0, std::vector<uint8_t>(text.begin(), text.end())});
 }
 
 uint64_t Hash(const std::vector<uint8_t>& bytes) {

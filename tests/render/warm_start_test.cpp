@@ -54,12 +54,12 @@ TEST(RasterCacheWarmStart, TheNextStartGetsTheFirstFramesPicturesUnpackedAheadAn
   ASSERT_TRUE(rastercache::Write(a, 64, 32, Pixels(64, 32, 1)));
   ASSERT_TRUE(rastercache::Write(b, 16, 16, Pixels(16, 16, 2)));
   ASSERT_TRUE(rastercache::Write(late, 8, 8, Pixels(8, 8, 3)));
-  const std::string list = (dir / "cache/first-frame.list").string();
+  const std::string list = (dir / "cache/first-frame-Splash.list").string();
 
   // A start reads a and b before its first frame, `late` after it.
   auto start = [&] {
     int failed = 0;
-    rastercache::StartWarmUp();
+    rastercache::StartWarmUp("Splash");
     std::vector<uint8_t> px;
     failed += !(rastercache::Read(a, 64, 32, px) && px == Pixels(64, 32, 1));
     failed += !(rastercache::Read(b, 16, 16, px) && px == Pixels(16, 16, 2));
@@ -75,10 +75,22 @@ TEST(RasterCacheWarmStart, TheNextStartGetsTheFirstFramesPicturesUnpackedAheadAn
   const auto written = fs::last_write_time(list);
   EXPECT_EQ(InChild(start), 0) << "a start from the list";
   EXPECT_EQ(fs::last_write_time(list), written) << "an unchanged list is not written again";
+  // A start straight into another scene keeps a list of its own.
+  EXPECT_EQ(InChild([&] {
+              rastercache::StartWarmUp("BirdGame");
+              std::vector<uint8_t> px;
+              const bool ok = rastercache::Read(late, 8, 8, px);
+              rastercache::WarmUpDone();
+              rastercache::Flush();
+              return ok ? 0 : 1;
+            }),
+            0);
+  EXPECT_EQ(ReadText(list), expected) << "another first scene changed the splash's list";
+  EXPECT_EQ(ReadText((dir / "cache/first-frame-BirdGame.list").string()), "8 8 " + late + "\n");
   // The pictures are unpacked ahead: they are there even if their files are
   // gone by the time they are asked for.
   EXPECT_EQ(InChild([&] {
-              rastercache::StartWarmUp();
+              rastercache::StartWarmUp("Splash");
               usleep(300 * 1000);  // the engine and the window starting
               fs::rename(a, a + ".away");
               std::vector<uint8_t> px;
@@ -99,7 +111,7 @@ TEST(RasterCacheWarmStart, TheNextStartGetsTheFirstFramesPicturesUnpackedAheadAn
   }
   EXPECT_EQ(InChild([&] {
               int failed = 0;
-              rastercache::StartWarmUp();
+              rastercache::StartWarmUp("Splash");
               std::vector<uint8_t> px;
               failed += rastercache::Read(a, 64, 32, px);  // no longer that size
               failed += !(rastercache::Read(a, 32, 32, px) && px == Pixels(32, 32, 4));

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     }
   }
   DesktopBackend::PrepareEarly();  // the GL libraries load while the engine starts
+  rastercache::StartWarmUp(start.empty() ? "Splash" : start);  // and the first screen's pictures unpacked
   if (!app::Engine::Get().Start(options)) return 1;
   app::RegisterScenes();
   if (!app::StartFirstScene(start)) {
@@ -175,11 +177,14 @@ int main(int argc, char** argv) {
     last = now;
     const std::string drawing = SceneManager::GetActiveScene().name;
     World::Get().Frame(dt);
+    if (RenderSystem::Get().framesDrawn() > 0) rastercache::WarmUpDone();  // once; later calls do nothing
     if (measure) MeasureStartup(drawing, splashDrawn, menuFrames);
     if (figures.seconds > 0) figures.AfterFrame(drawing);
     next += kPeriod;
     const auto after = clock::now();
-    if (next + kPeriod < after)
+    // Until the first picture is on screen, frames follow each other with no
+    // wait: the scene loaded in the first frame is drawn in the next.
+    if (next + kPeriod < after || RenderSystem::Get().framesDrawn() == 0)
       next = after;  // far behind (a long frame): start counting again
     else if (next > after)
       std::this_thread::sleep_until(next);

@@ -181,6 +181,7 @@ class Transform {
   mutable const Transform* seenParent_ = nullptr;
   mutable uint64_t seenParentStamp_ = 0;
   mutable uint64_t stamp_ = 0;
+  mutable uint64_t stampPass_ = 0;  // the read-only pass stamp_ was last checked in
   mutable uint64_t worldFor_ = 0, inverseFor_ = 0;
   mutable Mat4 world_, inverse_;
 };

@@ -86,6 +86,11 @@ uint64_t NextStamp() {
 }  // namespace
 
 uint64_t Transform::chainStamp() const {
+  // Nothing moves while the engine only reads the scene (drawing, pointer
+  // hits): once checked in such a pass, the answer holds for the rest of it.
+  const uint64_t pass = detail::FrozenPass();
+  if (pass != 0 && stampPass_ == pass) return stamp_;
+  stampPass_ = pass;
   bool changed = stamp_ == 0;
   // Bitwise, so that a NaN written twice counts as unchanged.
   if (std::memcmp(&seen_.p, &localPosition, sizeof(Vec3)) != 0 ||

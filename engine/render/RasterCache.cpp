@@ -3,11 +3,15 @@
 #include <SDL_image.h>
 #include <zstd.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/Settings.h"
@@ -56,7 +60,13 @@ struct Writer {
         jobs.pop_front();
         busy = true;
       }
-      Write(job.path, job.w, job.h, job.rgba);
+      if (job.w == 0) {  // a plain file (the warm start's list)
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(job.path).parent_path(), ec);
+        WriteFileAtomic(job.path, job.rgba);
+      } else {
+        Write(job.path, job.w, job.h, job.rgba);
+      }
       std::lock_guard lock(mutex);
       busy = false;
       idle.notify_all();
@@ -73,7 +83,144 @@ Writer& TheWriter() {
   return *w;
 }
 
+// The warm start's state: the files listed last time, unpacked ahead on a
+// thread, and the files read this time until the first frame was shown.
+struct WarmUp {
+  struct Entry {
+    int w = 0, h = 0;
+    enum { Waiting, Unpacking, Ready } state = Waiting;
+    std::vector<uint8_t> rgba;
+  };
+  struct Listed {
+    std::string path;
+    int w, h;
+  };
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::map<std::string, Entry> entries;  // taken out by Read
+  std::vector<Listed> listed, seen;
+  bool started = false, recording = false, done = false;
+  std::string list;  // the file it was read from and is written to
+  int64_t seenBytes = 0;
+};
+
+WarmUp& TheWarmUp() {
+  static WarmUp* w = new WarmUp();  // its thread may outlive main's return
+  return *w;
+}
+
+// Not more than this much is listed: the warm start is for the first screen.
+constexpr int64_t kWarmUpBytes = 64 << 20;
+
+// One list per first scene: a start straight into a game (the driver, a
+// test) must not leave the next ordinary start unpacking that game's pictures.
+std::string ListPath(const std::string& firstScene) {
+  std::string name;
+  for (char c : firstScene) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+  return Settings::cacheDir() + "/first-frame-" + name + ".list";
+}
+
+bool Unpack(const std::string& path, int width, int height, std::vector<uint8_t>& rgba);
+
+// Takes the pixels of `path` from the warm start: true with them in `rgba`;
+// false when the warm start does not have them (then the caller unpacks).
+bool TakeWarm(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) {
+  WarmUp& warm = TheWarmUp();
+  std::unique_lock lock(warm.mutex);
+  auto it = warm.entries.find(path);
+  if (it == warm.entries.end()) return false;
+  if (it->second.state == WarmUp::Entry::Unpacking)
+    warm.ready.wait(lock, [&] { return it->second.state != WarmUp::Entry::Unpacking; });
+  const bool ok = it->second.state == WarmUp::Entry::Ready && it->second.w == width && it->second.h == height &&
+                  !it->second.rgba.empty();
+  if (ok) rgba = std::move(it->second.rgba);
+  warm.entries.erase(it);  // waiting or unusable: the caller unpacks it itself
+  return ok;
+}
+
+// Notes a file read before the first frame was shown, for the next start's list.
+void Seen(const std::string& path, int width, int height) {
+  WarmUp& warm = TheWarmUp();
+  std::lock_guard lock(warm.mutex);
+  if (!warm.recording || warm.seenBytes >= kWarmUpBytes) return;
+  warm.seen.push_back({path, width, height});
+  warm.seenBytes += static_cast<int64_t>(width) * height * 4;
+}
+
+void RunWarmUp() {
+  WarmUp& warm = TheWarmUp();
+  for (std::size_t i = 0;; ++i) {
+    std::string path;
+    int w = 0, h = 0;
+    {
+      std::lock_guard lock(warm.mutex);
+      if (warm.done || i >= warm.listed.size()) return;
+      path = warm.listed[i].path;
+      auto it = warm.entries.find(path);
+      if (it == warm.entries.end() || it->second.state != WarmUp::Entry::Waiting) continue;  // taken already
+      it->second.state = WarmUp::Entry::Unpacking;
+      w = it->second.w;
+      h = it->second.h;
+    }
+    std::vector<uint8_t> rgba;
+    const bool ok = Unpack(path, w, h, rgba);
+    std::lock_guard lock(warm.mutex);
+    auto it = warm.entries.find(path);
+    it->second.state = WarmUp::Entry::Ready;
+    if (ok && !warm.done) it->second.rgba = std::move(rgba);
+    warm.ready.notify_all();
+  }
+}
+
 }  // namespace
+
+void StartWarmUp(const std::string& firstScene) {
+  WarmUp& warm = TheWarmUp();
+  {
+    std::lock_guard lock(warm.mutex);
+    if (warm.started) return;
+    warm.started = warm.recording = true;
+    warm.list = ListPath(firstScene);
+    std::ifstream in(warm.list);
+    int64_t bytes = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      WarmUp::Listed l{};
+      if (!(fields >> l.w >> l.h) || l.w <= 0 || l.h <= 0 || !std::getline(fields >> std::ws, l.path) ||
+          l.path.empty() || warm.entries.count(l.path))
+        continue;
+      bytes += static_cast<int64_t>(l.w) * l.h * 4;
+      if (bytes > kWarmUpBytes) break;
+      warm.listed.push_back(l);
+      warm.entries[l.path] = {l.w, l.h};
+    }
+    if (warm.listed.empty()) return;
+  }
+  std::thread(RunWarmUp).detach();
+}
+
+void WarmUpDone() {
+  WarmUp& warm = TheWarmUp();
+  std::string text;
+  {
+    std::lock_guard lock(warm.mutex);
+    if (!warm.recording) return;
+    warm.recording = false;
+    warm.done = true;
+    // What was not asked for goes (a file being unpacked frees its pixels when it is done).
+    for (auto it = warm.entries.begin(); it != warm.entries.end();)
+      it = it->second.state == WarmUp::Entry::Unpacking ? std::next(it) : warm.entries.erase(it);
+    bool same = warm.seen.size() == warm.listed.size();
+    for (std::size_t i = 0; same && i < warm.seen.size(); ++i)
+      same = warm.seen[i].path == warm.listed[i].path && warm.seen[i].w == warm.listed[i].w &&
+             warm.seen[i].h == warm.listed[i].h;
+    if (same) return;
+    for (const WarmUp::Listed& l : warm.seen) text += std::to_string(l.w) + " " + std::to_string(l.h) + " " + l.path + "\n";
+    warm.seen.clear();
+    warm.seen.shrink_to_fit();
+  }
+  TheWriter().Add({warm.list, 0, 0, std::vector<uint8_t>(text.begin(), text.end())});
+}
 
 uint64_t Hash(const std::vector<uint8_t>& bytes) {
   // FNV-1a over the bytes, seeded with the rasteriser's version and the file format.
@@ -99,6 +246,14 @@ std::string RunTimeFolder() { return Settings::cacheDir() + "/sprites"; }
 std::vector<std::string> Folders() { return {Settings::resourceDir() + "/sprite-cache", RunTimeFolder()}; }
 
 bool Read(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) {
+  if (!TakeWarm(path, width, height, rgba) && !Unpack(path, width, height, rgba)) return false;
+  Seen(path, width, height);
+  return true;
+}
+
+namespace {
+
+bool Unpack(const std::string& path, int width, int height, std::vector<uint8_t>& rgba) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   Header h{};
@@ -121,6 +276,8 @@ bool Read(const std::string& path, int width, int height, std::vector<uint8_t>& 
   }
   return true;
 }
+
+}  // namespace
 
 bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
   Header h{};

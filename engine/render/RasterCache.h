@@ -32,4 +32,15 @@ void WriteLater(std::string path, int width, int height, std::vector<uint8_t> rg
 // Waits until every WriteLater so far is on disk (tests, tools).
 void Flush();
 
+// Warm start. The files read until the window first shows a scene are listed
+// in <Settings::cacheDir()>/first-frame-<first scene>.list. StartWarmUp (desktop app, first
+// thing in main) unpacks the listed files on a thread of its own while the
+// window and its GL context come up, and Read then takes their pixels from
+// there instead of unpacking them on the way to the first frame. WarmUpDone
+// (once the first frame is shown) writes the list when it changed and frees
+// whatever was unpacked and not asked for. Both do nothing on a second call;
+// without StartWarmUp, Read works as ever and no list is kept.
+void StartWarmUp(const std::string& firstScene);
+void WarmUpDone();
+
 }  // namespace lumo::rastercache

@@ -7,7 +7,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Resample.h"
 
 namespace lumo {
 namespace {
@@ -26,6 +28,8 @@ struct Upload {
   SDL_Texture* texture = nullptr;
   uint64_t backend = 0;
   int width = 0, height = 0;
+  float scale = 1;        // of the picture's size the texture was made at
+  float windowScale = 1;  // the window's when it was made (a new one makes it again)
   // Render textures: a target, the recipe generation and epoch it holds, and
   // how many of its painters are drawn.
   bool target = false;
@@ -207,18 +211,52 @@ const char* SdlRenderBackend::rendererName() const {
   return "none";
 }
 
+float SdlRenderBackend::ScaleFor(const Texture2D* tex) const {
+  // Only pictures that can be made again at any time (sprites, labels) and
+  // big enough to matter; pictures changed in place (glyph pages, canvases)
+  // keep every pixel.
+  constexpr int64_t kSmallest = 256 << 10;
+  if (uploadScale_ >= 1 || !tex->hasSource() || int64_t{tex->width()} * tex->height() * 4 < kSmallest) return 1;
+  // The pictures of the very first frame go up as they are: shrinking them
+  // would only make the child wait longer for the first picture.
+  if (RenderSystem::Get().framesDrawn() == 0) return 1;
+  return uploadScale_;
+}
+
+bool SdlRenderBackend::NeedsUpload(const Texture2D* tex) const {
+  const auto* up = static_cast<const Upload*>(tex->backendData.get());
+  return !up || up->backend != id_ || up->width != tex->width() || up->height != tex->height() ||
+         tex->backendVersion != tex->version() || up->windowScale != uploadScale_;
+}
+
+void SdlRenderBackend::UpdateUploadScale() {
+  if (!window_ || capture_) return;  // a screenshot draws with what the window has
+  int ow = kW, oh = kH;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // In twelfths, rounded up, so that a window dragged a few pixels bigger
+  // does not make every picture again.
+  const double s = std::min(static_cast<double>(ow) / kW, static_cast<double>(oh) / kH);
+  uploadScale_ = static_cast<float>(std::min(1.0, std::ceil(s * 12 - 1e-3) / 12));
+}
+
 SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
   if (!tex || tex->width() <= 0 || tex->height() <= 0) return nullptr;
   if (RenderTexture* rt = tex->renderTexture()) return Realise(rt);
   auto* up = static_cast<Upload*>(tex->backendData.get());
-  bool fresh = !up || up->target || up->backend != id_ || up->width != tex->width() || up->height != tex->height();
+  bool fresh = !up || up->target || up->backend != id_ || up->width != tex->width() || up->height != tex->height() ||
+               up->windowScale != uploadScale_;
   if (fresh) {
     auto rec = std::make_shared<Upload>();
     rec->backend = id_;
     rec->width = tex->width();
     rec->height = tex->height();
+    rec->scale = ScaleFor(tex);
+    rec->windowScale = uploadScale_;
+    const float scale = rec->scale;
     rec->rendererAlive = alive_;
-    rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
+    const int tw = std::max(1, static_cast<int>(std::lround(tex->width() * scale)));
+    const int th = std::max(1, static_cast<int>(std::lround(tex->height() * scale)));
+    rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, tw, th);
     if (!rec->texture) {
       Log::Warning(std::string("renderer: cannot create a texture for ") + tex->name + ": " + SDL_GetError());
       return nullptr;
@@ -232,7 +270,27 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
   if (tex->backendVersion != tex->version()) {
     bool scratch = false;
     std::vector<uint8_t>& px = tex->PixelsForUpload(scratch);
-    if (tex->edgesColoured()) {
+    if (up->scale < 1) {
+      // Made at the size the window shows it: the edge colour spread first,
+      // so that the shrunk edges carry colour, not black.
+      const uint8_t* from = px.data();
+      if (!tex->edgesColoured()) {
+        if (scratch) {
+          Texture2D::SpreadEdgeColour(px.data(), px.data(), tex->width(), tex->height());
+        } else {
+          bleed_.resize(px.size());
+          std::memcpy(bleed_.data(), px.data(), px.size());
+          Texture2D::SpreadEdgeColour(px.data(), bleed_.data(), tex->width(), tex->height());
+          from = bleed_.data();
+        }
+      }
+      int tw = 0, th = 0;
+      SDL_QueryTexture(up->texture, nullptr, nullptr, &tw, &th);
+      ShrinkRgba(from, tex->width(), tex->height(), shrunk_, tw, th);
+      UploadBands(up->texture, shrunk_.data(), tw, th);
+      if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);
+      std::vector<uint8_t>().swap(shrunk_);
+    } else if (tex->edgesColoured()) {
       UploadBands(up->texture, px.data(), tex->width(), tex->height());
     } else if (scratch) {
       // Freed after the upload: bleed in place.
@@ -395,6 +453,7 @@ SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
 void SdlRenderBackend::DrawNow(const DrawList& list) {
   const auto& verts = list.vertices();
   if (verts.empty()) return;
+  UpdateUploadScale();
   // Render textures first (they switch the target and use the scratch
   // buffers below), then textures drawn for the first time make their pixels,
   // a few at once (on worker threads), and are uploaded (and their pixels
@@ -404,8 +463,7 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     if (b.texture && b.texture->renderTexture()) Realise(b.texture->renderTexture());
   pending_.clear();
   for (const auto& b : list.batches())
-    if (b.texture && !b.texture->renderTexture() && !b.texture->pixelsInMemory() &&
-        b.texture->backendVersion != b.texture->version() &&
+    if (b.texture && !b.texture->renderTexture() && !b.texture->pixelsInMemory() && NeedsUpload(b.texture) &&
         std::find(pending_.begin(), pending_.end(), b.texture) == pending_.end())
       pending_.push_back(b.texture);
   constexpr int64_t kWaveBytes = 12 << 20;

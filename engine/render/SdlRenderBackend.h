@@ -53,6 +53,13 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* TextureFor(Texture2D* tex);
   // A render texture's target, with every painter of its recipe drawn.
   SDL_Texture* Realise(RenderTexture* rt);
+  // Window backends make big pictures at the size the window shows them
+  // (the reference size times uploadScale_), not at 1920 x 1080: a 1280 x 720
+  // window holds 4/9 of the texture memory, with sharper pictures than the
+  // GPU's filter gives when drawing them smaller.
+  float ScaleFor(const Texture2D* tex) const;
+  bool NeedsUpload(const Texture2D* tex) const;
+  void UpdateUploadScale();
   static void UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h);
   void SetClip(const std::optional<Rect>& clip);
   // Draws a list into the current target, `height` pixels tall.
@@ -78,6 +85,8 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<SDL_Vertex> small_;
   std::vector<int> smallIdx_;
   std::vector<uint8_t> bleed_;         // upload copy of a texture that keeps its pixels
+  std::vector<uint8_t> shrunk_;        // a picture made smaller for the window
+  float uploadScale_ = 1;
   std::vector<Texture2D*> pending_;    // textures of a list that make their pixels first
   SDL_Texture* current_ = nullptr;     // the target drawn into now
   int currentHeight_ = 1080;           // its height (y runs up from its bottom)

@@ -559,4 +559,52 @@ TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
   World::Get().Reset();
 }
 
+TEST(RenderPixels, AWindowMakesBigPicturesAtTheSizeItShowsThem) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 960;  // half the reference size: big pictures are made at half size
+  o.height = 540;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5.4f;
+  World::Get().Frame(1.0f / 60);  // the first frame's pictures go up whole
+  // Columns one pixel wide, black and white: drawn from a half-size texture
+  // they average to grey; from the whole picture they stay black and white.
+  auto stripes = [](int w, int h) {
+    return Texture2D::Lazy(w, h, [w, h](std::vector<uint8_t>& px, std::string*) {
+      px.assign(static_cast<size_t>(w) * h * 4, 255);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 2) std::fill_n(px.begin() + (static_cast<size_t>(y) * w + x) * 4, 3, 0);
+      return true;
+    });
+  };
+  auto place = [](const std::shared_ptr<Texture2D>& t, Vec3 at) {
+    GameObject* go = GameObject::Create("stripes");
+    go->transform()->localPosition = at;
+    go->AddComponent<SpriteRenderer>()->sprite = Sprite::Whole(t);
+  };
+  place(stripes(800, 400), {-4, 0, 0});  // 1.25 MB: made smaller
+  place(stripes(200, 200), {5, 0, 0});   // 160 KB: kept whole, too small to matter
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  const std::string path = ::testing::TempDir() + "/lumo-window-scale.png";
+  ASSERT_TRUE(backend->Screenshot(path));
+  auto png = Texture2D::LoadFile(path);
+  ASSERT_TRUE(png);
+  // The centres of the two sprites, in screenshot pixels (row 0 at the bottom).
+  const int bigX = 960 - 400, smallX = 960 + 500, y = 540;
+  float bigSpread = 0, smallSpread = 0;
+  for (int dx = 0; dx < 2; ++dx) {
+    bigSpread = std::max(bigSpread, std::abs(png->GetPixel(bigX + dx, y).r - png->GetPixel(bigX + dx + 1, y).r));
+    smallSpread = std::max(smallSpread, std::abs(png->GetPixel(smallX + dx, y).r - png->GetPixel(smallX + dx + 1, y).r));
+  }
+  EXPECT_LT(bigSpread, 0.2f) << "the big picture was not made at the window's size";
+  EXPECT_NEAR(png->GetPixel(bigX, y).r, 0.5f, 0.15f);
+  EXPECT_GT(smallSpread, 0.8f) << "a small picture lost its pixels";
+  World::Get().Reset();
+}
+
 }  // namespace

@@ -230,7 +230,9 @@ bool SdlRenderBackend::NeedsUpload(const Texture2D* tex) const {
 }
 
 void SdlRenderBackend::UpdateUploadScale() {
-  if (!window_ || capture_) return;  // a screenshot draws with what the window has
+  // A screenshot draws with what the window has, and so does a render texture
+  // (whose size the renderer would give here instead of the window's).
+  if (!window_ || capture_ || current_) return;
   int ow = kW, oh = kH;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // In twelfths, rounded up, so that a window dragged a few pixels bigger

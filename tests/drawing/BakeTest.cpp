@@ -54,7 +54,7 @@ class BakeTest : public DrawingTest, public ::testing::WithParamInterface<bool> 
     bake = FindObjectOfType<BoardBake>();
     ASSERT_NE(bake, nullptr);
     // Small windows, so that a few steps go through every bake.
-    bake->keepLive = std::getenv("LUMO_KEEP") ? std::atoi(std::getenv("LUMO_KEEP")) : 2;
+    bake->keepLive = 2;
     bake->spareLag = 3;
   }
   // Frames until what is due is baked.

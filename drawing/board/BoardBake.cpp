@@ -46,16 +46,21 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
 }
 
+DrawContext Into(DrawList& list, Camera* camera) {
+  DrawContext ctx;
+  ctx.camera = camera;
+  ctx.list = &list;
+  ctx.viewRect = camera->viewRect();
+  return ctx;
+}
+
 // Draws a drawable into a render texture as `camera` sees it.
 RenderTexture::Painter Through(Ref<Camera> camera, Ref<Drawable> drawable) {
   return [camera, drawable](DrawList& list) {
     Camera* cam = camera.get();
     Drawable* d = drawable.get();
     if (!cam || !d) return;
-    DrawContext ctx;
-    ctx.camera = cam;
-    ctx.list = &list;
-    ctx.viewRect = cam->viewRect();
+    DrawContext ctx = Into(list, cam);
     if (auto b = d->cullBounds(); b && !Overlaps(*b, ctx.viewRect)) return;
     d->Draw(ctx);
   };
@@ -67,10 +72,7 @@ RenderTexture::Painter PartIn(Ref<Camera> camera, Ref<SpriteRenderer> part, Colo
     Camera* cam = camera.get();
     SpriteRenderer* sr = part.get();
     if (!cam || !sr) return;
-    DrawContext ctx;
-    ctx.camera = cam;
-    ctx.list = &list;
-    ctx.viewRect = cam->viewRect();
+    DrawContext ctx = Into(list, cam);
     const Color now = sr->color;
     sr->color = colour;
     sr->Draw(ctx);

@@ -16,7 +16,6 @@ namespace {
 using testing::DrawingTest;
 using testing::kInA;
 using testing::kInB;
-using testing::kInC;
 
 // Through the offscreen software renderer (the driver's screenshots), and
 // through a window's GPU renderer when there is a display.

@@ -500,6 +500,16 @@ void ExpectBakedPixelsMatch(const std::function<bool(Texture2D&)>& render, bool 
   }
 }
 
+// A window's frame as a screenshot writes it (1920 x 1080 whatever the window's size).
+bool WindowPixels(DesktopBackend& backend, Texture2D& out) {
+  const std::string path = ::testing::TempDir() + "/lumo-screenshot.png";
+  if (!backend.Screenshot(path)) return false;
+  auto png = Texture2D::LoadFile(path);
+  if (!png) return false;
+  out = *png;
+  return true;
+}
+
 TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawOffscreen) {
   World::Get().Reset();
   auto backend = HeadlessBackend::Create();
@@ -514,16 +524,7 @@ TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawInAWindow) {
   o.vsync = false;
   auto backend = DesktopBackend::Create(o);
   if (!backend) GTEST_SKIP() << "no window could be opened";
-  const std::string path = ::testing::TempDir() + "/lumo-baked.png";
-  ExpectBakedPixelsMatch(
-      [&](Texture2D& out) {
-        if (!backend->Screenshot(path)) return false;
-        auto png = Texture2D::LoadFile(path);
-        if (!png) return false;
-        out = *png;
-        return true;
-      },
-      true);
+  ExpectBakedPixelsMatch([&](Texture2D& out) { return WindowPixels(*backend, out); }, true);
   World::Get().Reset();
 }
 
@@ -549,13 +550,11 @@ TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
   if (!backend) GTEST_SKIP() << "no window could be opened";
   demo::BuildDemoScene();
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
-  const std::string path = ::testing::TempDir() + "/lumo-screenshot.png";
-  ASSERT_TRUE(backend->Screenshot(path));
-  auto png = Texture2D::LoadFile(path);
-  ASSERT_TRUE(png);
-  ASSERT_EQ(png->width(), 1920);
-  ASSERT_EQ(png->height(), 1080);
-  ExpectDemoPixels(*png);
+  Texture2D frame(1, 1);
+  ASSERT_TRUE(WindowPixels(*backend, frame));
+  ASSERT_EQ(frame.width(), 1920);
+  ASSERT_EQ(frame.height(), 1080);
+  ExpectDemoPixels(frame);
   World::Get().Reset();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Textual.h"
 #include "engine/core/Time.h"
+#include "engine/core/Workers.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PrefStore.h"
@@ -165,13 +166,24 @@ void Driver::Step() {
   const float dt = 1.0f / static_cast<float>(std::max(1, options_.fps));
   World::Get().Frame(dt);
   if (!options_.lockstepNetwork) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+  // Work on the engine's worker threads (a drawing being saved) likewise gets
+  // up to one frame of real time, ending when a job finishes.
+  const auto workers = [&] {
+    if (Workers::pending() == 0) return;
+    const auto left = deadline - Clock::now();
+    if (left > Clock::duration::zero())
+      Workers::WaitForOne(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  };
   // While requests are in flight, give the network up to one frame of real
   // time, so that simulated time runs no faster than real time while the app
   // waits for an answer. The wait ends early when a request completes.
   HttpClient& http = HttpClient::Instance();
-  if (http.InFlight() == 0) return;
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+  if (http.InFlight() == 0) {
+    workers();
+    return;
+  }
   const uint64_t done = http.completedCount();
   for (;;) {
     http.Poll();
@@ -183,6 +195,7 @@ void Driver::Step() {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     http.WaitForActivity(static_cast<int>(ms));
   }
+  workers();
 }
 
 void Driver::RunFrames(int n) {

@@ -3,11 +3,13 @@
 //
 //   drawing_figures [--desktop] [--strokes N] [--frames N]
 //
-// Prints the CPU time of a frame (whole board in view, and zoomed in), the
-// time from a pointer move to the stroke drawn (in frames and milliseconds),
-// the cost of an undo and a redo, the memory the strokes take, and the time a
-// save takes. --desktop draws through a window (run it under a display, for
-// example scripts/xvfb-run.sh); without it the headless pass runs.
+// Prints the CPU time of a frame while the pointer moves over the board (whole
+// board in view, and zoomed in), with the board's finished work baked and, for
+// comparison, drawn stroke by stroke as it was before the bake; the time from a
+// pointer move to the stroke drawn; undo and redo at a child's pace, past both
+// bakes, and the frames they land in; the memory the strokes take; and the
+// frames while a save runs. --desktop draws through a window (run it under a
+// display, for example scripts/xvfb-run.sh); without it the headless pass runs.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "drawing/DrawingScenes.h"
+#include "drawing/board/BoardBake.h"
 #include "drawing/board/CameraControl.h"
 #include "drawing/board/GameManager.h"
 #include "drawing/board/UIEvents.h"
@@ -90,9 +93,14 @@ double FrameMs() {
 struct Run {
   Spread cpu, wall;
 };
+// Frames in which the pointer moves over the board (the cursor follows it, so
+// every frame is drawn; a still screen is not drawn again on the desktop).
+Vec2 hover{960, 540};
 Run Frames(int n) {
   std::vector<double> cpu, wall;
   for (int i = 0; i < n; ++i) {
+    const float a = static_cast<float>(i) * 0.05f;
+    Input::FeedPointerMove(hover + Vec2{std::cos(a), std::sin(a)} * 40.0f);
     cpu.push_back(FrameMs());
     wall.push_back(lastWallMs);
   }
@@ -206,11 +214,16 @@ int main(int argc, char** argv) {
   }
   const std::size_t fills = gm->history()->pool.size();
 
-  // 500 strokes of 60 points.
+  // 500 strokes of 60 points, five a frame (the bake follows as they come).
   const long rssBefore = RssKb();
-  for (int i = 0; i < strokes; ++i) AddStroke(gm, 60);
-  World::Get().Frame(1.0f / 60);  // meshes are built at their first draw
+  std::vector<double> adding;
+  for (int i = 0; i < strokes; ++i) {
+    AddStroke(gm, 60);
+    if (i % 5 == 4) adding.push_back(FrameMs());
+  }
+  for (int i = 0; i < 60; ++i) adding.push_back(FrameMs());
   const long rssAfter = RssKb();
+  const Spread adds = Of(adding);
   std::size_t strokeBytes = 0, vertices = 0;
   for (GameObject* go : gm->contentsOfCurrentShape())
     if (auto* r = go->GetComponent<StrokeRenderer>()) {
@@ -223,22 +236,37 @@ int main(int argc, char** argv) {
   std::printf("board: %d parts, %zu filled by taps, %d strokes of 60 points (%zu vertices), history %zu steps\n",
               parts->parts()->childCount(), fills, strokes, vertices, gm->history()->pool.size());
 
+  auto* bake = FindObjectOfType<BoardBake>();
+  auto* zoom = FindObjectOfType<CameraZoom>();
+  auto report = [&](const char* what, const Run& r) {
+    const auto& st = RenderSystem::Get().lastFrame();
+    std::printf("frame CPU (main thread), %s: mean %.2f ms, p50 %.2f, p95 %.2f, max %.2f (budget 16.7 ms); wall: mean %.2f ms, "
+                "p95 %.2f; %d drawables drawn, %d triangles\n",
+                what, r.cpu.mean, r.cpu.p50, r.cpu.p95, r.cpu.max, r.wall.mean, r.wall.p95, st.drawn, st.triangles);
+  };
+  std::printf("frames while the strokes were added, five a frame: p50 %.2f ms, p95 %.2f, max %.2f; then the main bake "
+              "holds steps up to %d, the spare one up to %d\n",
+              adds.p50, adds.p95, adds.max, bake->mainLine(), bake->spareLine());
   Frames(60);  // warm up: uploads, caches
   const Run whole = Frames(frames);
-  const auto& st = RenderSystem::Get().lastFrame();
-  std::printf("frame CPU (main thread), whole board in view: mean %.2f ms, p50 %.2f, p95 %.2f, max %.2f (budget 16.7 ms); "
-              "wall time per frame: mean %.2f ms, p95 %.2f; %d drawables, %d triangles\n",
-              whole.cpu.mean, whole.cpu.p50, whole.cpu.p95, whole.cpu.max, whole.wall.mean, whole.wall.p95, st.drawn,
-              st.triangles);
-  auto* zoom = FindObjectOfType<CameraZoom>();
+  report("whole board in view, baked", whole);
+  bake->baking = false;
+  Frames(30);
+  const Run wholeDirect = Frames(frames / 2);
+  report("whole board in view, drawn stroke by stroke (no bake)", wholeDirect);
+  bake->baking = true;
+  Frames(30);
   zoom->currentOrthographicSize = 2;
-  Frames(180);
+  Frames(240);  // eased in, and the close bake built where it rests
   const Run close = Frames(frames);
-  std::printf("frame CPU (main thread), zoomed in (view size 2): mean %.2f ms, p50 %.2f, p95 %.2f, max %.2f; "
-              "wall: mean %.2f ms; %d drawables drawn\n",
-              close.cpu.mean, close.cpu.p50, close.cpu.p95, close.cpu.max, close.wall.mean, RenderSystem::Get().lastFrame().drawn);
+  report(bake->showingClose() ? "zoomed in (view size 2), the close bake" : "zoomed in (view size 2), the main bake enlarged", close);
+  bake->baking = false;
+  Frames(30);
+  const Run closeDirect = Frames(frames / 2);
+  report("zoomed in, no bake", closeDirect);
+  bake->baking = true;
   zoom->ResetZoom();
-  Frames(180);
+  Frames(240);
 
   // From a pointer move to the stroke drawn: a long stroke with the pencil.
   events->ToolClickEvent(pencil);
@@ -279,25 +307,32 @@ int main(int argc, char** argv) {
               "mean %.2f ms, p95 %.2f, max %.2f\n",
               moves - late, moves, late, added, worstGap, strokePoints, d.mean, d.p95, d.max);
 
-  // Undo and redo.
+  // Undo and redo at a child's pace (ten a second, faster than any child
+  // taps), 100 steps back past the main and the spare bakes, then forward.
   History* h = gm->history();
-  std::vector<double> undo, redo, undoFrames;
-  for (int i = 0; i < 300; ++i) {
-    const auto t0 = Clock::now();
-    h->UnDo();
-    undo.push_back(Ms(Clock::now() - t0) * 1000);
-    if (i % 30 == 0) undoFrames.push_back(FrameMs());
+  Frames(120);
+  std::vector<double> undo, redo, undoFrames, redoFrames, between;
+  int lowestShown = 1 << 30;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 100; ++i) {
+      const auto t0 = Clock::now();
+      pass == 0 ? h->UnDo() : h->Redo();
+      (pass == 0 ? undo : redo).push_back(Ms(Clock::now() - t0) * 1000);
+      const Run landing = Frames(1);
+      (pass == 0 ? undoFrames : redoFrames).push_back(landing.cpu.max);
+      const Run rest = Frames(5);
+      between.push_back(rest.cpu.max);
+      lowestShown = std::min(lowestShown, bake->shownLine());
+    }
   }
-  for (int i = 0; i < 300; ++i) {
-    const auto t0 = Clock::now();
-    h->Redo();
-    redo.push_back(Ms(Clock::now() - t0) * 1000);
-  }
-  const Spread u = Of(undo), r = Of(redo), uf = Of(undoFrames);
-  std::printf("undo: mean %.1f us, max %.1f us; redo: mean %.1f us, max %.1f us (strokes and fills); a frame after an undo: mean %.2f ms\n",
-              u.mean, u.max, r.mean, r.max, uf.mean);
+  const Spread u = Of(undo), r = Of(redo), uf = Of(undoFrames), rf = Of(redoFrames), bt = Of(between);
+  std::printf("undo: mean %.1f us, max %.1f us; redo: mean %.1f us, max %.1f us; the frame of an undo: mean %.2f ms, p95 %.2f, "
+              "max %.2f; of a redo: mean %.2f ms, max %.2f; the frames between: p95 %.2f ms, max %.2f (100 undos at ten a "
+              "second, shown bake as low as step %d, then 100 redos)\n",
+              u.mean, u.max, r.mean, r.max, uf.mean, uf.p95, uf.max, rf.mean, rf.max, bt.p95, bt.max, lowestShown);
 
-  std::printf("memory of %d strokes: %.1f MB held by their points and meshes; process RSS grew %.1f MB\n", strokes,
+  std::printf("memory of %d strokes: %.1f MB held by their points and meshes; process RSS grew %.1f MB (strokes, bakes, "
+              "the GL driver's buffers)\n", strokes,
               strokeBytes / 1048576.0, (rssAfter - rssBefore) / 1024.0);
 
   auto* saver = FindObjectOfType<SaveDrawing>();
@@ -309,19 +344,22 @@ int main(int argc, char** argv) {
     const auto t2 = Clock::now();
     auto png = painted->EncodeToPNG();
     const auto t3 = Clock::now();
-    std::printf("save, by step: snapshot %.0f ms, paint 1600 x 880 %.0f ms, PNG %.0f ms (%zu KB)\n", Ms(t1 - t0),
-                Ms(t2 - t1), Ms(t3 - t2), png.size() / 1024);
+    std::printf("save, by step: snapshot %.0f ms (main thread), paint 1600 x 880 %.0f ms, PNG %.0f ms (%zu KB) (worker)\n",
+                Ms(t1 - t0), Ms(t2 - t1), Ms(t3 - t2), png.size() / 1024);
   }
   {
-    // The save control: painted over frames, then written in one.
+    // The save control: the copy in the frame of the tap, the rest on a worker.
     std::vector<double> saving;
     const auto t0 = Clock::now();
-    saver->Save();
-    while (saver->busy()) saving.push_back(FrameMs());
+    const double c0 = ThreadCpuMs();
+    saver->Save();  // in the frame of the tap
+    const double tap = ThreadCpuMs() - c0;
+    while (saver->busy()) saving.push_back(Frames(1).cpu.max);
+    if (!saving.empty()) saving.front() += tap;
     const Spread sv = Of(saving);
-    std::printf("save control: done after %zu frames (%.0f ms); frames while painting: p50 %.1f ms, the longest %.0f ms "
-                "(the one that encodes and writes the PNG)\n",
-                saving.size(), Ms(Clock::now() - t0), sv.p50, sv.max);
+    std::printf("save control: done after %zu frames (%.0f ms) with the pointer moving; frames while saving: p50 %.1f ms, "
+                "the longest %.1f ms (the frame of the tap: %.1f ms)\n",
+                saving.size(), Ms(Clock::now() - t0), sv.p50, sv.max, saving.empty() ? 0.0 : saving.front());
   }
 
   World::Get().Reset();

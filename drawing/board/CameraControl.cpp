@@ -161,14 +161,25 @@ void CameraDrag::Update() {
   }
 }
 
+Vec2 CameraDrag::Range() const {
+  const float d = std::fabs(startSize_ - CameraZoom::currentOrthographicSize);
+  return {d * (dragCamera ? dragCamera->aspect() : 16.0f / 9), d};
+}
+
+Vec2 CameraDrag::RestingPosition() const {
+  const Vec2 range = Range(), target = first_ - (current_ - first_) - offset_;
+  return {std::clamp(target.x, -range.x, range.x), std::clamp(target.y, -range.y, range.y)};
+}
+
 void CameraDrag::LateUpdate() {
   if (!dragCamera) return;
   Transform* t = dragCamera->transform();
   Vec3 pos = t->position();
-  const float d = std::fabs(startSize_ - CameraZoom::currentOrthographicSize);
-  const Vec2 range{d * dragCamera->aspect(), d};
+  const Vec2 range = Range();
   const Vec2 target = first_ - (current_ - first_) - offset_;
   Vec2 next = Vec2::Lerp(pos.xy(), target, std::min(1.0f, speed * Time::smoothDeltaTime));
+  // Close enough to show no difference (a thousandth of a pixel): land on it.
+  if (!isCameraDraging && Vec2::Distance(next, RestingPosition()) < 1e-5f) next = RestingPosition();
   float* axis[2] = {&next.x, &next.y};
   float* first[2] = {&first_.x, &first_.y};
   float* offset[2] = {&offset_.x, &offset_.y};

@@ -60,9 +60,13 @@ class CameraDrag : public Component {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  // Where the camera comes to rest if nothing else moves it: where it eases
+  // towards, inside the range the zoom being eased to opens up.
+  Vec2 RestingPosition() const;
   std::string typeName() const override { return "CameraDrag"; }
 
  private:
+  Vec2 Range() const;
   Vec2 Point() const;
   void Begin();
   void Move();

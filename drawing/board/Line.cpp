@@ -109,6 +109,12 @@ void Line::PushDecorations() {
   lineRenderer->SetDecorations(std::move(d));
 }
 
+bool Line::settled() const {
+  for (const PaintLine& p : paintLines)
+    if (p.width != p.targetWidth || p.to != p.target) return false;
+  return true;
+}
+
 void Line::Update() {
   bool moving = false;
   const float k = std::min(1.0f, 12.0f * Time::deltaTime);

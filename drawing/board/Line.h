@@ -48,6 +48,8 @@ class Line : public Component {
   void SetColor(const Gradient& gradient);
   void SetSortingOrder(int order);
   int GetPointsCount() const { return static_cast<int>(points.size()); }
+  // No crayon streak is still growing: what the stroke shows is final.
+  bool settled() const;
   // A stroke of one or two points left as a dot: the first point and the
   // first point moved by (-0.015, -0.015).
   void MakeDot();

@@ -21,7 +21,11 @@ Transform* PictureParts::parts() const { return transform()->Find("Parts"); }
 void PictureParts::LateUpdate() {
   if (!picture || picture->sprite == built_) return;
   built_ = picture->sprite;
-  if (!built_ || !built_->texture) return;
+  if (!built_ || !built_->texture) {
+    // A blank page: nothing to fill, and the board starts afresh on it.
+    if (shown_) Clear();
+    return;
+  }
   std::shared_ptr<const Texture2D> cpu = PixelsOf(built_->texture.get());
   if (!cpu) cpu = built_->texture;  // a picture made here keeps its pixels
   if (cpu->pixels().empty()) {
@@ -32,20 +36,23 @@ void PictureParts::LateUpdate() {
   pixels_ = cpu;
 }
 
+void PictureParts::Clear() {
+  // A new picture (or page) starts a clean board; the first one keeps what
+  // the child drew while it was on its way.
+  if (board && shown_) board->CleanCurrentShapeScreen();
+  if (Transform* container = parts())
+    for (Transform* t : container->children()) Destroy(t->gameObject());
+  if (Transform* old = transform()->Find("Outline")) Destroy(old->gameObject());
+  if (board && shown_) board->CleanShapes();
+  pixels_.reset();
+  ink_.reset();
+  shown_ = true;
+}
+
 void PictureParts::Build(const Texture2D& pixels) {
   Transform* container = parts();
   if (!container) return;
-  // A new picture starts a clean board; the first one keeps what the child
-  // drew while it was on its way.
-  if (board && pixels_) {
-    board->CleanCurrentShapeScreen();
-    for (Transform* t : container->children()) Destroy(t->gameObject());
-    if (Transform* old = transform()->Find("Outline")) Destroy(old->gameObject());
-    board->CleanShapes();
-  } else {
-    for (Transform* t : container->children()) Destroy(t->gameObject());
-    if (Transform* old = transform()->Find("Outline")) Destroy(old->gameObject());
-  }
+  Clear();
 
   const int w = pixels.width(), h = pixels.height();
   if (w <= 0 || h <= 0) return;

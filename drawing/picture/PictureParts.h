@@ -3,7 +3,7 @@
 // picture image shows a new picture, its fillable parts become ShapeParts
 // under the child "Parts" (white sprites with their colliders, drawn over the
 // paper) and its outlines a sprite "Outline" drawn above everything else, and
-// the board starts afresh on it.
+// the board starts afresh on it. No picture at all is a blank page.
 #include <memory>
 
 #include "drawing/picture/PictureRegions.h"
@@ -41,6 +41,8 @@ class PictureParts : public Component {
   std::string typeName() const override { return "PictureParts"; }
 
  private:
+  void Clear();  // the parts and outlines gone, and the board afresh after the first picture
+  bool shown_ = false;  // a picture (or a blank page) was on the board
   std::shared_ptr<Sprite> built_;
   std::shared_ptr<const Texture2D> pixels_;
   std::shared_ptr<Texture2D> ink_;

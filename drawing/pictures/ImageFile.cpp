@@ -2,9 +2,11 @@
 
 #include "drawing/picture/PictureRegions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/media/Downloads.h"
 #include "engine/media/PictureFile.h"
 #include "engine/ui/UI.h"
+#include "shell/navigation/MenuParts.h"
 
 namespace lumo::drawing {
 
@@ -44,6 +46,18 @@ void ImageUploadDownloadController::Show(const std::shared_ptr<Texture2D>& textu
   textureImage->sprite = Sprite::Create(
       texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), {0, 0}, 100);
   textureImage->SetNativeSize();
+  Place();
+}
+
+void ImageUploadDownloadController::Place() {
+  if (!textureImage) return;
+  if (auto* place = textureImage->gameObject()->GetComponentInParent<shell::changeImage>();
+      place && place->DownloadedImage.get() == textureImage.get())
+    place->ChangeImg();
+}
+
+void ImageUploadDownloadController::Say(const char* arabic) {
+  if (message) message->text = arabic;
 }
 
 void ImageUploadDownloadController::OnLoadImageFromWebButtonClick() { StartCoroutine(LoadFromWeb()); }
@@ -54,51 +68,84 @@ Task ImageUploadDownloadController::LoadFromWeb() {
   co_await WaitDone(req);
   if (req->result() != WebResult::Success) {
     Log::Error("Error: " + req->error());
+    Say("لم نستطع إحضار الصورة");
     co_return;
   }
   std::shared_ptr<Texture2D> texture = DownloadHandlerTexture::GetContent(*req);
   if (!texture) co_return;
   if (auto cpu = PictureFile::Decode(req->bytes())) KeepPixels(texture, cpu);
   Show(texture);
+  Say("وصلت الصورة!");
 }
 
 void ImageUploadDownloadController::OnSaveImageButtonClick() {
   if (!textureImage || !textureImage->sprite || !textureImage->sprite->texture) {
     Log::Warning("No Image to Save!");
+    Say("لا توجد صورة لنحفظها");
     return;
   }
+  if (busy_) return;  // one file job at a time: the file is written whole, in order
   const std::string path = Path();
   if (path.empty()) return;
   const std::shared_ptr<Texture2D>& shown = textureImage->sprite->texture;
   std::shared_ptr<const Texture2D> pixels = PixelsOf(shown.get());
-  const Texture2D& source = pixels ? *pixels : *shown;
-  std::string error;
-  if (!PictureFile::SaveJPG(source, path, 75, &error)) {
+  // The worker reads a copy that nothing changes or frees meanwhile.
+  if (!pixels) pixels = std::make_shared<const Texture2D>(shown->width(), shown->height(), shown->pixels());
+  StartCoroutine(SaveToDisk(std::move(pixels), path));
+}
+
+Task ImageUploadDownloadController::SaveToDisk(std::shared_ptr<const Texture2D> pixels, std::string path) {
+  busy_ = true;
+  auto result = std::make_shared<FileResult>();
+  std::shared_ptr<Workers::Job> job = Workers::Start([pixels, path, result] {
+    result->ok = PictureFile::SaveJPG(*pixels, path, 75, &result->error);
+  });
+  co_await WaitDone(job);
+  busy_ = false;
+  if (!result->ok) {
     // Not written: the file on disk (if any) stays as it was.
-    Log::Error("The picture could not be written to " + path + ": " + error);
-    return;
+    Log::Error("The picture could not be written to " + path + ": " + result->error);
+    Say("لم نستطع حفظ الصورة");
+    co_return;
   }
   Log::Info("File Written On Disk!");
+  Say("حفظنا الصورة!");
 }
 
 void ImageUploadDownloadController::OnLoadImageFromDiskButtonClick() {
+  if (busy_) return;
   const std::string path = Path();
   if (path.empty()) return;
-  std::vector<uint8_t> bytes;
-  std::string why;
-  std::shared_ptr<Texture2D> texture;
-  if (PictureFile::Exists(path) && ReadFile(path, bytes, &why)) texture = PictureFile::Decode(bytes, &why);
-  if (!texture) {
+  StartCoroutine(LoadFromDisk(path));
+}
+
+Task ImageUploadDownloadController::LoadFromDisk(std::string path) {
+  busy_ = true;
+  auto result = std::make_shared<FileResult>();
+  std::shared_ptr<Workers::Job> job = Workers::Start([path, result] {
+    std::vector<uint8_t> bytes;
+    if (!PictureFile::Exists(path) || !ReadFile(path, bytes, &result->error)) return;
+    result->texture = PictureFile::Decode(bytes, &result->error);
+    if (result->texture) result->pixels = PictureFile::Decode(bytes);
+  });
+  co_await WaitDone(job);
+  busy_ = false;
+  if (!result->texture) {
     Log::Warning("File Not Exist!");
-    if (!why.empty()) Log::Warning("The saved picture " + path + " cannot be read: " + why);
-    return;
+    if (!result->error.empty()) Log::Warning("The saved picture " + path + " cannot be read: " + result->error);
+    Say("لا توجد صورة محفوظة");
+    co_return;
   }
-  if (auto cpu = PictureFile::Decode(bytes)) KeepPixels(texture, cpu);
-  Show(texture);
+  if (result->pixels) KeepPixels(result->texture, result->pixels);
+  Show(result->texture);
+  Say("عادت الصورة المحفوظة!");
 }
 
 void ImageUploadDownloadController::OnBlankImageButtonClick() {
-  if (textureImage) textureImage->sprite.reset();
+  if (!textureImage) return;
+  textureImage->sprite.reset();
+  Place();
+  Say("صفحة بيضاء للرسم!");
 }
 
 }  // namespace lumo::drawing

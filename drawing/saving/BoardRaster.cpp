@@ -1,7 +1,6 @@
 #include "drawing/saving/BoardRaster.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "drawing/board/StrokeGeometry.h"
@@ -236,54 +235,26 @@ void PaintMesh(Canvas& cv, const View& view, const RasterLayer& L, StrokeBuffer&
 
 }  // namespace
 
-struct BoardPainter::Work {
-  BoardPicture pic;
-  Canvas cv;
-  StrokeBuffer strokes;
-  std::size_t next = 0;
-};
-
-BoardPainter::BoardPainter(BoardPicture picture) {
-  if (picture.width <= 0 || picture.height <= 0 || picture.area.width <= 0 || picture.area.height <= 0) return;
-  work_ = std::make_unique<Work>();
-  work_->pic = std::move(picture);
-  BoardPicture& pic = work_->pic;
+std::shared_ptr<Texture2D> RasterBoard(BoardPicture pic) {
+  if (pic.width <= 0 || pic.height <= 0 || pic.area.width <= 0 || pic.area.height <= 0) return nullptr;
   std::stable_sort(pic.layers.begin(), pic.layers.end(),
                    [](const RasterLayer& a, const RasterLayer& b) { return a.order < b.order; });
-  work_->cv = Canvas{pic.width, pic.height, {}};
-  work_->cv.rgb.resize(static_cast<std::size_t>(pic.width) * pic.height * 3);
-  for (std::size_t i = 0; i < work_->cv.rgb.size(); i += 3) {
-    work_->cv.rgb[i] = pic.paper.r;
-    work_->cv.rgb[i + 1] = pic.paper.g;
-    work_->cv.rgb[i + 2] = pic.paper.b;
+  Canvas cv{pic.width, pic.height, {}};
+  cv.rgb.resize(static_cast<std::size_t>(pic.width) * pic.height * 3);
+  for (std::size_t i = 0; i < cv.rgb.size(); i += 3) {
+    cv.rgb[i] = pic.paper.r;
+    cv.rgb[i + 1] = pic.paper.g;
+    cv.rgb[i + 2] = pic.paper.b;
   }
-}
-
-BoardPainter::~BoardPainter() = default;
-BoardPainter::BoardPainter(BoardPainter&&) noexcept = default;
-
-bool BoardPainter::Step(double budgetMs) {
-  if (!work_) return true;
-  using Clock = std::chrono::steady_clock;
-  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(budgetMs));
-  const View view{work_->pic};
-  while (work_->next < work_->pic.layers.size()) {
-    const RasterLayer& L = work_->pic.layers[work_->next++];
+  const View view{pic};
+  StrokeBuffer strokes;
+  for (const RasterLayer& L : pic.layers) {
     if (L.kind == RasterLayer::Kind::Mesh) {
-      PaintMesh(work_->cv, view, L, work_->strokes);
+      PaintMesh(cv, view, L, strokes);
     } else {
-      PaintImage(work_->cv, view, L);
+      PaintImage(cv, view, L);
     }
-    if (Clock::now() >= end) break;
   }
-  return done();
-}
-
-bool BoardPainter::done() const { return !work_ || work_->next >= work_->pic.layers.size(); }
-
-std::shared_ptr<Texture2D> BoardPainter::Result() const {
-  if (!work_ || !done()) return nullptr;
-  const Canvas& cv = work_->cv;
   std::vector<uint8_t> px(static_cast<std::size_t>(cv.w) * cv.h * 4);
   for (std::size_t i = 0, j = 0; i < cv.rgb.size(); i += 3, j += 4) {
     px[j] = static_cast<uint8_t>(std::lround(std::clamp(cv.rgb[i], 0.0f, 1.0f) * 255));
@@ -292,13 +263,6 @@ std::shared_ptr<Texture2D> BoardPainter::Result() const {
     px[j + 3] = 255;
   }
   return std::make_shared<Texture2D>(cv.w, cv.h, std::move(px));
-}
-
-std::shared_ptr<Texture2D> RasterBoard(BoardPicture pic) {
-  BoardPainter painter(std::move(pic));
-  while (!painter.Step(1e9)) {
-  }
-  return painter.Result();
 }
 
 std::shared_ptr<Texture2D> Shrink(const Texture2D& src, int width, int height) {

@@ -45,24 +45,8 @@ struct BoardPicture {
   std::vector<RasterLayer> layers;  // painted in order (sort them first)
 };
 
-// Paints the layers in `order` (stable) onto the paper, a few layers at a
-// time: Step paints for about `budgetMs` and says whether it is done, so a
-// save can spread over frames instead of stopping one.
-class BoardPainter {
- public:
-  explicit BoardPainter(BoardPicture picture);
-  ~BoardPainter();
-  BoardPainter(BoardPainter&&) noexcept;
-  bool Step(double budgetMs);
-  bool done() const;
-  std::shared_ptr<Texture2D> Result() const;  // null until done (or for an empty picture)
-
- private:
-  struct Work;
-  std::unique_ptr<Work> work_;
-};
-
-// All at once.
+// Paints the layers in `order` (stable) onto the paper. It reads only the
+// picture it is given, so it may run on a worker thread.
 std::shared_ptr<Texture2D> RasterBoard(BoardPicture picture);
 
 // A smaller copy (box filter), for thumbnails.

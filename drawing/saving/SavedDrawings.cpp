@@ -10,6 +10,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Workers.h"
 #include "engine/media/PictureFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
@@ -62,10 +63,16 @@ std::string DrawingFiles::ThumbPathOf(const std::string& drawingPath) {
 
 namespace {
 
+// Pixels the painting (on a worker thread) can read while the frames go on: a
+// copy kept for the board, the texture itself when its pixels stay as they are
+// in memory (made by code, or kept readable, and never changed once made),
+// else a copy of its own (the renderer frees pixels it can make again).
 std::shared_ptr<const Texture2D> Readable(const std::shared_ptr<Texture2D>& t) {
   if (!t) return nullptr;
   if (auto kept = PixelsOf(t.get())) return kept;
-  return t->pixels().empty() ? nullptr : t;
+  if (t->pixels().empty()) return nullptr;
+  if (t->hasSource() && !t->readable()) return std::make_shared<const Texture2D>(t->width(), t->height(), t->pixels());
+  return t;
 }
 
 // Board point -> texel of a whole-texture sprite drawn by this transform.
@@ -194,39 +201,52 @@ BoardPicture SaveDrawing::Capture() {
   return pic;
 }
 
-bool SaveDrawing::Store(const std::shared_ptr<Texture2D>& painted) {
+void SaveDrawing::Work::Run() {
+  std::shared_ptr<Texture2D> painted = RasterBoard(std::move(picture));
   if (!painted) {
-    Log::Error("The drawing could not be painted.");
-    return false;
+    error = "the drawing could not be painted";
+    return;
   }
-  if (currentFile.empty()) currentFile = DrawingFiles::NextPath();
-  std::string error;
-  if (!PictureFile::SavePNG(*painted, currentFile, &error)) {
-    Log::Error("The drawing could not be saved: " + error);
+  if (path.empty()) path = DrawingFiles::NextPath();
+  if (!PictureFile::SavePNG(*painted, path, &error)) return;
+  saved = true;
+  if (auto thumb = Shrink(*painted, std::max(1, painted->width() / 4), std::max(1, painted->height() / 4)))
+    if (!PictureFile::SavePNG(*thumb, DrawingFiles::ThumbPathOf(path), &thumbError) && thumbError.empty())
+      thumbError = "cannot encode it";
+}
+
+bool SaveDrawing::Finish(const Work& work) {
+  if (!work.saved) {
+    Log::Error("The drawing could not be saved: " + work.error);
     savedAt_ = -1;
     return false;
   }
-  if (auto thumb = Shrink(*painted, std::max(1, painted->width() / 4), std::max(1, painted->height() / 4))) {
-    if (!PictureFile::SavePNG(*thumb, DrawingFiles::ThumbPathOf(currentFile), &error))
-      Log::Warning("The drawing's thumbnail could not be saved: " + error);
-  }
+  currentFile = work.path;
+  if (!work.thumbError.empty()) Log::Warning("The drawing's thumbnail could not be saved: " + work.thumbError);
   Log::Info("Drawing saved: " + currentFile);
   return true;
 }
 
 bool SaveDrawing::Write() {
   if (!board) return false;
-  return Store(RasterBoard(Capture()));
+  Work work;
+  work.picture = Capture();
+  work.path = currentFile;
+  work.Run();
+  return Finish(work);
 }
 
 Task SaveDrawing::SaveJob(bool notice, std::function<void()> then) {
   busy_ = true;
-  BoardPainter painter(Capture());
-  while (!painter.Step(kFrameBudgetMs)) co_await NextFrame{};
-  // Encoding the picture takes a frame of its own.
-  co_await NextFrame{};
-  const bool ok = Store(painter.Result());
+  // What the board shows is copied now; painting, encoding and writing the
+  // files run on a worker while the frames go on.
+  auto work = std::make_shared<Work>();
+  work->picture = Capture();
+  work->path = currentFile;
+  std::shared_ptr<Workers::Job> job = Workers::Start([work] { work->Run(); });
+  co_await WaitDone(job);
   busy_ = false;
+  const bool ok = Finish(*work);
   if (ok && notice) ShowNotice();
   if (then) then();
 }
@@ -244,13 +264,22 @@ void SaveDrawing::ShowNotice() {
   });
 }
 
+Task SaveDrawing::AfterSave(std::function<void()> then) {
+  while (busy_) co_await NextFrame{};
+  SaveThen(std::move(then));
+}
+
 void SaveDrawing::Save() {
   if (!board || busy_) return;
   StartCoroutine(SaveJob(true, nullptr));
 }
 
 void SaveDrawing::SaveThen(std::function<void()> then) {
-  if (busy_) return;
+  if (busy_) {
+    // A save on its way: this one follows it.
+    StartCoroutine(AfterSave(std::move(then)));
+    return;
+  }
   if (!board || !board->changed() || board->changeCount() == savedAt_) {
     if (then) then();
     return;
@@ -299,31 +328,51 @@ void MyDrawings::ShowPage(int index) {
   StartCoroutine(LoadThumbnails(page));
 }
 
+namespace {
+
+// A saved picture read (and decoded) on a worker: its thumbnail, or the
+// drawing itself.
+struct Loaded {
+  std::shared_ptr<Texture2D> texture;
+  std::string why;
+};
+
+std::shared_ptr<Workers::Job> LoadOnWorker(std::string path, bool thumbnail, std::shared_ptr<Loaded> out) {
+  return Workers::Start([path = std::move(path), thumbnail, out] {
+    if (!thumbnail) {
+      out->texture = PictureFile::Load(path, &out->why);
+      return;
+    }
+    const std::string thumbPath = DrawingFiles::ThumbPathOf(path);
+    out->texture = PictureFile::Load(thumbPath, &out->why);
+    if (out->texture) return;
+    // No thumbnail (cut short, or never written): one made from the drawing.
+    if (auto full = PictureFile::Load(path, &out->why)) {
+      out->texture = Shrink(*full, std::max(1, full->width() / 4), std::max(1, full->height() / 4));
+      if (out->texture) PictureFile::SavePNG(*out->texture, thumbPath);
+    }
+  });
+}
+
+}  // namespace
+
 Task MyDrawings::LoadThumbnails(int forPage) {
   const int first = forPage * perPage, last = std::min(static_cast<int>(files.size()), first + perPage);
+  // The page shows at once and fills in as the pictures are read.
   for (int i = first; i < last; ++i) {
-    // One picture a frame: the page shows at once and fills in.
-    co_await NextFrame{};
+    auto loaded = std::make_shared<Loaded>();
+    std::shared_ptr<Workers::Job> job = LoadOnWorker(files[i], true, loaded);
+    co_await WaitDone(job);
     if (!grid || page != forPage) co_return;
     Transform* button = grid->transform()->Find("Drawing" + std::to_string(i + 1));
     if (!button) continue;
-    const std::string thumbPath = DrawingFiles::ThumbPathOf(files[i]);
-    std::string why;
-    std::shared_ptr<Texture2D> t = PictureFile::Load(thumbPath, &why);
-    if (!t) {
-      // No thumbnail (cut short, or never written): make one from the drawing.
-      if (auto full = PictureFile::Load(files[i], &why)) {
-        t = Shrink(*full, std::max(1, full->width() / 4), std::max(1, full->height() / 4));
-        if (t) PictureFile::SavePNG(*t, thumbPath);
-      }
-    }
-    if (!t) {
-      Log::Warning("The drawing " + files[i] + " cannot be shown: " + why);
+    if (!loaded->texture) {
+      Log::Warning("The drawing " + files[i] + " cannot be shown: " + loaded->why);
       continue;
     }
     if (Transform* p = button->Find("Picture"))
       if (auto* img = p->gameObject()->GetComponent<Image>()) {
-        img->sprite = Sprite::Whole(t);
+        img->sprite = Sprite::Whole(loaded->texture);
         img->color = Color::white();
         img->preserveAspect = true;
       }
@@ -335,14 +384,19 @@ void MyDrawings::PreviousPage() { ShowPage(page - 1); }
 
 void MyDrawings::Open(int index) {
   if (index < 0 || index >= static_cast<int>(files.size()) || !viewer) return;
-  std::string why;
-  std::shared_ptr<Texture2D> t = PictureFile::Load(files[index], &why);
-  if (!t) {
-    Log::Warning("The drawing " + files[index] + " cannot be shown: " + why);
-    return;
+  StartCoroutine(ShowLarge(index));
+}
+
+Task MyDrawings::ShowLarge(int index) {
+  auto loaded = std::make_shared<Loaded>();
+  std::shared_ptr<Workers::Job> job = LoadOnWorker(files[index], false, loaded);
+  co_await WaitDone(job);
+  if (!loaded->texture) {
+    Log::Warning("The drawing " + files[index] + " cannot be shown: " + loaded->why);
+    co_return;
   }
   if (viewerImage) {
-    viewerImage->sprite = Sprite::Whole(t);
+    viewerImage->sprite = Sprite::Whole(loaded->texture);
     viewerImage->preserveAspect = true;
   }
   viewer->SetActive(true);

@@ -47,8 +47,8 @@ class SaveDrawing : public Component {
   std::string currentFile;  // this visit's drawing, once saved
 
   void Awake() override;
-  // The save control: the board is captured at once, then painted over a few
-  // frames (drawing goes on meanwhile) and written.
+  // The save control: what the board shows is copied at once, then painted,
+  // encoded and written on a worker thread while drawing goes on.
   void Save();
   // Saves first when something changed since the last save, then runs `then`
   // (leaving the board for "my drawings").
@@ -58,13 +58,19 @@ class SaveDrawing : public Component {
   bool Write();
   std::string typeName() const override { return "SaveDrawing"; }
 
-  // Painting time a save may take from each frame.
-  static constexpr double kFrameBudgetMs = 6;
-
  private:
+  // A save off the main thread: the copy of the board in, the files out.
+  struct Work {
+    BoardPicture picture;
+    std::string path;  // this visit's file; chosen by the worker the first time
+    bool saved = false;
+    std::string error, thumbError;
+    void Run();
+  };
   Task SaveJob(bool notice, std::function<void()> then);
+  Task AfterSave(std::function<void()> then);
   BoardPicture Capture();
-  bool Store(const std::shared_ptr<Texture2D>& painted);
+  bool Finish(const Work& work);
   void ShowNotice();
   int savedAt_ = -1;
   int noticeId_ = 0;
@@ -72,7 +78,7 @@ class SaveDrawing : public Component {
 };
 
 // The "my drawings" page: the saved drawings as thumbnails, eight a page,
-// newest first; a tap shows one large.
+// newest first; a tap shows one large. The pictures are read on a worker.
 class MyDrawings : public Component {
  public:
   Ref<GameObject> grid;
@@ -97,6 +103,7 @@ class MyDrawings : public Component {
 
  private:
   Task LoadThumbnails(int forPage);
+  Task ShowLarge(int index);
 };
 
 }  // namespace lumo::drawing

@@ -63,4 +63,11 @@ std::shared_ptr<Texture2D> ReadableArt(const std::string& sprite, int w, int h) 
   return shown;
 }
 
+std::shared_ptr<Texture2D> SolidTexture(Color colour, int width, int height) {
+  auto t = std::make_shared<Texture2D>(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) t->SetPixel(x, y, colour);
+  return t;
+}
+
 }  // namespace lumo::drawing

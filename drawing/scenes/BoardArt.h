@@ -14,5 +14,7 @@ namespace lumo::drawing {
 std::shared_ptr<Texture2D> TintedArt(const std::string& name, Color colour, int width, int height);
 // A sprite's picture as a texture whose pixels the board may read back.
 std::shared_ptr<Texture2D> ReadableArt(const std::string& sprite, int width, int height);
+// One colour all over (the table under the board's paper).
+std::shared_ptr<Texture2D> SolidTexture(Color colour, int width, int height);
 
 }  // namespace lumo::drawing

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "drawing/DrawingScenes.h"
+#include "drawing/board/Backdrop.h"
+#include "drawing/board/BoardBake.h"
 #include "drawing/board/CameraControl.h"
 #include "drawing/board/GameManager.h"
 #include "drawing/board/UIEvents.h"
@@ -259,14 +261,22 @@ void BuildColouringBoard() {
   cam->depth = 1;
   mainCam->transform()->localPosition = {0, 0, -10};
 
-  // The board: the picture on a canvas in the world, the strokes beside it.
+  // The board: the picture on a canvas in the world, on the table the board
+  // camera shows all round it, the strokes beside it.
   GameObject* boardRoot = GameObject::Create("Board");
   boardRoot->layer = kBoardLayer;
+  GameObject* table = GameObject::Create("Table", boardRoot->transform());
+  table->layer = kBoardLayer;
+  auto* tableSr = table->AddComponent<SpriteRenderer>();
+  tableSr->sprite = Sprite::Whole(SolidTexture(board->backgroundColor, 16, 9), {0.5f, 0.5f}, 1);
+  tableSr->sortingOrder = kPaperSortingOrder - 1;
+  table->AddComponent<SpriteStretchHandler>()->isAspectRatio = true;
   GameObject* canvasGo = GameObject::Create("DrawCanvas", boardRoot->transform());
   canvasGo->layer = kBoardLayer;
   auto* canvasRt = canvasGo->AddComponent<RectTransform>();
   canvasRt->sizeDelta = {800, 440};
   auto* drawCanvas = canvasGo->AddComponent<Canvas>();
+  canvasGo->AddComponent<DrawCanvas>();
   drawCanvas->renderMode = RenderMode::WorldSpace;
   drawCanvas->worldCamera = board;
   drawCanvas->sortingOrder = kPaperSortingOrder;
@@ -318,6 +328,14 @@ void BuildColouringBoard() {
   zoom->gameManager = gm;
   auto* drag = drawCam->AddComponent<CameraDrag>();
   drag->gameManager = gm;
+  // The finished strokes, stamps and fills drawn once into the board's bake.
+  auto* bake = boardRoot->AddComponent<BoardBake>();
+  bake->board = gm;
+  bake->picture = parts;
+  bake->boardCamera = board;
+  bake->zoom = zoom;
+  bake->drag = drag;
+  bake->under = {Ref<Drawable>(tableSr), Ref<Drawable>(drawCanvas)};
   parts->board = gm;
   saver->board = gm;
   saver->picture = parts;
@@ -561,6 +579,54 @@ void BuildColouringBoard() {
   });
   events->trashConfirmDialog = dialog;
   events->trashConfirmButton = yes->gameObject();
+
+  // The picture file, behind one button of the top bar: the picture again
+  // from the internet, kept on this device and brought back from it, or a
+  // blank page. What the child drew is kept first (in "my drawings") when the
+  // picture on the board changes.
+  GameObject* filePanel = nullptr;
+  GameObject* fileDialog = MakePopup("PictureFileDialog", ui, {1180, 600}, &filePanel, false, "ui/panel_small");
+  Ref<GameObject> fileDialogRef(fileDialog);
+  Ref<ImageUploadDownloadController> pf(pictureFile);
+  auto keepThen = [save](std::function<void()> change) {
+    if (save) {
+      save->SaveThen(std::move(change));
+    } else {
+      change();
+    }
+  };
+  struct FileRow {
+    const char* name;
+    const char* sprite;
+    const char* label;
+    std::function<void()> act;
+  };
+  const FileRow fileRows[] = {
+      {"PictureFromWeb", "drawing/picture_web", "من الإنترنت",
+       [keepThen, pf] { keepThen([pf] { if (pf) pf->OnLoadImageFromWebButtonClick(); }); }},
+      {"KeepPicture", "drawing/picture_keep", "احفظ الصورة", [pf] { if (pf) pf->OnSaveImageButtonClick(); }},
+      {"PictureFromDevice", "drawing/picture_open", "صورة محفوظة",
+       [keepThen, pf] { keepThen([pf] { if (pf) pf->OnLoadImageFromDiskButtonClick(); }); }},
+      {"BlankPage", "drawing/picture_blank", "صفحة بيضاء",
+       [keepThen, pf] { keepThen([pf] { if (pf) pf->OnBlankImageButtonClick(); }); }},
+  };
+  for (std::size_t i = 0; i < std::size(fileRows); ++i) {
+    const FileRow& row = fileRows[i];
+    // Right to left: the first at the right.
+    const float x = 405 - 270.0f * static_cast<float>(i);
+    MakeButton(row.name, filePanel->transform(), row.sprite, {kCenter, {x, 70}, {160, 160}}, row.act, "Click_Soft_02");
+    MakeLabel(std::string(row.name) + "Label", filePanel->transform(), row.label, {kCenter, {x, -45}, {260, 70}}, Style(40));
+  }
+  Text* fileMessage = MakeLabel("PictureFileMessage", filePanel->transform(), "", {kCenter, {0, -160}, {1000, 80}},
+                                Style(44, colors::kInk, kTitleFont));
+  pictureFile->message = fileMessage;
+  Ref<Text> fileMessageRef(fileMessage);
+  MakeButton("PictureFileClose", filePanel->transform(), "ui/button_close", {kTopRight, {-30, -30}, {100, 100}},
+             [fileDialogRef] { if (fileDialogRef) fileDialogRef->SetActive(false); });
+  MakeButton("PictureFile", ui, "drawing/picture_file", {kTop, {-270, -82}, {110, 110}}, [fileDialogRef, fileMessageRef] {
+    if (fileMessageRef) fileMessageRef->text = "";
+    if (fileDialogRef) fileDialogRef->SetActive(true);
+  }, "Click_Soft_02");
 
   // "Saved!" for a moment after a save.
   GameObject* notice = MakeNode("Saved", ui, {kTop, {0, -250}, {640, 170}});

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/net/HttpClient.h"
 
 namespace lumo {
@@ -36,43 +33,6 @@ std::string_view Trim(std::string_view s) {
 
 // A header line with a line break or NUL in it would split into two headers.
 bool SafeHeaderText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos; }
-
-// Two threads that run download handlers' heavy work (decoding pictures) in
-// arrival order. Started on first use; they end with the process.
-class HandlerWorkers {
- public:
-  static HandlerWorkers& Get() {
-    static HandlerWorkers* workers = new HandlerWorkers();  // never destroyed: threads may still run at exit
-    return *workers;
-  }
-  void Run(std::function<void()> job) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-  }
-
- private:
-  HandlerWorkers() {
-    for (int i = 0; i < 2; ++i) std::thread([this] { Loop(); }).detach();
-  }
-  void Loop() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !jobs_.empty(); });
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-    }
-  }
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-};
 
 }  // namespace
 
@@ -295,7 +255,8 @@ void WebRequest::StartHandlerJob() {
   job_->body = body_;
   HttpClient::Instance().Collect(this);
   std::shared_ptr<HandlerJob> job = job_;
-  HandlerWorkers::Get().Run([job] {
+  // Decoding runs on the engine's workers, in arrival order.
+  Workers::Run([job] {
     job->ok = job->handler->OnComplete(job->body, job->error);
     job->done.store(true, std::memory_order_release);
   });

@@ -189,7 +189,11 @@ void DesktopBackend::PumpEvents() {
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: RenderSystem::Get().RequestRedraw(); break;
+      case SDL_RENDER_DEVICE_RESET:
+        // What the render textures held is gone: they are drawn again from their recipes.
+        sdl_->TargetsLost();
+        RenderSystem::Get().RequestRedraw();
+        break;
       case SDL_WINDOWEVENT:
         // The window's contents are gone or the wrong size: draw the frame
         // again even though nothing in it changed.

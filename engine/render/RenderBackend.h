@@ -55,6 +55,8 @@ class DrawList {
   std::optional<Rect> clip_;
 };
 
+class RenderTexture;
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -71,12 +73,17 @@ class RenderBackend {
   // render pass then compares what it would draw with what it drew last and
   // draws, and asks for a present, only when something differs.
   virtual bool keepsUnchangedFrames() const { return false; }
+  // Brings a render texture up to date now (see RenderTexture.h); backends
+  // that draw no pixels do nothing. Textures drawn in a frame are brought up
+  // to date by Submit anyway.
+  virtual void Prepare(RenderTexture& texture) {}
 
   // Counters of the last frame, for tests and benchmarks.
   struct Stats {
     int batches = 0;
     int triangles = 0;
     int uploads = 0;  // textures uploaded or re-uploaded
+    int targetTriangles = 0;  // drawn into render textures
   };
   const Stats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
 namespace lumo {
@@ -49,7 +50,7 @@ struct Collector {
       Component* comp = c.get();
       if (!comp->isActiveAndEnabled()) continue;
       auto* d = ComponentCast<Drawable>(comp);
-      if (!d || !d->drawsOnItsOwn()) continue;
+      if (!d || !d->drawsOnItsOwn() || d->forceRenderingOff) continue;
       Item it{d, 0, 0, 0, 0, 0, 0, mask, go->layer};
       const int ownHier = hier++;
       if (group && !d->isOverlay()) {
@@ -194,8 +195,13 @@ void RenderSystem::RunPreRenderSteps() {
 }
 
 void RenderSystem::Render(RenderBackend& backend) {
+  RunPreRenderSteps();
+  backend.ResetStats();
+  // Render textures being built ahead of being shown take their share of
+  // this frame, whether or not the frame itself is drawn.
+  for (RenderTexture* t : RenderTexture::all())
+    if (t->prepareEarly) backend.Prepare(*t);
   if (!backend.keepsUnchangedFrames()) {
-    backend.ResetStats();
     Draw(backend);
     lastDrawn_ = true;
     return;
@@ -205,7 +211,6 @@ void RenderSystem::Render(RenderBackend& backend) {
   lastDrawn_ = redraw_ || !(*now_ == *last_);
   redraw_ = false;
   if (lastDrawn_) {
-    backend.ResetStats();
     now_->ReplayInto(backend);
     std::swap(now_, last_);
     ++framesDrawn_;
@@ -215,7 +220,6 @@ void RenderSystem::Render(RenderBackend& backend) {
 }
 
 void RenderSystem::Draw(RenderBackend& backend) {
-  RunPreRenderSteps();
   detail::ReadOnlyPass reading;  // the layout is done: from here the scene is only read
   stats_ = {};
   order_.clear();

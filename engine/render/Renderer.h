@@ -69,6 +69,9 @@ struct DrawContext {
 
 class Drawable : public Component {
  public:
+  // Left out of the render pass while set, though enabled and active (what it
+  // shows is drawn another way, e.g. baked into a render texture).
+  bool forceRenderingOff = false;
   // Overlay drawables come after every camera, by sortingOrder.
   virtual bool isOverlay() const { return false; }
   // False: not drawn on its own (a nested interface canvas draws with its parent).

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Resample.h"
 
 namespace lumo {
@@ -29,6 +30,11 @@ struct Upload {
   int width = 0, height = 0;
   float scale = 1;        // of the picture's size the texture was made at
   float windowScale = 1;  // the window's when it was made (a new one makes it again)
+  // Render textures: a target, the recipe generation and epoch it holds, and
+  // how many of its painters are drawn.
+  bool target = false;
+  uint64_t generation = 0, epoch = 0;
+  std::size_t drawn = 0;
   std::weak_ptr<bool> rendererAlive;
   ~Upload() {
     auto alive = rendererAlive.lock();
@@ -76,6 +82,37 @@ void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::v
     Split(a, b, m, out, idx, depth + 1);
     Split(m, b, c, out, idx, depth + 1);
   }
+}
+
+// A batch that is one opaque, untinted quad covering its whole texture at
+// exactly the texture's size, on whole pixels, upright: `dst` (SDL pixels,
+// y down). A render texture shown so is copied, not filled as triangles, so
+// that every pixel lands as it was drawn (the software renderer's triangle
+// filler can sample a neighbouring texel at the edge of its steps).
+bool IsPlainCopy(const std::vector<SDL_Vertex>& v, const int* idx, int count, int texW, int texH, SDL_Rect& dst) {
+  if (count != 6) return false;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 6; ++i) {
+    const SDL_Vertex& p = v[idx[i]];
+    if (p.color.r != 255 || p.color.g != 255 || p.color.b != 255 || p.color.a != 255) return false;
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+  if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return false;
+  if (std::lround(x1 - x0) != texW || std::lround(y1 - y0) != texH) return false;
+  for (int i = 0; i < 6; ++i) {
+    const SDL_Vertex& p = v[idx[i]];
+    const bool left = std::fabs(p.position.x - x0) < 1e-3f, right = std::fabs(p.position.x - x1) < 1e-3f;
+    const bool top = std::fabs(p.position.y - y0) < 1e-3f, bottom = std::fabs(p.position.y - y1) < 1e-3f;
+    if (!(left || right) || !(top || bottom)) return false;
+    if (std::fabs(p.tex_coord.x - (left ? 0.0f : 1.0f)) > 1e-5f || std::fabs(p.tex_coord.y - (top ? 0.0f : 1.0f)) > 1e-5f)
+      return false;
+  }
+  dst = SDL_Rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), texW, texH};
+  return true;
 }
 
 // lround(clamp(v) * 255), which rounds halves up here, without the library call:
@@ -158,7 +195,7 @@ bool SdlRenderBackend::Init() {
     return false;
   }
   SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-  SDL_SetRenderTarget(renderer_, target_);
+  SetTarget(target_, kH);
   return true;
 }
 
@@ -193,7 +230,9 @@ bool SdlRenderBackend::NeedsUpload(const Texture2D* tex) const {
 }
 
 void SdlRenderBackend::UpdateUploadScale() {
-  if (!window_ || capture_) return;  // a screenshot draws with what the window has
+  // A screenshot draws with what the window has, and so does a render texture
+  // (whose size the renderer would give here instead of the window's).
+  if (!window_ || capture_ || current_) return;
   int ow = kW, oh = kH;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // In twelfths, rounded up, so that a window dragged a few pixels bigger
@@ -204,8 +243,9 @@ void SdlRenderBackend::UpdateUploadScale() {
 
 SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
   if (!tex || tex->width() <= 0 || tex->height() <= 0) return nullptr;
+  if (RenderTexture* rt = tex->renderTexture()) return Realise(rt);
   auto* up = static_cast<Upload*>(tex->backendData.get());
-  bool fresh = !up || up->backend != id_ || up->width != tex->width() || up->height != tex->height() ||
+  bool fresh = !up || up->target || up->backend != id_ || up->width != tex->width() || up->height != tex->height() ||
                up->windowScale != uploadScale_;
   if (fresh) {
     auto rec = std::make_shared<Upload>();
@@ -289,8 +329,9 @@ void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
   }
   int x0 = static_cast<int>(std::floor(clip->x));
   int x1 = static_cast<int>(std::ceil(clip->xMax()));
-  int top = static_cast<int>(std::floor(kH - clip->yMax()));
-  int bottom = static_cast<int>(std::ceil(kH - clip->y));
+  const float h = static_cast<float>(currentHeight_);
+  int top = static_cast<int>(std::floor(h - clip->yMax()));
+  int bottom = static_cast<int>(std::ceil(h - clip->y));
   SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
   SDL_RenderSetClipRect(renderer_, &r);
@@ -298,6 +339,7 @@ void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
 
 void SdlRenderBackend::Clear(Color c) {
   if (window_ && !capture_) {
+    SetTarget(nullptr, kH);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!frameStarted_) {
       // The whole window first: the bands around the 16:9 picture.
@@ -309,10 +351,16 @@ void SdlRenderBackend::Clear(Color c) {
     SDL_RenderFillRect(renderer_, nullptr);
     return;
   }
-  SDL_SetRenderTarget(renderer_, target_);
+  SetTarget(target_, kH);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
   SDL_RenderClear(renderer_);
+}
+
+void SdlRenderBackend::SetTarget(SDL_Texture* target, int height) {
+  if (target != current_) SDL_SetRenderTarget(renderer_, target);
+  current_ = target;
+  currentHeight_ = height;
 }
 
 bool SdlRenderBackend::BeginCapture() {
@@ -323,34 +371,101 @@ bool SdlRenderBackend::BeginCapture() {
     return false;
   }
   capture_ = true;
-  SDL_SetRenderTarget(renderer_, target_);
+  SetTarget(target_, kH);
   return true;
 }
 
 void SdlRenderBackend::EndCapture() {
   if (!capture_) return;
   capture_ = false;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  SetTarget(nullptr, kH);
   SDL_DestroyTexture(target_);
   target_ = nullptr;
 }
 
 void SdlRenderBackend::Submit(const DrawList& list) {
+  SetTarget(FrameTarget(), kH);
+  DrawNow(list);
+}
+
+void SdlRenderBackend::Prepare(RenderTexture& texture) {
+  const int before = stats_.triangles;
+  Realise(&texture);
+  stats_.targetTriangles += stats_.triangles - before;
+  stats_.triangles = before;
+}
+
+SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
+  if (rt->width() <= 0 || rt->height() <= 0) return nullptr;
+  auto* up = static_cast<Upload*>(rt->backendData.get());
+  if (!up || !up->target || up->backend != id_ || up->width != rt->width() || up->height != rt->height()) {
+    auto rec = std::make_shared<Upload>();
+    rec->backend = id_;
+    rec->width = rt->width();
+    rec->height = rt->height();
+    rec->target = true;
+    rec->rendererAlive = alive_;
+    rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rt->width(), rt->height());
+    if (!rec->texture) {
+      Log::Warning(std::string("renderer: cannot create a render texture of ") + std::to_string(rt->width()) + "x" +
+                   std::to_string(rt->height()) + ": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(rec->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(rec->texture, SDL_ScaleModeLinear);
+    up = rec.get();
+    rt->backendData = rec;
+  }
+  const bool restart = up->generation != rt->generation() || up->epoch != targetEpoch_;
+  const auto& painters = rt->painters();
+  // A texture drawn inside its own recipe shows what it held so far.
+  const bool inside = std::find(realising_.begin(), realising_.end(), rt) != realising_.end();
+  if (inside || (!restart && up->drawn >= painters.size())) {
+    rt->backendVersion = rt->version();
+    return up->texture;
+  }
+  // Keep the texture alive while its own painters run.
+  std::shared_ptr<void> keep = rt->backendData;
+  SDL_Texture* const previous = current_;
+  const int previousHeight = currentHeight_;
+  realising_.push_back(rt);
+  SetTarget(up->texture, rt->height());
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (restart) {
+    const Color c = rt->background();
+    SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), U8(c.a));
+    SDL_RenderClear(renderer_);
+    up->generation = rt->generation();
+    up->epoch = targetEpoch_;
+    up->drawn = 0;
+  }
+  DrawList list;
+  for (std::size_t i = up->drawn; i < painters.size(); ++i) {
+    list.Clear();
+    painters[i](list);
+    DrawNow(list);
+  }
+  up->drawn = painters.size();
+  realising_.pop_back();
+  SetTarget(previous, previousHeight);
+  rt->backendVersion = rt->version();
+  return up->texture;
+}
+
+void SdlRenderBackend::DrawNow(const DrawList& list) {
   const auto& verts = list.vertices();
   if (verts.empty()) return;
   UpdateUploadScale();
-  scratch_.resize(verts.size());
-  for (size_t i = 0; i < verts.size(); ++i) {
-    const Vertex& v = verts[i];
-    scratch_[i] = SDL_Vertex{{v.x, kH - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
-  }
-  const auto& idx = list.indices();
-  // Textures drawn for the first time make their pixels now, a few at once
-  // (on worker threads), and are uploaded (and their pixels freed) before the
-  // next few: a new scene never holds all its pictures in memory at once.
+  // Render textures first (they switch the target and use the scratch
+  // buffers below), then textures drawn for the first time make their pixels,
+  // a few at once (on worker threads), and are uploaded (and their pixels
+  // freed) before the next few: a new scene never holds all its pictures in
+  // memory at once.
+  for (const auto& b : list.batches())
+    if (b.texture && b.texture->renderTexture()) Realise(b.texture->renderTexture());
   pending_.clear();
   for (const auto& b : list.batches())
-    if (b.texture && !b.texture->pixelsInMemory() && NeedsUpload(b.texture) &&
+    if (b.texture && !b.texture->renderTexture() && !b.texture->pixelsInMemory() && NeedsUpload(b.texture) &&
         std::find(pending_.begin(), pending_.end(), b.texture) == pending_.end())
       pending_.push_back(b.texture);
   constexpr int64_t kWaveBytes = 12 << 20;
@@ -364,12 +479,22 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     Texture2D::MakePixels(wave);
     for (Texture2D* t : wave) TextureFor(t);
   }
+  const float h = static_cast<float>(currentHeight_);
+  scratch_.resize(verts.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vertex& v = verts[i];
+    scratch_[i] = SDL_Vertex{{v.x, h - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+  }
+  const auto& idx = list.indices();
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;
     if (b.texture && !t) continue;
     SetClip(b.clip);
-    if (subdivide_) {
+    SDL_Rect dst;
+    if (t && b.texture->renderTexture() && IsPlainCopy(scratch_, idx.data() + b.firstIndex, b.indexCount, b.texture->width(), b.texture->height(), dst)) {
+      SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    } else if (subdivide_) {
       small_.clear();
       smallIdx_.clear();
       for (int i = 0; i + 2 < b.indexCount; i += 3) {
@@ -394,7 +519,7 @@ bool SdlRenderBackend::ReadPixels(Texture2D& out) {
     return false;
   }
   if (out.width() != kW || out.height() != kH) out = Texture2D(kW, kH);
-  SDL_SetRenderTarget(renderer_, target_);
+  SetTarget(target_, kH);
   std::vector<uint8_t>& px = out.mutablePixels();
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), kW * 4) != 0) {
     Log::Error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
@@ -416,6 +541,7 @@ SDL_Rect SdlRenderBackend::viewport() const {
 
 void SdlRenderBackend::Present() {
   if (!window_ || capture_) return;
+  SetTarget(nullptr, kH);
   SDL_RenderPresent(renderer_);
   frameStarted_ = false;
 }

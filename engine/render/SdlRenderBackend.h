@@ -24,6 +24,7 @@ class SdlRenderBackend final : public RenderBackend {
 
   void Clear(Color color) override;
   void Submit(const DrawList& list) override;
+  void Prepare(RenderTexture& texture) override;
   bool ReadPixels(Texture2D& out) override;
   void Present() override;
   bool drawsPixels() const override { return true; }
@@ -42,11 +43,16 @@ class SdlRenderBackend final : public RenderBackend {
   void EndCapture();
   SDL_Renderer* renderer() const { return renderer_; }
   const char* rendererName() const;
+  // The GPU lost what its target textures held (SDL_RENDER_TARGETS_RESET):
+  // every render texture is drawn again from its recipe.
+  void TargetsLost() { ++targetEpoch_; }
 
  private:
   SdlRenderBackend() = default;
   bool Init();
   SDL_Texture* TextureFor(Texture2D* tex);
+  // A render texture's target, with every painter of its recipe drawn.
+  SDL_Texture* Realise(RenderTexture* rt);
   // Window backends make big pictures at the size the window shows them
   // (the reference size times uploadScale_), not at 1920 x 1080: a 1280 x 720
   // window holds 4/9 of the texture memory, with sharper pictures than the
@@ -56,6 +62,12 @@ class SdlRenderBackend final : public RenderBackend {
   void UpdateUploadScale();
   static void UploadBands(SDL_Texture* texture, const uint8_t* rgba, int w, int h);
   void SetClip(const std::optional<Rect>& clip);
+  // Draws a list into the current target, `height` pixels tall.
+  void DrawNow(const DrawList& list);
+  // Where drawing goes: the window (null), the frame or capture target, or a
+  // render texture's target.
+  void SetTarget(SDL_Texture* target, int height);
+  SDL_Texture* FrameTarget() const { return window_ && !capture_ ? nullptr : target_; }
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
@@ -76,6 +88,10 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<uint8_t> shrunk_;        // a picture made smaller for the window
   float uploadScale_ = 1;
   std::vector<Texture2D*> pending_;    // textures of a list that make their pixels first
+  SDL_Texture* current_ = nullptr;     // the target drawn into now
+  int currentHeight_ = 1080;           // its height (y runs up from its bottom)
+  uint64_t targetEpoch_ = 1;
+  std::vector<RenderTexture*> realising_;  // render textures being drawn (one inside another)
 };
 
 }  // namespace lumo

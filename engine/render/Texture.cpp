@@ -106,6 +106,9 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba)
   g_residentBytes += static_cast<int64_t>(pixels_.size());
 }
 
+Texture2D::Texture2D(int width, int height, NoPixels)
+    : width_(std::max(0, width)), height_(std::max(0, height)), resident_(false) {}
+
 Texture2D::Texture2D(const Texture2D& o)
     : name(o.name),
       width_(o.width_),
@@ -389,7 +392,10 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  // A name of this write's own: two writes of one file (on two threads) never
+  // share their temporary file.
+  static std::atomic<uint64_t> writes{0};
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (error) *error = std::string("cannot create ") + tmp + ": " + std::strerror(errno);

@@ -31,6 +31,8 @@
 
 namespace lumo {
 
+class RenderTexture;
+
 class Texture2D {
  public:
   Texture2D(int width, int height);  // transparent
@@ -110,10 +112,19 @@ class Texture2D {
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
+  // A texture the renderer draws into (see RenderTexture.h), or null.
+  RenderTexture* renderTexture() const { return drawnBy_; }
+
   std::string name;
   // Renderer-owned upload of this texture (the GPU copy); reset to drop it.
   std::shared_ptr<void> backendData;
   uint64_t backendVersion = 0;
+
+ protected:
+  // Of a size, with no pixels in memory and no source (render textures).
+  struct NoPixels {};
+  Texture2D(int width, int height, NoPixels);
+  RenderTexture* drawnBy_ = nullptr;
 
  private:
   static uint64_t NextVersion();

@@ -152,7 +152,9 @@ void Canvas::Collect(std::vector<Entry>& out, bool forRaycast) {
 
 void Canvas::Draw(DrawContext& ctx) {
   Collect(entries_, false);
-  Camera* cam = eventCamera();  // WorldToScreen, looked up once
+  // WorldToScreen, looked up once: the camera drawing it (its own, or one
+  // that draws it elsewhere, into a render texture).
+  Camera* cam = ctx.camera ? ctx.camera : eventCamera();
   std::vector<Vertex>& verts = verts_;
   for (const Entry& e : entries_) {
     if (e.alpha <= 0) continue;

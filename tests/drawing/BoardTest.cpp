@@ -2,6 +2,7 @@
 // pointer events: strokes and the dot rule, two fingers turning a stroke into
 // a pinch, filling parts, undo and redo, clearing, zoom and pan, and stepping
 // through shapes.
+#include "drawing/board/Backdrop.h"
 #include "engine/ui/UI.h"
 #include "tests/drawing/DrawingTestSupport.h"
 
@@ -310,6 +311,61 @@ TEST_F(DrawingTest, NextShapeWrapsAndEachShapeKeepsItsStrokes) {
     EXPECT_EQ(firstRecord->activeSelf(), s.shape == 0) << "the first shape's strokes show with it only";
   }
   EXPECT_TRUE(gm->contentsOfCurrentShape().empty()) << "another shape, another record";
+}
+
+TEST_F(DrawingTest, TheBackdropCoversTheScreenAndTheBoardHasOneCanvas) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->tag = "MainCamera";
+  camGo->AddComponent<Camera>()->orthographicSize = 5;  // the screen: 17.78 x 10 units
+  struct Case {
+    const char* what;
+    Vec2 spriteSize;  // world units
+    bool keepShape;
+    Vec2 scale;
+  };
+  const float w = 2 * 5 * 16.0f / 9;
+  const Case cases[] = {
+      {"a square, stretched", {4, 4}, false, {w / 4, 10.0f / 4}},
+      {"a square, its shape kept: the larger scale", {4, 4}, true, {w / 4, w / 4}},
+      {"a wide strip, its shape kept: the larger scale", {20, 5}, true, {2, 2}},
+      {"a tall strip, stretched", {2, 20}, false, {w / 2, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* go = GameObject::Create("Backdrop");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Whole(std::make_shared<Texture2D>(static_cast<int>(c.spriteSize.x * 10), static_cast<int>(c.spriteSize.y * 10)),
+                               {0.5f, 0.5f}, 10);
+    go->AddComponent<SpriteStretchHandler>()->isAspectRatio = c.keepShape;
+    Frame();
+    EXPECT_NEAR(go->transform()->localScale.x, c.scale.x, 1e-4f);
+    EXPECT_NEAR(go->transform()->localScale.y, c.scale.y, 1e-4f);
+    const Rect b = sr->bounds();
+    EXPECT_LE(b.x, -w / 2 + 1e-3f) << "it reaches the screen's edges";
+    EXPECT_LE(b.y, -5 + 1e-3f);
+  }
+
+  // One drawing canvas: a second one hands the first its camera and goes.
+  GameObject* first = GameObject::Create("DrawCanvas");
+  auto* canvas = first->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  first->AddComponent<DrawCanvas>();
+  GameObject* second = GameObject::Create("DrawCanvas");
+  second->AddComponent<Canvas>();
+  second->AddComponent<DrawCanvas>();
+  Frame();
+  EXPECT_TRUE(second->destroyed());
+  EXPECT_EQ(DrawCanvas::instance.get(), first->GetComponent<DrawCanvas>());
+  EXPECT_EQ(canvas->worldCamera, Camera::main()) << "the first canvas had no camera";
+  Camera* own = GameObject::Create("Own")->AddComponent<Camera>();
+  canvas->worldCamera = own;
+  GameObject* third = GameObject::Create("DrawCanvas");
+  third->AddComponent<DrawCanvas>();
+  Frame();
+  EXPECT_TRUE(third->destroyed());
+  EXPECT_EQ(canvas->worldCamera, own) << "a canvas with its camera keeps it";
+  World::Get().Reset();
+  EXPECT_FALSE(DrawCanvas::instance) << "gone with its scene";
 }
 
 }  // namespace

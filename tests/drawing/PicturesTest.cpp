@@ -179,16 +179,18 @@ TEST_F(DrawingTest, ThePictureFileSavesReplacesLoadsAndBlanks) {
   Frame();
   const std::string path = PictureFile::persistentDataPath() + "/drawing.jpg";
 
+  // Files are read and written on a worker; the result shows a few frames later.
+  auto logged = [](const char* line) { return FramesUntil([line] { return Log::Contains(line); }); };
   file->OnSaveImageButtonClick();
   EXPECT_TRUE(Log::Contains("No Image to Save!"));
   file->OnLoadImageFromDiskButtonClick();
-  EXPECT_TRUE(Log::Contains("File Not Exist!"));
+  EXPECT_TRUE(logged("File Not Exist!"));
 
   file->OnLoadImageFromWebButtonClick();
   ASSERT_TRUE(FramesUntil([&] { return image->sprite != nullptr; }));
   EXPECT_EQ(image->rectTransform()->sizeDelta, (Vec2{800, 440})) << "shown at its own size";
   file->OnSaveImageButtonClick();
-  EXPECT_TRUE(Log::Contains("File Written On Disk!"));
+  EXPECT_TRUE(logged("File Written On Disk!"));
   std::vector<uint8_t> first, second;
   ASSERT_TRUE(ReadFile(path, first));
 
@@ -197,7 +199,9 @@ TEST_F(DrawingTest, ThePictureFileSavesReplacesLoadsAndBlanks) {
   std::shared_ptr<Sprite> old = image->sprite;
   file->OnLoadImageFromWebButtonClick();
   ASSERT_TRUE(FramesUntil([&] { return image->sprite != old; }));
+  Log::Clear();
   file->OnSaveImageButtonClick();
+  ASSERT_TRUE(logged("File Written On Disk!"));
   ASSERT_TRUE(ReadFile(path, second));
   EXPECT_NE(first, second);
   int others = 0;
@@ -209,7 +213,7 @@ TEST_F(DrawingTest, ThePictureFileSavesReplacesLoadsAndBlanks) {
   file->OnBlankImageButtonClick();
   EXPECT_EQ(image->sprite, nullptr);
   file->OnLoadImageFromDiskButtonClick();
-  ASSERT_NE(image->sprite, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return image->sprite != nullptr; }));
   EXPECT_EQ(image->sprite->texture->width(), 800);
   EXPECT_LT(image->sprite->texture->GetPixel(302, 220).r, 0.3f) << "picture 2's box, as saved";
 
@@ -217,7 +221,16 @@ TEST_F(DrawingTest, ThePictureFileSavesReplacesLoadsAndBlanks) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(second.data()), 200);
   Log::Clear();
   file->OnLoadImageFromDiskButtonClick();
-  EXPECT_TRUE(Log::Contains("File Not Exist!"));
+  EXPECT_TRUE(logged("File Not Exist!"));
+
+  // A write that fails (a folder where the file would go) is an error, never "written".
+  file->fileName = "/taken.jpg";
+  fs::create_directories(fs::path(PictureFile::persistentDataPath()) / "taken.jpg" / "inside");
+  Log::Clear();
+  file->OnSaveImageButtonClick();
+  EXPECT_TRUE(logged("could not be written"));
+  EXPECT_FALSE(Log::Contains("File Written On Disk!"));
+  file->fileName = "/drawing.jpg";
 
   // A download that fails says why and keeps the picture.
   file->imageURL = PictureServer::Get().picture(9);
@@ -244,6 +257,47 @@ TEST_F(DrawingTest, ThePictureFileSavesReplacesLoadsAndBlanks) {
   file->fileName = "/../outside.jpg";
   file->OnSaveImageButtonClick();
   EXPECT_FALSE(fs::exists(fs::path(PictureFile::persistentDataPath()).parent_path() / "outside.jpg"));
+}
+
+TEST_F(DrawingTest, ThePictureFileControlsChangeThePictureOnTheBoardAndSayWhatHappened) {
+  OpenBoard(1);
+  auto* parts = FindObjectOfType<PictureParts>();
+  Text* said = nullptr;
+  for (Text* t : FindObjectsOfType<Text>(true))
+    if (t->name() == "PictureFileMessage") said = t;
+  ASSERT_NE(said, nullptr);
+  const int partsOfPictureOne = parts->parts()->childCount();
+  ASSERT_GT(partsOfPictureOne, 0);
+  Drag(OnPicture({60, 380}), OnPicture({160, 420}));  // something the child drew
+
+  Click("PictureFile");
+  Ref<GameObject> dialog(GameObject::Find("PictureFileDialog"));
+  ASSERT_TRUE(dialog);
+  Click("PictureFromDevice");
+  ASSERT_TRUE(FramesUntil([] { return Log::Contains("File Not Exist!"); }));
+  EXPECT_EQ(said->text, "لا توجد صورة محفوظة") << "nothing kept yet";
+  ASSERT_EQ(DrawingFiles::List().size(), 1u) << "the drawing was kept before the picture could change";
+
+  Click("KeepPicture");
+  ASSERT_TRUE(FramesUntil([] { return Log::Contains("File Written On Disk!"); }));
+  EXPECT_EQ(said->text, "حفظنا الصورة!");
+
+  Click("BlankPage");
+  Frame();
+  Frame();
+  EXPECT_EQ(parts->picture->sprite, nullptr) << "a blank page on the board";
+  EXPECT_EQ(parts->parts()->childCount(), 0);
+  EXPECT_TRUE(Strokes().empty()) << "the board starts afresh on it";
+  EXPECT_EQ(said->text, "صفحة بيضاء للرسم!");
+
+  Click("PictureFromDevice");
+  ASSERT_TRUE(FramesUntil([&] { return parts->parts()->childCount() == partsOfPictureOne; }));
+  EXPECT_EQ(said->text, "عادت الصورة المحفوظة!");
+  EXPECT_EQ(parts->picture->rectTransform()->sizeDelta, (Vec2{800, 440})) << "in the board's frame";
+
+  Click("PictureFileClose");
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(dialog->activeSelf());
 }
 
 // A pixel of a saved drawing (twice the picture's pixels) at a picture pixel.
@@ -312,7 +366,7 @@ TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
   EXPECT_TRUE(PictureFile::Exists(DrawingFiles::ThumbPathOf(files[1]))) << "a missing thumbnail is made again";
 
   Click("Drawing2");
-  ASSERT_TRUE(page->viewer->activeSelf());
+  ASSERT_TRUE(FramesUntil([&] { return page->viewer->activeSelf(); }, 120));
   EXPECT_EQ(page->viewerImage->sprite->texture->width(), 1600);
   RunFor(0.4f);  // it grows into place
   Click("Back");

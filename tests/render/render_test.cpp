@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <unistd.h>
@@ -21,7 +22,10 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Resources.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/UI.h"
 #include "tests/render/DemoScene.h"
 
@@ -374,6 +378,156 @@ TEST_F(RenderTest, AWindowFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
   EXPECT_TRUE(rs.lastFrameDrawn()) << "a lost render target is drawn again";
 }
 
+// Sprites with soft edges, half-transparent and turned: what a board bakes.
+struct BakeScene {
+  std::vector<SpriteRenderer*> sprites;
+  SpriteRenderer* shown = nullptr;  // the render texture, over the whole view
+  std::shared_ptr<RenderTexture> target;
+  LineRenderer* extra = nullptr;
+  int calls[3] = {0, 0, 0};
+
+  static std::shared_ptr<Texture2D> SoftDisc(Color c) {
+    auto t = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const float d = std::hypot(x - 31.5f, y - 31.5f);
+        t->SetPixel(x, y, c.WithAlpha(c.a * std::clamp(30 - d, 0.0f, 1.0f)));
+      }
+    return t;
+  }
+  void Build() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographicSize = 5.4f;  // 100 pixels a unit
+    c->backgroundColor = Color(0.93f, 0.9f, 1);
+    const Color colours[3] = {Color(1, 0.2f, 0.1f), Color(0.1f, 0.5f, 1, 0.6f), Color(0.2f, 0.8f, 0.3f)};
+    for (int i = 0; i < 3; ++i) {
+      GameObject* go = GameObject::Create("Disc" + std::to_string(i));
+      go->transform()->localPosition = {-2.0f + 1.7f * i, 0.6f * i - 0.5f, 0};
+      go->transform()->localEulerAngles.z = 17.0f * i;
+      go->transform()->localScale = {3.1f + i, 2.3f, 1};
+      auto* sr = go->AddComponent<SpriteRenderer>();
+      sr->sprite = Sprite::Whole(SoftDisc(colours[i]));
+      sr->sortingOrder = i;
+      sprites.push_back(sr);
+    }
+    // A half-transparent shape of vertex colour only (a stroke's fading rim).
+    GameObject* line = GameObject::Create("Rim");
+    auto* lr = line->AddComponent<LineRenderer>();
+    lr->SetPositions({{-6, -3, 0}, {5, 3.5f, 0}});
+    lr->startWidth = lr->endWidth = 0.6f;
+    lr->colorGradient = Gradient::Between(Color(0.9f, 0.3f, 0.6f, 0.45f), Color(0.9f, 0.3f, 0.6f, 0.45f));
+    lr->sortingOrder = 1;  // over the first two discs, under the third
+    extra = lr;
+    target = std::make_shared<RenderTexture>(1920, 1080, c->backgroundColor);
+    GameObject* go = GameObject::Create("Baked");
+    shown = go->AddComponent<SpriteRenderer>();
+    shown->sprite = Sprite::Whole(target);
+    shown->sortingOrder = -10;
+    go->SetActive(false);
+  }
+  // Sprite i drawn into the render texture instead of the frame.
+  void Bake(int i) {
+    SpriteRenderer* sr = sprites[i];
+    sr->forceRenderingOff = true;
+    int* count = &calls[i];
+    target->Add([sr, count](DrawList& list) {
+      ++*count;
+      DrawContext ctx;
+      ctx.camera = Camera::main();
+      ctx.list = &list;
+      sr->Draw(ctx);
+    });
+    shown->gameObject()->SetActive(true);
+  }
+};
+
+int DifferingPixels(const Texture2D& a, const Texture2D& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixels().size(); i += 4)
+    n += std::memcmp(&a.pixels()[i], &b.pixels()[i], 3) != 0;
+  return n;
+}
+
+// Drawn into a render texture and shown over the whole view, sprites give the
+// pixels they give when drawn straight into the frame; a backend draws only
+// the painters it has not drawn yet, and all of them after a Clear.
+void ExpectBakedPixelsMatch(const std::function<bool(Texture2D&)>& render, bool window) {
+  BakeScene scene;
+  scene.Build();
+  World::Get().Frame(1.0f / 60);
+  Texture2D direct(1920, 1080), baked(1920, 1080);
+  ASSERT_TRUE(render(direct));
+  scene.Bake(0);
+  scene.Bake(1);
+  {
+    LineRenderer* lr = scene.extra;
+    lr->forceRenderingOff = true;
+    scene.target->Add([lr](DrawList& list) {
+      DrawContext ctx;
+      ctx.camera = Camera::main();
+      ctx.list = &list;
+      lr->Draw(ctx);
+    });
+  }
+  ASSERT_TRUE(render(baked));
+  EXPECT_EQ(DifferingPixels(direct, baked), 0);
+  EXPECT_EQ(scene.calls[0], 1);
+  EXPECT_EQ(scene.calls[1], 1);
+  // One more: only the new painter runs.
+  scene.Bake(2);
+  ASSERT_TRUE(render(baked));
+  EXPECT_EQ(DifferingPixels(direct, baked), 0);
+  EXPECT_EQ(scene.calls[0], 1) << "drawn again though the texture held it";
+  EXPECT_EQ(scene.calls[2], 1);
+  Color disc = baked.GetPixel(960 + 140, 540 - 70);
+  EXPECT_GT(disc.g, 0.5f) << "the green disc is on the frame";
+  // Cleared: the background alone, then what is added again.
+  scene.target->Clear();
+  for (auto* sr : scene.sprites) sr->forceRenderingOff = false;
+  scene.extra->forceRenderingOff = false;
+  scene.Bake(0);
+  ASSERT_TRUE(render(baked));
+  EXPECT_EQ(DifferingPixels(direct, baked), 0);
+  EXPECT_EQ(scene.calls[0], 2);
+  if (window) {
+    // A window whose GPU lost its targets draws every painter again.
+    static_cast<DesktopBackend*>(PlatformBackend::current())->sdl().TargetsLost();
+    ASSERT_TRUE(render(baked));
+    EXPECT_EQ(scene.calls[0], 3);
+    EXPECT_EQ(DifferingPixels(direct, baked), 0);
+  }
+}
+
+// A window's frame as a screenshot writes it (1920 x 1080 whatever the window's size).
+bool WindowPixels(DesktopBackend& backend, Texture2D& out) {
+  const std::string path = ::testing::TempDir() + "/lumo-screenshot.png";
+  if (!backend.Screenshot(path)) return false;
+  auto png = Texture2D::LoadFile(path);
+  if (!png) return false;
+  out = *png;
+  return true;
+}
+
+TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawOffscreen) {
+  World::Get().Reset();
+  auto backend = HeadlessBackend::Create();
+  ExpectBakedPixelsMatch([&](Texture2D& out) { return backend->RenderPixels(out); }, false);
+  World::Get().Reset();
+}
+
+TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawInAWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  ExpectBakedPixelsMatch([&](Texture2D& out) { return WindowPixels(*backend, out); }, true);
+  World::Get().Reset();
+}
+
 TEST(RenderPixels, OffscreenSoftwareRendererDrawsTheScene) {
   World::Get().Reset();
   auto backend = HeadlessBackend::Create();
@@ -396,13 +550,11 @@ TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
   if (!backend) GTEST_SKIP() << "no window could be opened";
   demo::BuildDemoScene();
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
-  const std::string path = ::testing::TempDir() + "/lumo-screenshot.png";
-  ASSERT_TRUE(backend->Screenshot(path));
-  auto png = Texture2D::LoadFile(path);
-  ASSERT_TRUE(png);
-  ASSERT_EQ(png->width(), 1920);
-  ASSERT_EQ(png->height(), 1080);
-  ExpectDemoPixels(*png);
+  Texture2D frame(1, 1);
+  ASSERT_TRUE(WindowPixels(*backend, frame));
+  ASSERT_EQ(frame.width(), 1920);
+  ASSERT_EQ(frame.height(), 1080);
+  ExpectDemoPixels(frame);
   World::Get().Reset();
 }
 

@@ -183,11 +183,21 @@ void StartWarmUp(const std::string& firstScene) {
     warm.list = ListPath(firstScene);
     std::ifstream in(warm.list);
     int64_t bytes = 0;
+    // Only files of this installation's folders: a list left by another
+    // build (another resource folder) would unpack pictures nobody asks for.
+    const std::vector<std::string> folders = Folders();
+    auto ours = [&](const std::string& path) {
+      for (const std::string& f : folders)
+        if (path.size() > f.size() + 1 && path.compare(0, f.size(), f) == 0 && path[f.size()] == '/' &&
+            path.find('/', f.size() + 1) == std::string::npos)
+          return true;
+      return false;
+    };
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);
       WarmUp::Listed l{};
       if (!(fields >> l.w >> l.h) || l.w <= 0 || l.h <= 0 || !std::getline(fields >> std::ws, l.path) ||
-          l.path.empty() || warm.entries.count(l.path))
+          l.path.empty() || warm.entries.count(l.path) || !ours(l.path))
         continue;
       bytes += static_cast<int64_t>(l.w) * l.h * 4;
       if (bytes > kWarmUpBytes) break;

@@ -47,10 +47,13 @@ std::string ReadText(const std::string& path) {
 TEST(RasterCacheWarmStart, TheNextStartGetsTheFirstFramesPicturesUnpackedAheadAndTheSame) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("lumo-warm-" + std::to_string(getpid()));
   fs::remove_all(dir);
-  fs::create_directories(dir / "pictures");
+  fs::create_directories(dir / "cache/sprites");
+  fs::create_directories(dir / "elsewhere");
   setenv("LUMO_CACHE_DIR", (dir / "cache").c_str(), 1);
-  const std::string a = (dir / "pictures/a.zst").string(), b = (dir / "pictures/b.zst").string(),
-                    late = (dir / "pictures/late.zst").string();
+  const std::string a = (dir / "cache/sprites/a.zst").string(), b = (dir / "cache/sprites/b.zst").string(),
+                    late = (dir / "cache/sprites/late.zst").string(),
+                    foreign = (dir / "elsewhere/a.zst").string();  // another build's folder
+  ASSERT_TRUE(rastercache::Write(foreign, 64, 32, Pixels(64, 32, 5)));
   ASSERT_TRUE(rastercache::Write(a, 64, 32, Pixels(64, 32, 1)));
   ASSERT_TRUE(rastercache::Write(b, 16, 16, Pixels(16, 16, 2)));
   ASSERT_TRUE(rastercache::Write(late, 8, 8, Pixels(8, 8, 3)));
@@ -88,14 +91,19 @@ TEST(RasterCacheWarmStart, TheNextStartGetsTheFirstFramesPicturesUnpackedAheadAn
   EXPECT_EQ(ReadText(list), expected) << "another first scene changed the splash's list";
   EXPECT_EQ(ReadText((dir / "cache/first-frame-BirdGame.list").string()), "8 8 " + late + "\n");
   // The pictures are unpacked ahead: they are there even if their files are
-  // gone by the time they are asked for.
+  // gone by the time they are asked for. A file outside this installation's
+  // folders is not unpacked ahead, even when listed.
+  std::ofstream(list, std::ios::app) << "64 32 " << foreign << "\n";
   EXPECT_EQ(InChild([&] {
               rastercache::StartWarmUp("Splash");
               usleep(300 * 1000);  // the engine and the window starting
               fs::rename(a, a + ".away");
+              fs::rename(foreign, foreign + ".away");
               std::vector<uint8_t> px;
-              const bool ok = rastercache::Read(a, 64, 32, px) && px == Pixels(64, 32, 1);
+              const bool ok = rastercache::Read(a, 64, 32, px) && px == Pixels(64, 32, 1) &&
+                              !rastercache::Read(foreign, 64, 32, px);
               fs::rename(a + ".away", a);
+              fs::rename(foreign + ".away", foreign);
               rastercache::WarmUpDone();
               rastercache::Flush();
               return ok ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "drawing/board/StrokeRenderer.h"
 #include "drawing/picture/PictureParts.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -266,7 +267,19 @@ BoardBake::Steps BoardBake::Collect(const History& h) {
 void BoardBake::Step() {
   GameManager* gm = board.get();
   History* h = gm ? gm->history() : nullptr;
-  if (!baking || !h || !boardCamera || !picture) {
+  // The bake knows this picture's parts; a board on another shape is drawn as it is.
+  const ShapesManager* shapes = ShapesManager::instance.get();
+  const bool ownShape = !shapes || shapes->shapes.empty() ||
+                        (shapes->lastSelectedShape >= 0 && shapes->lastSelectedShape < static_cast<int>(shapes->shapes.size()) &&
+                         shapes->shapes[static_cast<std::size_t>(shapes->lastSelectedShape)].gamePrefab.get() ==
+                             (picture ? picture->gameObject() : nullptr));
+  // A bake the GPU could not make: the board is drawn as geometry from now on.
+  for (Bake* b : {main_.get(), spare_.get(), close_.get()})
+    if (b->texture && b->texture->failed() && baking) {
+      Log::Warning("The board's bake cannot be made; the board is drawn stroke by stroke.");
+      baking = false;
+    }
+  if (!baking || !h || !boardCamera || !picture || !ownShape) {
     shownLine_ = -2;
     Classify(nullptr, -2);
     return;

@@ -46,7 +46,12 @@ class RenderTexture final : public Texture2D {
   // nothing draws it (it is being built ahead of being shown).
   bool prepareEarly = false;
 
+  // A pixel backend could not make it (out of GPU memory): it draws nothing,
+  // and its owner had better draw what it holds another way.
+  bool failed() const { return failed_; }
+
   // --- for backends ---
+  void SetFailed() { failed_ = true; }
   Color background() const { return background_; }
   const std::vector<Painter>& painters() const { return painters_; }
   // Changes with every Clear: what a backend drew before is gone.
@@ -58,6 +63,7 @@ class RenderTexture final : public Texture2D {
   Color background_;
   std::vector<Painter> painters_;
   uint64_t generation_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace lumo

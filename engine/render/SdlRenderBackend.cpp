@@ -407,8 +407,10 @@ SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
     rec->rendererAlive = alive_;
     rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rt->width(), rt->height());
     if (!rec->texture) {
-      Log::Warning(std::string("renderer: cannot create a render texture of ") + std::to_string(rt->width()) + "x" +
-                   std::to_string(rt->height()) + ": " + SDL_GetError());
+      if (!rt->failed())
+        Log::Warning(std::string("renderer: cannot create a render texture of ") + std::to_string(rt->width()) + "x" +
+                     std::to_string(rt->height()) + ": " + SDL_GetError());
+      rt->SetFailed();
       return nullptr;
     }
     SDL_SetTextureBlendMode(rec->texture, SDL_BLENDMODE_NONE);

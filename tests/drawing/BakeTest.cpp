@@ -8,6 +8,7 @@
 #include "drawing/board/BoardBake.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "tests/drawing/DrawingTestSupport.h"
 
 namespace lumo::drawing {
@@ -157,6 +158,21 @@ TEST_P(BakeTest, TheBakedBoardLooksAsTheBoardDrawnStrokeByStroke) {
     const bool brushShown = history()->pointer == steps - 1;
     ExpectSame(Compare(brushShown ? std::optional<Rect>(ScreenBoundsOf(brush.get())) : std::nullopt), brushShown);
   }
+}
+
+TEST_P(BakeTest, ABakeTheGpuCannotMakeLeavesTheBoardDrawnStrokeByStroke) {
+  Open();
+  Click("Pencil");
+  for (int i = 0; i < 5; ++i) Stroke({80.0f + 100 * i, 400}, {160.0f + 100 * i, 40});
+  Settle();
+  ASSERT_GE(bake->shownLine(), 0);
+  ASSERT_NE(bake->shownTexture(), nullptr);
+  bake->shownTexture()->SetFailed();  // as a backend marks it when the GPU has no room
+  Frame();
+  EXPECT_EQ(bake->shownLine(), -2);
+  EXPECT_TRUE(Log::Contains("drawn stroke by stroke"));
+  for (GameObject* s : Strokes()) EXPECT_FALSE(s->GetComponent<StrokeRenderer>()->forceRenderingOff);
+  ExpectSame(Compare());
 }
 
 TEST_P(BakeTest, ZoomedInTheCloseBakeShowsTheViewWhereItCameToRest) {

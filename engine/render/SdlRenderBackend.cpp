@@ -84,6 +84,22 @@ void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::v
   }
 }
 
+// SDL's software renderer reads a triangle's texels at whole texel
+// coordinates, (int)(u * width), and steps back one texel from the largest
+// coordinate of each triangle so that u = 1 lands on the last column. A
+// triangle whose three corners share that coordinate has no largest one to
+// step back from: a stroke's round cap or join along the edge of its
+// pattern (v = 1 at every corner) reads the row after the last, past the end
+// of the picture. Such a triangle is moved onto the last row (or column),
+// which is the texel its neighbours show there.
+void KeepOnTexture(SDL_Vertex* tri, int tw, int th) {
+  auto texel = [](float c, int size) { return static_cast<int>(c * static_cast<float>(size)); };
+  if (texel(tri[0].tex_coord.x, tw) == tw && texel(tri[1].tex_coord.x, tw) == tw && texel(tri[2].tex_coord.x, tw) == tw)
+    for (int i = 0; i < 3; ++i) tri[i].tex_coord.x = (static_cast<float>(tw) - 0.5f) / static_cast<float>(tw);
+  if (texel(tri[0].tex_coord.y, th) == th && texel(tri[1].tex_coord.y, th) == th && texel(tri[2].tex_coord.y, th) == th)
+    for (int i = 0; i < 3; ++i) tri[i].tex_coord.y = (static_cast<float>(th) - 0.5f) / static_cast<float>(th);
+}
+
 // A batch that is one opaque, untinted quad covering its whole texture at
 // exactly the texture's size, on whole pixels, upright: `dst` (SDL pixels,
 // y down). A render texture shown so is copied, not filled as triangles, so
@@ -158,6 +174,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
     return nullptr;
   }
   if (!b->Init()) return nullptr;
+  // A window that could only have SDL's software renderer draws as the
+  // offscreen backend does.
+  b->subdivide_ = std::strcmp(b->rendererName(), "software") == 0;
   return b;
 }
 
@@ -502,6 +521,11 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
       for (int i = 0; i + 2 < b.indexCount; i += 3) {
         const int* tri = idx.data() + b.firstIndex + i;
         Split(scratch_[tri[0]], scratch_[tri[1]], scratch_[tri[2]], small_, smallIdx_, 0);
+      }
+      if (t) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        for (std::size_t k = 0; k + 2 < small_.size(); k += 3) KeepOnTexture(&small_[k], tw, th);
       }
       SDL_RenderGeometry(renderer_, t, small_.data(), static_cast<int>(small_.size()), smallIdx_.data(),
                          static_cast<int>(smallIdx_.size()));

@@ -80,7 +80,9 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<SDL_Vertex> scratch_;
   // SDL's software triangle filler loses precision on very large triangles
   // (fixed-point overflow shifts their texture), so the offscreen backend
-  // cuts geometry into small triangles first.
+  // cuts geometry into small triangles first, and keeps every triangle's
+  // texels on its texture (KeepOnTexture). So does a window with no other
+  // renderer than SDL's software one.
   bool subdivide_ = false;
   std::vector<SDL_Vertex> small_;
   std::vector<int> smallIdx_;

@@ -607,3 +607,46 @@ TEST(RenderPixels, AWindowMakesBigPicturesAtTheSizeItShowsThem) {
 }
 
 }  // namespace
+
+// A triangle along a texture's last column or row (every corner at u = 1 or
+// v = 1, as on a stroke's round cap along the edge of its pattern) shows
+// that column or row: the software renderer reads neither the next row nor
+// past the end of the picture.
+TEST(RenderPixels, TrianglesAlongATexturesLastColumnOrRowShowIt) {
+  World::Get().Reset();
+  auto backend = SdlRenderBackend::Offscreen();
+  ASSERT_NE(backend, nullptr);
+  // 8 x 8: green, with a blue last column and a red last row.
+  Texture2D tex(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tex.SetPixel(x, y, y == 7 ? Color(1, 0, 0, 1) : x == 7 ? Color(0, 0, 1, 1) : Color(0, 1, 0, 1));
+  tex.Touch();
+  struct Case {
+    const char* what;
+    Vec2 uv[3];
+    Color expected;
+  };
+  const Case cases[] = {
+      {"the last column", {{1, 0}, {1, 0.5f}, {1, 0.9f}}, Color(0, 0, 1, 1)},
+      {"the last row", {{0, 1}, {0.5f, 1}, {0.9f, 1}}, Color(1, 0, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend->Clear(Color::white());
+    // A triangle 300 pixels across, in the middle of the frame.
+    const Vec2 at[3] = {{800, 400}, {1100, 400}, {950, 700}};
+    Vertex v[3];
+    for (int i = 0; i < 3; ++i) v[i] = Vertex::Make(at[i], Color::white(), c.uv[i]);
+    const int idx[3] = {0, 1, 2};
+    DrawList list;
+    list.Add(&tex, v, 3, idx, 3);
+    backend->Submit(list);
+    Texture2D frame(1920, 1080);
+    ASSERT_TRUE(backend->ReadPixels(frame));
+    const Color got = frame.GetPixel(950, 1080 - 500);
+    EXPECT_NEAR(got.r, c.expected.r, 0.02f);
+    EXPECT_NEAR(got.g, c.expected.g, 0.02f);
+    EXPECT_NEAR(got.b, c.expected.b, 0.02f);
+  }
+  World::Get().Reset();
+}

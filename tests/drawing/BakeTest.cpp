@@ -3,6 +3,9 @@
 // new stroke after undo, clearing, zooming in and panning), the screen the
 // software renderer draws is the same with the bake as without it, and the
 // bake holds what it should.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "drawing/board/BoardBake.h"
@@ -42,9 +45,11 @@ class BakeTest : public DrawingTest, public ::testing::WithParamInterface<bool> 
   }
   bool Render(Texture2D& out) {
     if (headless_) return headless_->RenderPixels(out);
-    const std::string path = ::testing::TempDir() + "/lumo-bake-test.png";
+    const std::string path = ::testing::TempDir() + "/lumo-bake-test-" + std::to_string(getpid()) + ".png";
+    // One file per process: ctest runs the other window tests beside this one.
     if (!window_->Screenshot(path)) return false;
     auto png = Texture2D::LoadFile(path);
+    std::remove(path.c_str());
     if (!png) return false;
     out = *png;
     return true;

@@ -502,7 +502,7 @@ void ExpectBakedPixelsMatch(const std::function<bool(Texture2D&)>& render, bool 
 
 // A window's frame as a screenshot writes it (1920 x 1080 whatever the window's size).
 bool WindowPixels(DesktopBackend& backend, Texture2D& out) {
-  const std::string path = ::testing::TempDir() + "/lumo-screenshot.png";
+  const std::string path = ::testing::TempDir() + "/lumo-screenshot-" + std::to_string(getpid()) + ".png";
   if (!backend.Screenshot(path)) return false;
   auto png = Texture2D::LoadFile(path);
   if (!png) return false;
@@ -589,7 +589,7 @@ TEST(RenderPixels, AWindowMakesBigPicturesAtTheSizeItShowsThem) {
   place(stripes(800, 400), {-4, 0, 0});  // 1.25 MB: made smaller
   place(stripes(200, 200), {5, 0, 0});   // 160 KB: kept whole, too small to matter
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
-  const std::string path = ::testing::TempDir() + "/lumo-window-scale.png";
+  const std::string path = ::testing::TempDir() + "/lumo-window-scale-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(backend->Screenshot(path));
   auto png = Texture2D::LoadFile(path);
   ASSERT_TRUE(png);

@@ -350,24 +350,34 @@ void BoardBake::Step() {
     if (GameObject* go = e.object.get()) live += e.type == HistoryElement::Created ? TrianglesOf(go) : 2;
   }
   int budget = std::max(minimumBakeTriangles, trianglesPerFrame - live);
-  const int due = std::max(-1, s.pointer - keepLive);
-  if (!main_->used) {
+  // A bake of the paper alone saves nothing: until the board has more steps
+  // than it keeps live, everything is geometry, and no bake takes memory.
+  const int due = s.pointer - keepLive;
+  if (!main_->used && due >= 0) {
     Build(*main_, s, due, rest, restSize);
   } else if (main_->ready() && main_->target < due) {
     main_->target = due;
     main_->hash = s.HashTo(due);
   }
+  if (!main_->used) main_->texture.reset();
   Advance(*main_, s, budget);
 
-  if (main_->ready()) {
-    const int spareDue = std::max(-1, main_->target - spareLag);
+  // The spare one only while the child is undoing (there is something to
+  // redo) and it would hold steps: it is ready long before a child has
+  // undone the live steps, and a child who draws on has no use for it.
+  const bool undoing = s.pointer < s.size() - 1;
+  const int spareDue = main_->target - spareLag;
+  if (main_->ready() && undoing && spareDue >= 0) {
     if (!spare_->used || spare_->target > main_->target) {
       Build(*spare_, s, spareDue, rest, restSize);
     } else if (spare_->ready() && spare_->target < spareDue) {
       spare_->target = spareDue;
       spare_->hash = s.HashTo(spareDue);
     }
+  } else if (!undoing || !main_->used) {
+    spare_->used = false;
   }
+  if (!spare_->used) spare_->texture.reset();
 
   // Zoomed in: a bake of the view where the camera comes to rest, built while
   // it eases there (the zoom and the pan know where that is).

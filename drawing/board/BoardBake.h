@@ -14,13 +14,15 @@
 // colour step is inside the bake is taken out of the frame (the bake shows
 // it); so is every stroke and stamp whose step is inside.
 //
-// Three bakes, each of the board camera's whole screen (1920 x 1080):
-//  - the main one, at the view the board opens with; as steps come, the
-//    oldest live ones are drawn into it, a few triangles at a time, keeping
-//    the newest `keepLive` steps live;
-//  - a spare one `spareLag` steps further back: undoing past the main bake
-//    switches to it at once, and the other is rebuilt behind it over a few
-//    frames;
+// Three bakes, each of the board camera's whole screen (1920 x 1080, which a
+// window makes at its own size):
+//  - the main one, at the view the board opens with, once the board has more
+//    steps than the newest `keepLive` it keeps live (before that everything
+//    is geometry and no bake takes memory); as steps come, the oldest live
+//    ones are drawn into it, a few triangles at a time;
+//  - a spare one `spareLag` steps further back, only while the child is
+//    undoing: undoing past the main bake switches to it at once, and the
+//    other is rebuilt behind it over a few frames; a new step drops it;
 //  - a close one, of the view where the zoom and the pan came to rest, built
 //    over a few frames once they settle, so that strokes stay sharp when
 //    zoomed in (while the view moves, the main bake is shown enlarged).

@@ -346,11 +346,11 @@ void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  int x0 = static_cast<int>(std::floor(clip->x));
-  int x1 = static_cast<int>(std::ceil(clip->xMax()));
-  const float h = static_cast<float>(currentHeight_);
-  int top = static_cast<int>(std::floor(h - clip->yMax()));
-  int bottom = static_cast<int>(std::ceil(h - clip->y));
+  const float h = static_cast<float>(currentHeight_), k = currentScale_;
+  int x0 = static_cast<int>(std::floor(clip->x * k));
+  int x1 = static_cast<int>(std::ceil(clip->xMax() * k));
+  int top = static_cast<int>(std::floor((h - clip->yMax()) * k));
+  int bottom = static_cast<int>(std::ceil((h - clip->y) * k));
   SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
   SDL_RenderSetClipRect(renderer_, &r);
@@ -376,10 +376,11 @@ void SdlRenderBackend::Clear(Color c) {
   SDL_RenderClear(renderer_);
 }
 
-void SdlRenderBackend::SetTarget(SDL_Texture* target, int height) {
+void SdlRenderBackend::SetTarget(SDL_Texture* target, int height, float scale) {
   if (target != current_) SDL_SetRenderTarget(renderer_, target);
   current_ = target;
   currentHeight_ = height;
+  currentScale_ = scale;
 }
 
 bool SdlRenderBackend::BeginCapture() {
@@ -416,19 +417,27 @@ void SdlRenderBackend::Prepare(RenderTexture& texture) {
 
 SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
   if (rt->width() <= 0 || rt->height() <= 0) return nullptr;
+  UpdateUploadScale();
+  // A window makes it at the size it shows it, as it does big pictures: its
+  // painters draw in reference pixels, scaled into the smaller target.
+  const float scale = window_ ? uploadScale_ : 1.0f;
   auto* up = static_cast<Upload*>(rt->backendData.get());
-  if (!up || !up->target || up->backend != id_ || up->width != rt->width() || up->height != rt->height()) {
+  if (!up || !up->target || up->backend != id_ || up->width != rt->width() || up->height != rt->height() ||
+      up->scale != scale) {
     auto rec = std::make_shared<Upload>();
     rec->backend = id_;
     rec->width = rt->width();
     rec->height = rt->height();
+    rec->scale = scale;
     rec->target = true;
     rec->rendererAlive = alive_;
-    rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, rt->width(), rt->height());
+    const int tw = std::max(1, static_cast<int>(std::lround(rt->width() * scale)));
+    const int th = std::max(1, static_cast<int>(std::lround(rt->height() * scale)));
+    rec->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!rec->texture) {
       if (!rt->failed())
-        Log::Warning(std::string("renderer: cannot create a render texture of ") + std::to_string(rt->width()) + "x" +
-                     std::to_string(rt->height()) + ": " + SDL_GetError());
+        Log::Warning(std::string("renderer: cannot create a render texture of ") + std::to_string(tw) + "x" +
+                     std::to_string(th) + ": " + SDL_GetError());
       rt->SetFailed();
       return nullptr;
     }
@@ -449,8 +458,9 @@ SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
   std::shared_ptr<void> keep = rt->backendData;
   SDL_Texture* const previous = current_;
   const int previousHeight = currentHeight_;
+  const float previousScale = currentScale_;
   realising_.push_back(rt);
-  SetTarget(up->texture, rt->height());
+  SetTarget(up->texture, rt->height(), up->scale);
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (restart) {
     const Color c = rt->background();
@@ -468,7 +478,7 @@ SDL_Texture* SdlRenderBackend::Realise(RenderTexture* rt) {
   }
   up->drawn = painters.size();
   realising_.pop_back();
-  SetTarget(previous, previousHeight);
+  SetTarget(previous, previousHeight, previousScale);
   rt->backendVersion = rt->version();
   return up->texture;
 }
@@ -500,11 +510,18 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     Texture2D::MakePixels(wave);
     for (Texture2D* t : wave) TextureFor(t);
   }
-  const float h = static_cast<float>(currentHeight_);
+  const float h = static_cast<float>(currentHeight_), k = currentScale_;
   scratch_.resize(verts.size());
-  for (size_t i = 0; i < verts.size(); ++i) {
-    const Vertex& v = verts[i];
-    scratch_[i] = SDL_Vertex{{v.x, h - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+  if (k == 1) {
+    for (size_t i = 0; i < verts.size(); ++i) {
+      const Vertex& v = verts[i];
+      scratch_[i] = SDL_Vertex{{v.x, h - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+    }
+  } else {
+    for (size_t i = 0; i < verts.size(); ++i) {
+      const Vertex& v = verts[i];
+      scratch_[i] = SDL_Vertex{{v.x * k, (h - v.y) * k}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+    }
   }
   const auto& idx = list.indices();
   for (const auto& b : list.batches()) {
@@ -513,7 +530,8 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     if (b.texture && !t) continue;
     SetClip(b.clip);
     SDL_Rect dst;
-    if (t && b.texture->renderTexture() && IsPlainCopy(scratch_, idx.data() + b.firstIndex, b.indexCount, b.texture->width(), b.texture->height(), dst)) {
+    if (t && b.texture->renderTexture() && IsPlainCopy(scratch_, idx.data() + b.firstIndex, b.indexCount, static_cast<int>(std::lround(b.texture->width() * k)),
+                    static_cast<int>(std::lround(b.texture->height() * k)), dst)) {
       SDL_RenderCopy(renderer_, t, nullptr, &dst);
     } else if (subdivide_) {
       small_.clear();

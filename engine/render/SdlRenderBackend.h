@@ -66,7 +66,9 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawNow(const DrawList& list);
   // Where drawing goes: the window (null), the frame or capture target, or a
   // render texture's target.
-  void SetTarget(SDL_Texture* target, int height);
+  // `height` in reference pixels; `scale` of the target's pixels per
+  // reference pixel (a render texture made at the window's scale).
+  void SetTarget(SDL_Texture* target, int height, float scale = 1);
   SDL_Texture* FrameTarget() const { return window_ && !capture_ ? nullptr : target_; }
 
   SDL_Window* window_ = nullptr;
@@ -92,6 +94,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<Texture2D*> pending_;    // textures of a list that make their pixels first
   SDL_Texture* current_ = nullptr;     // the target drawn into now
   int currentHeight_ = 1080;           // its height (y runs up from its bottom)
+  float currentScale_ = 1;             // its pixels per reference pixel
   uint64_t targetEpoch_ = 1;
   std::vector<RenderTexture*> realising_;  // render textures being drawn (one inside another)
 };

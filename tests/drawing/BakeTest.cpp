@@ -32,6 +32,8 @@ class BakeTest : public DrawingTest, public ::testing::WithParamInterface<bool> 
       DesktopOptions o;
       o.vsync = false;
       o.hidden = true;
+      o.width = 1920;  // the bake at the reference size, as the screenshot
+      o.height = 1080;
       window_ = DesktopBackend::Create(o);
       if (!window_) GTEST_SKIP() << "no window could be opened";
     } else {
@@ -135,14 +137,16 @@ TEST_P(BakeTest, TheBakedBoardLooksAsTheBoardDrawnStrokeByStroke) {
 
   const int steps = static_cast<int>(history()->pool.size());
   ASSERT_EQ(steps, 10);
+  enum Spare { kNone, kReady, kEither };
   struct Case {
     const char* what;
     std::function<void()> act;
-    int line;  // the bake shown afterwards (-1: the paper and the white parts)
+    int line;  // the bake shown afterwards (-2: set below)
+    Spare spare = kEither;
   };
   const Case cases[] = {
-      {"all steps", [] {}, steps - 1 - 2},
-      {"an undo inside the live steps", [&] { Click("Undo"); }, steps - 1 - 2},
+      {"all steps: no spare bake while the child draws on", [] {}, steps - 1 - 2, kNone},
+      {"an undo inside the live steps: the spare one is made", [&] { Click("Undo"); }, steps - 1 - 2, kReady},
       {"an undo past the main bake: the spare one", [&] { Click("Undo"); Click("Undo"); }, steps - 1 - 2 - 3},
       {"the fill over the strokes undone: the part under them again",
        [&] {
@@ -151,7 +155,12 @@ TEST_P(BakeTest, TheBakedBoardLooksAsTheBoardDrawnStrokeByStroke) {
        },
        -2},  // set below: whatever is ready, the screen is the same
       {"redo", [&] { Click("Redo"); Click("Redo"); Click("Redo"); }, -2},
-      {"a new stroke after undo drops the redo branch", [&] { Click("Pencil"); Stroke({700, 420}, {780, 380}); }, -2},
+      {"a new stroke after undo drops the redo branch, and the spare bake",
+       [&] {
+         Click("Pencil");
+         Stroke({700, 420}, {780, 380});
+       },
+       -2, kNone},
       {"clearing keeps the fills", [&] { Click("Trash"); Click("TrashYes"); }, -2},
   };
   for (const Case& c : cases) {
@@ -159,7 +168,13 @@ TEST_P(BakeTest, TheBakedBoardLooksAsTheBoardDrawnStrokeByStroke) {
     c.act();
     Settle(60);
     if (c.line != -2) EXPECT_EQ(bake->shownLine(), c.line);
-    EXPECT_GE(bake->shownLine(), -1) << "a bake is shown once the frames caught up";
+    if (history()->pointer >= bake->keepLive) {
+      EXPECT_GE(bake->shownLine(), 0) << "a bake is shown once the frames caught up";
+    } else {
+      EXPECT_EQ(bake->shownLine(), -2) << "no more steps than are kept live: no bake";
+    }
+    if (c.spare == kNone) EXPECT_EQ(bake->spareLine(), -2);
+    if (c.spare == kReady) EXPECT_GE(bake->spareLine(), 0);
     const bool brushShown = history()->pointer == steps - 1;
     ExpectSame(Compare(brushShown ? std::optional<Rect>(ScreenBoundsOf(brush.get())) : std::nullopt), brushShown);
   }

@@ -522,6 +522,11 @@ TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawInAWindow) {
   World::Get().Reset();
   DesktopOptions o;
   o.vsync = false;
+  // The reference size: a smaller window makes the render texture smaller
+  // (AWindowMakesBigPicturesAtTheSizeItShowsThem), and its screenshot then
+  // shows it enlarged.
+  o.width = 1920;
+  o.height = 1080;
   auto backend = DesktopBackend::Create(o);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   ExpectBakedPixelsMatch([&](Texture2D& out) { return WindowPixels(*backend, out); }, true);
@@ -584,10 +589,12 @@ TEST(RenderPixels, AWindowMakesBigPicturesAtTheSizeItShowsThem) {
   auto place = [](const std::shared_ptr<Texture2D>& t, Vec3 at) {
     GameObject* go = GameObject::Create("stripes");
     go->transform()->localPosition = at;
-    go->AddComponent<SpriteRenderer>()->sprite = Sprite::Whole(t);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Whole(t);
+    return sr;
   };
-  place(stripes(800, 400), {-4, 0, 0});  // 1.25 MB: made smaller
-  place(stripes(200, 200), {5, 0, 0});   // 160 KB: kept whole, too small to matter
+  place(stripes(800, 400), {-4, 0, 0});                      // 1.25 MB: made smaller
+  SpriteRenderer* small = place(stripes(200, 200), {5, 0, 0});  // 160 KB: kept whole, too small to matter
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
   const std::string path = ::testing::TempDir() + "/lumo-window-scale-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(backend->Screenshot(path));
@@ -603,6 +610,31 @@ TEST(RenderPixels, AWindowMakesBigPicturesAtTheSizeItShowsThem) {
   EXPECT_LT(bigSpread, 0.2f) << "the big picture was not made at the window's size";
   EXPECT_NEAR(png->GetPixel(bigX, y).r, 0.5f, 0.15f);
   EXPECT_GT(smallSpread, 0.8f) << "a small picture lost its pixels";
+
+  // A render texture of the whole view is made at the window's size too (a
+  // quarter of the memory here): the small stripes drawn into it are grey.
+  auto target = std::make_shared<RenderTexture>(1920, 1080, Color::white());
+  target->Add([small](DrawList& list) {
+    DrawContext ctx;
+    ctx.camera = Camera::main();
+    ctx.list = &list;
+    small->Draw(ctx);
+  });
+  small->forceRenderingOff = true;
+  GameObject* baked = GameObject::Create("Baked");
+  auto* shown = baked->AddComponent<SpriteRenderer>();
+  shown->sprite = Sprite::Whole(target);
+  shown->sortingOrder = -10;
+  World::Get().Frame(1.0f / 60);
+  ASSERT_TRUE(backend->Screenshot(path));
+  png = Texture2D::LoadFile(path);
+  ASSERT_TRUE(png);
+  float bakedSpread = 0;
+  for (int dx = 0; dx < 2; ++dx)
+    bakedSpread = std::max(bakedSpread, std::abs(png->GetPixel(smallX + dx, y).r - png->GetPixel(smallX + dx + 1, y).r));
+  EXPECT_LT(bakedSpread, 0.2f) << "the render texture was not made at the window's size";
+  EXPECT_NEAR(png->GetPixel(smallX, y).r, 0.5f, 0.15f);
+  std::remove(path.c_str());
   World::Get().Reset();
 }
 

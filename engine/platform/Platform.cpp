@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -268,6 +269,12 @@ void DesktopBackend::PrepareEarly() {
   static bool started = false;
   if (started) return;
   started = true;
+  // The app takes no typed text, so the X input method SDL opens is never
+  // used; left to itself, Xlib's input method parses the locale's whole
+  // Compose table first (about 8 ms of the start on a UTF-8 locale). Unless
+  // the user named a Compose file, it reads an empty one. (Set here, before
+  // any thread of ours runs, since the environment is not thread-safe.)
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   std::thread([] {
     // The libraries SDL and Mesa open, with the flags they open them with, so
     // that their own dlopen finds them loaded and linked. Without a GPU

@@ -75,10 +75,11 @@ class DesktopBackend final : public PlatformBackend {
  public:
   // Null (logged) when no display can be opened.
   static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options = {});
-  // Call first thing in main: loads the OpenGL libraries on a thread of their
-  // own while the rest of the start-up goes on (linking a software GL driver
-  // takes a good part of the time to the first frame). Does nothing on a
-  // second call; Create works the same with or without it.
+  // Call first thing in main, before any other thread starts: loads the
+  // OpenGL libraries on a thread of their own while the rest of the start-up
+  // goes on (linking a software GL driver takes a good part of the time to
+  // the first frame), and spares the X input method its Compose table. Does
+  // nothing on a second call; Create works the same with or without it.
   static void PrepareEarly();
   ~DesktopBackend() override;
   bool Screenshot(const std::string& pngPath) override;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the colouring board as a child sees it, from the scripted
 # driver against the sample content pack: the board with a coloured picture
-# and many strokes (whole board, zoomed in, panned, zoomed out again), each
+# and many strokes (whole board, zoomed in, panned, zoomed out again), the
+# magnifier while a stroke is drawn, each
 # tool's panel, the clear dialog, the picture-file controls and "my drawings".
 #   drawing/screenshots.sh [OUT_DIR] [BUILD_DIR] [DRIVER OPTIONS...]
 # --render among the driver options draws through a real window (run it under
@@ -62,6 +63,16 @@ tap **/Brush
 drag 400 300 1500 400 1.0
 wait 1
 screenshot $out/02-board-many-strokes.png
+tap **/Pencil
+tap **/Red
+press 640 560
+point 680 575
+point 720 585
+point 760 590
+point 800 588
+point 830 580
+screenshot $out/02b-board-magnifier-mid-stroke.png
+release
 press **/ZoomIn
 wait 0.8
 release

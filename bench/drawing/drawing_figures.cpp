@@ -6,9 +6,9 @@
 // Prints the CPU time of a frame while the pointer moves over the board (whole
 // board in view, and zoomed in), with the board's finished work baked and, for
 // comparison, drawn stroke by stroke as it was before the bake; the time from a
-// pointer move to the stroke drawn; undo and redo at a child's pace, past both
-// bakes, and the frames they land in; the memory the strokes take; and the
-// frames while a save runs. --desktop draws through a window (run it under a
+// pointer move to the stroke drawn, and what the magnifier's view costs while
+// drawing; undo and redo at a child's pace, past both bakes, and the frames
+// they land in; the memory the strokes take; and the frames while a save runs. --desktop draws through a window (run it under a
 // display, for example scripts/xvfb-run.sh); without it the headless pass runs.
 #include <algorithm>
 #include <chrono>
@@ -26,6 +26,7 @@
 #include "drawing/board/BoardBake.h"
 #include "drawing/board/CameraControl.h"
 #include "drawing/board/GameManager.h"
+#include "drawing/board/Magnifier.h"
 #include "drawing/board/UIEvents.h"
 #include "drawing/picture/PictureParts.h"
 #include "drawing/saving/SavedDrawings.h"
@@ -40,6 +41,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/UI.h"
 
@@ -274,7 +276,10 @@ int main(int argc, char** argv) {
   Input::FeedPointerMove(start);
   Input::FeedPointerButton(0, true);
   World::Get().Frame(1.0f / 60);
-  std::vector<double> drawing;
+  std::vector<double> drawing, viewing;
+  auto* magnifier = FindObjectOfType<Magnifier>();
+  DrawList viewList;
+  int viewTriangles = 0;
   int late = 0, moves = 0, added = 0;
   float worstGap = 0;
   std::size_t known = 0;
@@ -297,6 +302,16 @@ int main(int argc, char** argv) {
     if (gap >= gm->currentLine->offsetBetweenPoints) ++late;
     if (gm->currentLine->points.size() > known) ++added;
     known = gm->currentLine->points.size();
+    // The magnifier's view of this frame, drawn again on its own: what its
+    // render texture costs the CPU to record (the window's renderer draws it
+    // in the frame above; the headless pass does not draw it at all).
+    if (RenderTexture* view = magnifier ? magnifier->texture() : nullptr; view && !view->painters().empty()) {
+      viewList.Clear();
+      const double c0 = ThreadCpuMs();
+      for (const auto& paint : view->painters()) paint(viewList);
+      viewing.push_back(ThreadCpuMs() - c0);
+      viewTriangles = viewList.triangleCount();
+    }
   }
   const int strokePoints = gm->currentLine ? gm->currentLine->GetPointsCount() : 0;
   Input::FeedPointerButton(0, false);
@@ -306,6 +321,11 @@ int main(int argc, char** argv) {
               "the drawn end was at most %.3f units from the pointer); frame CPU while drawing a %d-point stroke: "
               "mean %.2f ms, p95 %.2f, max %.2f\n",
               moves - late, moves, late, added, worstGap, strokePoints, d.mean, d.p95, d.max);
+  const Spread v = Of(viewing);
+  std::printf("the magnifier while drawing: shown in %zu of %d frames; its view (%dx%d) recorded on its own: mean %.3f ms, "
+              "p95 %.3f, max %.3f, %d triangles\n",
+              viewing.size(), moves, magnifier ? magnifier->resolution : 0, magnifier ? magnifier->resolution : 0, v.mean,
+              v.p95, v.max, viewTriangles);
 
   // Undo and redo at a child's pace (ten a second, faster than any child
   // taps), 100 steps back past the main and the spare bakes, then forward.

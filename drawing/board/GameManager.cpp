@@ -568,14 +568,4 @@ void GameManager::CleanShapes() {
   changeCount_ = 0;
 }
 
-void StrokePreview::LateUpdate() {
-  if (!board || !dot) return;
-  const Line* line = board->currentLine.get();
-  if (!line) return;
-  dot->color = line->color.Evaluate(1);
-  const float w = std::max(line->startWidth, line->endWidth);
-  const float size = std::clamp(w / 0.73f, 0.15f, 1.0f) * largest;
-  dot->rectTransform()->sizeDelta = {size, size};
-}
-
 }  // namespace lumo::drawing

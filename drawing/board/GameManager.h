@@ -82,6 +82,8 @@ class GameManager : public Component {
   void CleanCurrentShapeScreen();
   void CleanShapes();
 
+  // Where the pointer is on the board (through the draw camera, z = 0).
+  Vec3 PointerOnBoard() const { return PointerWorld(drawCamera.get()); }
   // The record and history of the current shape (null before the board starts).
   DrawingContents* record() const;
   History* history() const;
@@ -116,17 +118,6 @@ class GameManager : public Component {
   bool cursorShowsTool_ = false;
   int changeCount_ = 0;
   std::vector<Ref<GameObject>> records_;
-};
-
-// What the child is painting with, in the bubble shown while a stroke is
-// drawn: a dot of the stroke's colour, as wide as the stroke (up to the bubble).
-class StrokePreview : public Component {
- public:
-  Ref<GameManager> board;
-  Ref<Image> dot;
-  float largest = 90;  // the dot's size for the widest stroke, in interface pixels
-  void LateUpdate() override;
-  std::string typeName() const override { return "StrokePreview"; }
 };
 
 }  // namespace lumo::drawing

@@ -10,6 +10,7 @@
 #include "drawing/board/BoardBake.h"
 #include "drawing/board/CameraControl.h"
 #include "drawing/board/GameManager.h"
+#include "drawing/board/Magnifier.h"
 #include "drawing/board/UIEvents.h"
 #include "drawing/picture/PictureParts.h"
 #include "drawing/pictures/ImageFile.h"
@@ -499,13 +500,18 @@ void BuildColouringBoard() {
     });
     if (i == 1) gm->currentThickness = t;
   }
-  GameObject* preview = MakeNode("CursorZoomOutput", ui, {kBottomLeft, {100, 80}, {120, 120}});
-  Image* bubble = MakeImage("Bubble", preview->transform(), "effects/bubble", {kCenter, {0, 0}, {120, 120}});
-  (void)bubble;
-  auto* showing = preview->AddComponent<StrokePreview>();
-  showing->board = gm;
-  showing->dot = MakeImage("Dot", preview->transform(), "drawing/dot", {kCenter, {0, 0}, {40, 40}});
-  gm->CursorZoomOutput = preview;
+  // The magnifier, in the corner under the thickness buttons: the board
+  // around the pointer, enlarged, in a disc framed by the bubble.
+  GameObject* zoomOutput = MakeNode("CursorZoomOutput", ui, {kBottomLeft, {100, 120}, {160, 160}});
+  GameObject* discGo = MakeNode("View", zoomOutput->transform(), {kCenter, {0, 0}, {144, 144}});
+  auto* disc = discGo->AddComponent<MagnifierDisc>();
+  disc->raycastTarget = false;
+  MakeImage("Bubble", zoomOutput->transform(), "effects/bubble", {kCenter, {0, 0}, {160, 160}});
+  MakeImage("Mark", zoomOutput->transform(), "drawing/magnifier_mark", {kCenter, {0, 0}, {40, 40}});
+  auto* magnifier = zoomOutput->AddComponent<Magnifier>();
+  magnifier->board = gm;
+  magnifier->disc = disc;
+  gm->CursorZoomOutput = zoomOutput;
 
   // Undo, redo and clear; zoom; the other pictures, across the top.
   Ref<CameraZoom> z(zoom);

@@ -90,7 +90,44 @@ Rect ScreenRectOf(const Camera* cam, const Rect& world) {
   return Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
 }
 
+// Draws the sorted world drawables that `cam` shows inside `area`, placed on
+// the list through `view` (the camera itself for the frame). Marks the ones
+// drawn in `seen` and adds them to `order` when given; returns how many.
+int DrawWorld(const std::vector<Item>& world, const std::vector<SpriteMask*>& masks, const Camera* cam, Camera* view,
+              const Rect& area, DrawList& list, std::vector<char>* seen, std::vector<Drawable*>* order) {
+  DrawContext ctx;
+  ctx.camera = view;
+  ctx.list = &list;
+  ctx.viewRect = area;
+  int drawn = 0;
+  for (size_t i = 0; i < world.size(); ++i) {
+    const Item& it = world[i];
+    if (!(cam->cullingMask & (1u << (it.objectLayer & 31)))) continue;
+    if (Camera* only = it.d->onlyCamera(); only && only != cam) continue;
+    if (auto b = it.d->cullBounds(); b && !Overlaps(*b, area)) continue;
+    if (seen) (*seen)[i] = 1;
+    ctx.clip.reset();
+    if (auto* r = ComponentCast<Renderer>(it.d); r && r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+      SpriteMask* m = it.nearestMask ? it.nearestMask : (masks.empty() ? nullptr : masks.front());
+      if (m) ctx.clip = ScreenRectOf(view, m->bounds());
+    }
+    list.SetClip(ctx.clip);
+    it.d->Draw(ctx);
+    ++drawn;
+    if (order) order->push_back(it.d);
+  }
+  list.SetClip(std::nullopt);
+  return drawn;
+}
+
 }  // namespace
+
+// What DrawSeenBy collects, kept from call to call.
+struct RenderSystem::Scratch {
+  Collector col;
+  std::vector<Item> world;
+  bool busy = false;
+};
 
 // A frame as a list of clears and submitted lists, with the content version
 // of every texture it used, so that two frames can be compared exactly.
@@ -169,7 +206,8 @@ struct RenderSystem::Recording final : RenderBackend {
   }
 };
 
-RenderSystem::RenderSystem() : now_(std::make_unique<Recording>()), last_(std::make_unique<Recording>()) {}
+RenderSystem::RenderSystem()
+    : now_(std::make_unique<Recording>()), last_(std::make_unique<Recording>()), scratch_(std::make_unique<Scratch>()) {}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Get() {
@@ -248,27 +286,7 @@ void RenderSystem::Draw(RenderBackend& backend) {
       list_.Clear();
       backend.Clear(cam->backgroundColor);
     }
-    DrawContext ctx;
-    ctx.camera = cam;
-    ctx.list = &list_;
-    ctx.viewRect = cam->viewRect();
-    for (size_t i = 0; i < world.size(); ++i) {
-      const Item& it = world[i];
-      if (!(cam->cullingMask & (1u << (it.objectLayer & 31)))) continue;
-      if (Camera* only = it.d->onlyCamera(); only && only != cam) continue;
-      if (auto b = it.d->cullBounds(); b && !Overlaps(*b, ctx.viewRect)) continue;
-      seen[i] = 1;
-      ctx.clip.reset();
-      if (auto* r = ComponentCast<Renderer>(it.d); r && r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
-        SpriteMask* m = it.nearestMask ? it.nearestMask : (col.masks.empty() ? nullptr : col.masks.front());
-        if (m) ctx.clip = ScreenRectOf(cam, m->bounds());
-      }
-      list_.SetClip(ctx.clip);
-      it.d->Draw(ctx);
-      ++stats_.drawn;
-      order_.push_back(it.d);
-    }
-    list_.SetClip(std::nullopt);
+    stats_.drawn += DrawWorld(world, col.masks, cam, cam, cam->viewRect(), list_, &seen, &order_);
   }
   for (char s : seen)
     if (!s) ++stats_.culled;
@@ -291,6 +309,25 @@ void RenderSystem::Draw(RenderBackend& backend) {
   backend.Submit(list_);
   stats_.triangles += list_.triangleCount();
   list_.Clear();
+}
+
+void RenderSystem::DrawSeenBy(const Camera& camera, Camera& view, const Rect& area, DrawList& list) {
+  // Called again from inside itself (a drawable drawing the world), it
+  // collects into buffers of its own.
+  Scratch own;
+  Scratch& s = scratch_->busy ? own : *scratch_;
+  s.busy = true;
+  detail::ReadOnlyPass reading;
+  s.col.items.clear();
+  s.col.masks.clear();
+  s.col.hier = 0;
+  for (GameObject* root : World::Get().RootObjects()) s.col.Visit(root, nullptr, 0, nullptr);
+  s.world.clear();
+  for (const Item& it : s.col.items)
+    if (!it.d->isOverlay()) s.world.push_back(it);
+  std::stable_sort(s.world.begin(), s.world.end(), Less);
+  DrawWorld(s.world, s.col.masks, &camera, &view, area, list, nullptr, nullptr);
+  s.busy = false;
 }
 
 }  // namespace lumo

@@ -15,6 +15,7 @@
 
 namespace lumo {
 
+class Camera;
 class Drawable;
 
 class RenderSystem {
@@ -40,6 +41,13 @@ class RenderSystem {
   int AddPreRenderStep(int order, std::function<void()> step);
   void RemovePreRenderStep(int id);
   void RunPreRenderSteps();
+
+  // Draws into `list` what `camera` shows of the world inside `area` (world
+  // units): the drawables the frame would draw for it there, culled, sorted
+  // and clipped the same way, but placed through `view`, a camera that is
+  // never enabled, posed so that its screen points are the list's pixels (a
+  // render texture's painter showing a part of what a camera sees, enlarged).
+  void DrawSeenBy(const Camera& camera, Camera& view, const Rect& area, DrawList& list);
 
   // The colour shown when no camera is enabled.
   Color noCameraColor = Color::black();
@@ -70,6 +78,8 @@ class RenderSystem {
   // What keepsUnchangedFrames backends were given: this frame and the last one.
   struct Recording;
   std::unique_ptr<Recording> now_, last_;
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
   bool lastDrawn_ = false;
   bool redraw_ = true;
   int64_t framesDrawn_ = 0, framesKept_ = 0;

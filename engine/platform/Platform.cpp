@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -123,35 +125,92 @@ bool HeadlessBackend::Screenshot(const std::string& pngPath) {
 // ---------------------------------------------------------------------------
 // Desktop
 
-std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) {
-  std::unique_ptr<DesktopBackend> b(new DesktopBackend());
+// SDL's video, the window and its renderer, as opened (on the main thread,
+// or ahead on a thread of their own).
+struct DesktopBackend::Opened {
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<SdlRenderBackend> sdl;
+  std::string error;
+};
+
+// The window PrepareEarly opens while the engine starts, until a Create takes it.
+struct DesktopBackend::Early {
+  DesktopOptions options;
+  std::thread thread;
+  std::atomic<bool> done{false};
+  Opened opened;
+};
+
+std::unique_ptr<DesktopBackend::Early>& DesktopBackend::Pending() {
+  static std::unique_ptr<Early> e;
+  return e;
+}
+
+// Logs nothing (the log is the main thread's): says what failed in `error`.
+void DesktopBackend::Open(const DesktopOptions& o, Opened& w) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error(std::string("desktop: cannot start the video subsystem: ") + SDL_GetError());
-    return nullptr;
+    w.error = std::string("desktop: cannot start the video subsystem: ") + SDL_GetError();
+    return;
   }
-  b->sdlStarted_ = true;
+  w.videoStarted = true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                                std::max(1, o.height), flags);
-  if (!b->window_) {
-    Log::Error(std::string("desktop: cannot open a window: ") + SDL_GetError());
-    return nullptr;
+  w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                              std::max(1, o.height), flags);
+  if (!w.window) {
+    w.error = std::string("desktop: cannot open a window: ") + SDL_GetError();
+    return;
   }
-  b->sdl_ = SdlRenderBackend::ForWindow(b->window_, o.vsync);
-  if (!b->sdl_) return nullptr;
-  Log::Info(std::string("desktop: window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", renderer " +
-            b->sdl_->rendererName());
-  if (o.fullScreen) Screen::SetFullScreen(true);
+  w.sdl = SdlRenderBackend::ForWindow(w.window, o.vsync, &w.error);
+}
+
+namespace {
+bool SameWindow(const DesktopOptions& a, const DesktopOptions& b) {
+  return a.width == b.width && a.height == b.height && a.hidden == b.hidden && a.vsync == b.vsync && a.title == b.title;
+}
+}  // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) {
+  std::unique_ptr<DesktopBackend> b(new DesktopBackend());
+  b->options_ = o;
+  if (Pending() && SameWindow(Pending()->options, o)) {
+    // Being opened: taken up when first needed (the first frame to show).
+    b->early_ = std::move(Pending());
+  } else {
+    if (Pending()) {
+      Log::Warning("desktop: the window opened ahead is not the one asked for; opening another");
+      std::unique_ptr<DesktopBackend> other(new DesktopBackend());
+      other->early_ = std::move(Pending());
+      other.reset();  // closes it
+    }
+    Opened w;
+    Open(o, w);
+    if (!b->Adopt(std::move(w))) return nullptr;
+  }
   DesktopBackend* raw = b.get();
   Screen::SetListener([raw] { raw->ApplyScreenSettings(); });
   raw->ApplyScreenSettings();
-  b->InstallHooks([raw] { raw->PumpEvents(); },
+  b->InstallHooks([raw] {
+                    // The window still being opened has no events yet.
+                    if (raw->early_ && !raw->early_->done.load(std::memory_order_acquire)) return;
+                    if (!raw->Ready()) return;
+                    raw->PumpEvents();
+                  },
                   [raw] {
                     // Before the first scene is there (the very first frame)
                     // there is nothing to show: the new window stays as it is.
-                    if (World::Get().objects().empty()) return;
+                    const bool nothing = World::Get().objects().empty();
+                    // The first frame's own work (layout, labels, pictures)
+                    // is done while the window's renderer is still being made.
+                    if (!nothing && raw->early_ && !raw->early_->done.load(std::memory_order_acquire))
+                      RenderSystem::Get().PrepareFrame();
+                    // The window opened ahead is taken up by the second frame
+                    // at the latest: the sound device opens after it, and SDL
+                    // must not start two of its parts at once.
+                    if (nothing && (!raw->early_ || Time::frameCount < 2)) return;
+                    if (!raw->Ready() || nothing) return;
                     // Unchanged frames are neither drawn nor shown again: an
                     // idle screen costs no drawing at all.
                     RenderSystem::Get().Render(*raw->sdl_);
@@ -160,17 +219,78 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
   return b;
 }
 
+bool DesktopBackend::Adopt(Opened&& w) {
+  sdlStarted_ = w.videoStarted;
+  window_ = w.window;
+  sdl_ = std::move(w.sdl);
+  if (!sdl_) {
+    Log::Error(w.error);
+    return false;
+  }
+  // A renderer made on the opening thread is released there; SDL makes it
+  // current here when it first draws.
+  Log::Info(std::string("desktop: window ") + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+            ", renderer " + sdl_->rendererName());
+  if (options_.fullScreen) Screen::SetFullScreen(true);
+  return true;
+}
+
+bool DesktopBackend::TakeUpWindow() {
+  if (!early_) return sdl_ != nullptr;
+  early_->thread.join();
+  Opened w = std::move(early_->opened);
+  early_.reset();
+  if (!Adopt(std::move(w))) {
+    Log::Error("No display could be opened; the app runs without a window.");
+    return false;
+  }
+  if (screenSettingsDue_) ApplyScreenSettings();
+  return true;
+}
+
+bool DesktopBackend::Ready() {
+  if (early_) TakeUpWindow();
+  return sdl_ != nullptr;
+}
+
 DesktopBackend::~DesktopBackend() {
   RemoveHooks();
   Screen::SetListener(nullptr);
+  if (early_) early_->thread.join();
+  if (early_) {
+    Opened w = std::move(early_->opened);
+    sdlStarted_ = w.videoStarted;
+    window_ = w.window;
+    sdl_ = std::move(w.sdl);
+    early_.reset();
+  }
   sdl_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-RenderBackend& DesktopBackend::renderer() { return *sdl_; }
+RenderBackend& DesktopBackend::renderer() {
+  if (!Ready()) return none_;
+  return *sdl_;
+}
+
+SdlRenderBackend& DesktopBackend::sdl() {
+  Ready();
+  return *sdl_;
+}
+
+SDL_Window* DesktopBackend::window() {
+  Ready();
+  return window_;
+}
 
 void DesktopBackend::ApplyScreenSettings() {
+  // Applied once the window opened ahead is taken up.
+  if (early_) {
+    screenSettingsDue_ = true;
+    return;
+  }
+  screenSettingsDue_ = false;
   if (!window_) return;
   const bool wantFull = Screen::fullScreen();
   const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -181,7 +301,9 @@ void DesktopBackend::ApplyScreenSettings() {
     SDL_EnableScreenSaver();
 }
 
-Vec2 DesktopBackend::WindowToReference(float x, float y) const { return sdl_->WindowToReference(x, y); }
+Vec2 DesktopBackend::WindowToReference(float x, float y) const {
+  return sdl_ ? sdl_->WindowToReference(x, y) : Vec2{x, y};
+}
 
 void DesktopBackend::PumpEvents() {
   static std::map<SDL_FingerID, int> fingers;
@@ -265,7 +387,7 @@ void DesktopBackend::PumpEvents() {
   }
 }
 
-void DesktopBackend::PrepareEarly() {
+void DesktopBackend::PrepareEarly(const DesktopOptions& options) {
   static bool started = false;
   if (started) return;
   started = true;
@@ -293,6 +415,22 @@ void DesktopBackend::PrepareEarly() {
       if (std::filesystem::exists(driver, ec)) dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
     }
   }).detach();
+  // The window and its renderer open meanwhile on a thread of their own
+  // (about half the time to the first frame: the display, the GL context),
+  // while the engine starts and the first scene is built; the first frame to
+  // show takes them up. The main thread calls no SDL until then.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+  auto early = std::make_unique<Early>();
+  early->options = options;
+  Early* e = early.get();
+  e->thread = std::thread([e] {
+    Open(e->options, e->opened);
+    // Released here; SDL makes the context current on the main thread when
+    // it first draws there.
+    if (e->opened.sdl) SDL_GL_MakeCurrent(e->opened.window, nullptr);
+    e->done.store(true, std::memory_order_release);
+  });
+  Pending() = std::move(early);
 }
 
 void DesktopBackend::Run() {
@@ -310,6 +448,7 @@ void DesktopBackend::Run() {
 }
 
 bool DesktopBackend::Screenshot(const std::string& pngPath) {
+  if (!Ready()) return false;
   // The window holds the frame at its own size: draw it again at 1920 x 1080.
   Texture2D frame(Screen::kReferenceWidth, Screen::kReferenceHeight);
   if (!sdl_->BeginCapture()) return false;

@@ -74,19 +74,24 @@ struct DesktopOptions {
 class DesktopBackend final : public PlatformBackend {
  public:
   // Null (logged) when no display can be opened.
+  // A window PrepareEarly is opening with the same options is taken up when
+  // first needed (the first frame to show, or a call that needs the window);
+  // should it fail then, the app goes on without a window.
   static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options = {});
   // Call first thing in main, before any other thread starts: loads the
   // OpenGL libraries on a thread of their own while the rest of the start-up
   // goes on (linking a software GL driver takes a good part of the time to
   // the first frame), and spares the X input method its Compose table. Does
   // nothing on a second call; Create works the same with or without it.
-  static void PrepareEarly();
+  // With the options of the window the app will ask for, it also opens that
+  // window ahead (see Create).
+  static void PrepareEarly(const DesktopOptions& options = {});
   ~DesktopBackend() override;
   bool Screenshot(const std::string& pngPath) override;
   bool headless() const override { return false; }
   RenderBackend& renderer() override;
-  SdlRenderBackend& sdl() { return *sdl_; }
-  SDL_Window* window() const { return window_; }
+  SdlRenderBackend& sdl();
+  SDL_Window* window();
 
   // Runs frames at the display's pace until the app quits.
   void Run();
@@ -96,10 +101,22 @@ class DesktopBackend final : public PlatformBackend {
   Vec2 WindowToReference(float x, float y) const;
 
  private:
+  struct Opened;
+  struct Early;
   DesktopBackend() = default;
+  static void Open(const DesktopOptions& options, Opened& out);
+  static std::unique_ptr<Early>& Pending();
+  bool Adopt(Opened&& opened);
+  // Waits for the window opened ahead and takes it up; false without one.
+  bool TakeUpWindow();
+  bool Ready();
   void ApplyScreenSettings();
+  DesktopOptions options_;
+  std::unique_ptr<Early> early_;
+  bool screenSettingsDue_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderBackend> sdl_;
+  NullRenderBackend none_;  // no window could be opened
   bool sdlStarted_ = false;
 };
 

@@ -257,6 +257,26 @@ void RenderSystem::Render(RenderBackend& backend) {
   }
 }
 
+void RenderSystem::PrepareFrame() {
+  RunPreRenderSteps();
+  now_->used = 0;
+  Draw(*now_);
+  std::vector<Texture2D*> wanted;
+  int64_t bytes = 0;
+  constexpr int64_t kMostBytes = 32 << 20;
+  for (std::size_t i = 0; i < now_->used; ++i)
+    for (const auto& b : now_->parts[i].list.batches()) {
+      Texture2D* t = b.texture;
+      if (!t || t->renderTexture() || t->pixelsInMemory() || t->backendData) continue;
+      const int64_t size = static_cast<int64_t>(t->width()) * t->height() * 4;
+      if (bytes + size > kMostBytes || std::find(wanted.begin(), wanted.end(), t) != wanted.end()) continue;
+      wanted.push_back(t);
+      bytes += size;
+    }
+  Texture2D::MakePixels(wanted);
+  now_->used = 0;
+}
+
 void RenderSystem::Draw(RenderBackend& backend) {
   detail::ReadOnlyPass reading;  // the layout is done: from here the scene is only read
   stats_ = {};

@@ -23,6 +23,11 @@ class RenderSystem {
   static RenderSystem& Get();
 
   void Render(RenderBackend& backend);
+  // A frame's own work ahead of its drawing, for a window whose renderer is
+  // not there yet: layout, labels, and the pixels of the pictures it shows
+  // that no backend has yet (up to a few tens of megabytes). The next Render
+  // draws the frame as usual, with that work done.
+  void PrepareFrame();
   // Whether the last Render put a new frame into its backend. Always true for
   // backends that draw every frame; for a window (keepsUnchangedFrames) only
   // when the frame differs from the one before: anything moved, shown,

@@ -155,7 +155,7 @@ Vertex Vertex::Make(Vec2 p, Color c, Vec2 uv) {
   return v;
 }
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync, std::string* error) {
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
   b->window_ = window;
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -163,6 +163,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   // variants than the desktop OpenGL one, which with a software GL is 12 MB
   // less memory for the same pixels. A driver named in SDL_RENDER_DRIVER wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  // SDL turns its batching of draw calls off for a renderer picked by name,
+  // in case the program calls GL itself; this one never does.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   b->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
   if (!b->renderer_) {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
@@ -170,7 +173,11 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   }
   if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(window, -1, flags);
   if (!b->renderer_) {
-    Log::Error(std::string("renderer: cannot create a renderer for the window: ") + SDL_GetError());
+    const std::string why = std::string("renderer: cannot create a renderer for the window: ") + SDL_GetError();
+    if (error)
+      *error = why;
+    else
+      Log::Error(why);
     return nullptr;
   }
   if (!b->Init()) return nullptr;

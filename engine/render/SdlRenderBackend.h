@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderBackend.h"
 
@@ -16,8 +17,9 @@ namespace lumo {
 
 class SdlRenderBackend final : public RenderBackend {
  public:
-  // Renders for `window` with the given SDL_RENDERER_* flags. Null on failure (logged).
-  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync);
+  // Renders for `window`. Null on failure: logged, or said in `error` when
+  // given (a thread other than the main one, which has the log).
+  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
   // Software rendering into a 1920 x 1080 surface; needs no video subsystem.
   static std::unique_ptr<SdlRenderBackend> Offscreen();
   ~SdlRenderBackend() override;

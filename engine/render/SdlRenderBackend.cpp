@@ -163,9 +163,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   // variants than the desktop OpenGL one, which with a software GL is 12 MB
   // less memory for the same pixels. A driver named in SDL_RENDER_DRIVER wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-  // SDL turns its batching of draw calls off for a renderer picked by name,
-  // in case the program calls GL itself; this one never does.
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // SDL's batching of draw calls (off for a renderer picked by name) stays
+  // off: with a software GL it kept 11 MB more at the main menu for about a
+  // millisecond less before the first frame.
   b->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
   if (!b->renderer_) {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);

@@ -1,12 +1,12 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 
 #ifndef LUMO_VERSION
@@ -23,13 +23,19 @@ HttpClient& HttpClient::Instance() {
 }
 
 HttpClient::HttpClient() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
+  std::string why;
+  const curl::Api* api = curl::Get(&why);
+  if (!api) {
+    Log::Error("HTTP client: " + why + "; every request will fail");
+    return;
+  }
+  api->global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = api->multi_init();
   if (!multi_) {
     Log::Error("HTTP client: cannot start libcurl; every request will fail");
     return;
   }
-  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+  curl::Get()->multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
 }
 
 const std::string& HttpClient::userAgent() {
@@ -42,9 +48,9 @@ bool HttpClient::Add(void* easy, std::string& error) {
     error = "HTTP client is not available";
     return false;
   }
-  CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+  CURLMcode rc = curl::Get()->multi_add_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
   if (rc != CURLM_OK) {
-    error = curl_multi_strerror(rc);
+    error = curl::Get()->multi_strerror(rc);
     return false;
   }
   ++inFlight_;
@@ -53,7 +59,7 @@ bool HttpClient::Add(void* easy, std::string& error) {
 }
 
 void HttpClient::Remove(void* easy) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+  curl::Get()->multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
   --inFlight_;
   ++aborted_;
 }
@@ -83,8 +89,8 @@ bool HttpClient::WaitForActivity(int milliseconds) {
   int ready = 0;
   // curl_multi_poll waits on the transfers' sockets, and for no longer than
   // libcurl's next timer, so a due retry or time-out ends the wait too.
-  CURLMcode rc = curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, &ready);
-  if (rc != CURLM_OK && !pollFailing_) Log::Warning(std::string("HTTP client: waiting failed: ") + curl_multi_strerror(rc));
+  CURLMcode rc = curl::Get()->multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, &ready);
+  if (rc != CURLM_OK && !pollFailing_) Log::Warning(std::string("HTTP client: waiting failed: ") + curl::Get()->multi_strerror(rc));
   pollFailing_ = rc != CURLM_OK;
   if (rc != CURLM_OK) return false;
   return ready > 0 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(milliseconds);
@@ -95,21 +101,21 @@ void HttpClient::Poll() {
   if (inFlight_ == 0) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int running = 0;
-  CURLMcode rc = curl_multi_perform(multi, &running);
+  CURLMcode rc = curl::Get()->multi_perform(multi, &running);
   if (rc != CURLM_OK && !performFailing_) {
-    Log::Warning(std::string("HTTP client: ") + curl_multi_strerror(rc));
+    Log::Warning(std::string("HTTP client: ") + curl::Get()->multi_strerror(rc));
   }
   performFailing_ = rc != CURLM_OK;
 
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* msg = curl::Get()->multi_info_read(multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     // The message dies with the handle's removal: take what it says first.
     CURL* easy = msg->easy_handle;
     CURLcode code = msg->data.result;
     WebRequest* request = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
-    curl_multi_remove_handle(multi, easy);
+    curl::Get()->easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+    curl::Get()->multi_remove_handle(multi, easy);
     --inFlight_;
     ++completed_;
     if (request) request->Finish(code);

@@ -1,6 +1,6 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -110,44 +110,46 @@ void WebRequest::Send() {
   sent_ = true;
   if (done_) return;  // aborted before it was sent
 
-  CURL* easy = curl_easy_init();
+  std::string why;
+  const curl::Api* api = curl::Get(&why);
+  CURL* easy = api ? api->easy_init() : nullptr;
   if (!easy) {
-    Fail(WebResult::ConnectionError, "Cannot create a transfer");
+    Fail(WebResult::ConnectionError, api ? "Cannot create a transfer" : why);
     return;
   }
   easy_ = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(easy, CURLOPT_URL, url_.c_str());
+  api->easy_setopt(easy, CURLOPT_PRIVATE, this);
+  api->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
+  api->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+  api->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  api->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+  api->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  api->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // Releasing a request while its host name is still being resolved must not
   // wait for the resolver to finish.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, HttpClient::userAgent().c_str());
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes
-  if (timeoutSeconds_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+  api->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  api->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
+  api->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  api->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  api->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  api->easy_setopt(easy, CURLOPT_USERAGENT, HttpClient::userAgent().c_str());
+  api->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes
+  if (timeoutSeconds_ > 0) api->easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
   // An announced length past the limit is refused before the body comes; the
   // body callback holds the rest (no length, or a compressed body) to it.
-  if (maxBodyBytes_ > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+  if (maxBodyBytes_ > 0) api->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 
   if (method_ == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    api->easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else if (method_ == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
+    api->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
+    api->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
     // libcurl sends "Expect: 100-continue" for larger bodies and waits for a
     // go-ahead that many servers never send.
-    headerList_ = curl_slist_append(headerList_, "Expect:");
+    headerList_ = api->slist_append(headerList_, "Expect:");
   }
   bool hasContentType = false;
   for (const Header& h : requestHeaders_) {
@@ -155,12 +157,12 @@ void WebRequest::Send() {
     // "Name:" with nothing after it tells libcurl to drop the header; "Name;"
     // sends it with an empty value.
     std::string line = h.second.empty() ? h.first + ";" : h.first + ": " + h.second;
-    headerList_ = curl_slist_append(headerList_, line.c_str());
+    headerList_ = api->slist_append(headerList_, line.c_str());
   }
   if (method_ == "POST" && !hasContentType) {
-    headerList_ = curl_slist_append(headerList_, "Content-Type: application/x-www-form-urlencoded");
+    headerList_ = api->slist_append(headerList_, "Content-Type: application/x-www-form-urlencoded");
   }
-  if (headerList_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_);
+  if (headerList_) api->easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_);
 
   std::string error;
   if (!HttpClient::Instance().Add(easy_, error)) {
@@ -181,9 +183,9 @@ void WebRequest::Abort() {
 void WebRequest::Release() {
   if (added_) HttpClient::Instance().Remove(easy_);
   added_ = false;
-  if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+  if (easy_) curl::Get()->easy_cleanup(static_cast<CURL*>(easy_));
   easy_ = nullptr;
-  curl_slist_free_all(headerList_);
+  if (headerList_) curl::Get()->slist_free_all(headerList_);
   headerList_ = nullptr;
 }
 
@@ -197,13 +199,13 @@ void WebRequest::Fail(WebResult result, std::string error) {
 void WebRequest::Finish(int curlCode) {
   auto code = static_cast<CURLcode>(curlCode);
   auto* easy = static_cast<CURL*>(easy_);
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode_);
-  std::string transportError = errorBuffer_[0] ? errorBuffer_.data() : curl_easy_strerror(code);
+  curl::Get()->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+  std::string transportError = errorBuffer_[0] ? errorBuffer_.data() : curl::Get()->easy_strerror(code);
   // The client has already taken the handle out of its set.
   added_ = false;
-  curl_easy_cleanup(easy);
+  curl::Get()->easy_cleanup(easy);
   easy_ = nullptr;
-  curl_slist_free_all(headerList_);
+  if (headerList_) curl::Get()->slist_free_all(headerList_);
   headerList_ = nullptr;
   done_ = true;
 

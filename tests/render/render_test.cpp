@@ -544,6 +544,32 @@ TEST(RenderPixels, OffscreenSoftwareRendererDrawsTheScene) {
   World::Get().Reset();
 }
 
+// The desktop app opens its window and renderer on a thread of their own
+// while it starts (PrepareEarly); the first frame to show takes them up, and
+// the main thread then draws with the GL context the other thread made.
+TEST(RenderPixels, AWindowOpenedAheadIsTakenUpAndDrawsTheScene) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.hidden = true;
+  o.width = 960;
+  o.height = 540;
+  DesktopBackend::PrepareEarly(o);
+  auto backend = DesktopBackend::Create(o);
+  ASSERT_NE(backend, nullptr);
+  demo::BuildDemoScene();
+  const int64_t before = RenderSystem::Get().framesDrawn();
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  EXPECT_GT(RenderSystem::Get().framesDrawn(), before) << "no frame was drawn in the window opened ahead";
+  EXPECT_STREQ(backend->sdl().rendererName(), "opengles2");
+  Texture2D frame(1, 1);
+  ASSERT_TRUE(WindowPixels(*backend, frame));
+  ExpectDemoPixels(frame);
+  backend.reset();
+  World::Get().Reset();
+}
+
 TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
   World::Get().Reset();

@@ -140,6 +140,10 @@ struct DesktopBackend::Early {
   std::thread thread;
   std::atomic<bool> done{false};
   Opened opened;
+  // Never taken up (the app ended first): its thread is waited for.
+  ~Early() {
+    if (thread.joinable()) thread.join();
+  }
 };
 
 std::unique_ptr<DesktopBackend::Early>& DesktopBackend::Pending() {
@@ -237,7 +241,7 @@ bool DesktopBackend::Adopt(Opened&& w) {
 
 bool DesktopBackend::TakeUpWindow() {
   if (!early_) return sdl_ != nullptr;
-  early_->thread.join();
+  if (early_->thread.joinable()) early_->thread.join();
   Opened w = std::move(early_->opened);
   early_.reset();
   if (!Adopt(std::move(w))) {
@@ -256,8 +260,8 @@ bool DesktopBackend::Ready() {
 DesktopBackend::~DesktopBackend() {
   RemoveHooks();
   Screen::SetListener(nullptr);
-  if (early_) early_->thread.join();
   if (early_) {
+    if (early_->thread.joinable()) early_->thread.join();
     Opened w = std::move(early_->opened);
     sdlStarted_ = w.videoStarted;
     window_ = w.window;

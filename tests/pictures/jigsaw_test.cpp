@@ -260,7 +260,9 @@ TEST_F(JigsawTest, TheLastPieceSpeaksTheWordRainsConfettiAndCheers) {
     Start(scene);
     auto* reference = FindObjectOfType<DownloadMainImage>();
     ASSERT_NE(reference, nullptr);
-    EXPECT_TRUE(reference->arrived());
+    // Its own download, beside the game's picture: it may come a little later.
+    Ref<DownloadMainImage> shown(reference);
+    EXPECT_TRUE(FramesUntil([shown] { return shown && shown->arrived(); })) << "the reference picture never came";
     EXPECT_TRUE(reference->image->sprite);
     auto* jingle = FindObjectOfType<PuzzleNumber>();
     ASSERT_NE(jingle, nullptr);

@@ -34,22 +34,10 @@ Loaded& Load() {
     }
     Api& a = l.api;
     std::string& e = l.error;
-    bool ok = Bind(lib, "curl_global_init", a.global_init, e);
-    ok = Bind(lib, "curl_easy_init", a.easy_init, e) && ok;
-    ok = Bind(lib, "curl_easy_setopt", a.easy_setopt, e) && ok;
-    ok = Bind(lib, "curl_easy_getinfo", a.easy_getinfo, e) && ok;
-    ok = Bind(lib, "curl_easy_cleanup", a.easy_cleanup, e) && ok;
-    ok = Bind(lib, "curl_easy_strerror", a.easy_strerror, e) && ok;
-    ok = Bind(lib, "curl_multi_init", a.multi_init, e) && ok;
-    ok = Bind(lib, "curl_multi_setopt", a.multi_setopt, e) && ok;
-    ok = Bind(lib, "curl_multi_add_handle", a.multi_add_handle, e) && ok;
-    ok = Bind(lib, "curl_multi_remove_handle", a.multi_remove_handle, e) && ok;
-    ok = Bind(lib, "curl_multi_perform", a.multi_perform, e) && ok;
-    ok = Bind(lib, "curl_multi_poll", a.multi_poll, e) && ok;
-    ok = Bind(lib, "curl_multi_info_read", a.multi_info_read, e) && ok;
-    ok = Bind(lib, "curl_multi_strerror", a.multi_strerror, e) && ok;
-    ok = Bind(lib, "curl_slist_append", a.slist_append, e) && ok;
-    ok = Bind(lib, "curl_slist_free_all", a.slist_free_all, e) && ok;
+    bool ok = true;
+#define LUMO_CURL_BIND(name, result, args) ok = Bind(lib, "curl_" #name, a.name, e) && ok;
+    LUMO_CURL_FUNCTIONS(LUMO_CURL_BIND)
+#undef LUMO_CURL_BIND
     l.ok = ok;
   });
   return loaded;

@@ -10,23 +10,29 @@
 
 namespace lumo::curl {
 
+// libcurl's functions the app calls: name (after "curl_"), result, arguments.
+#define LUMO_CURL_FUNCTIONS(X)                                                                   \
+  X(global_init, CURLcode, (long flags))                                                         \
+  X(easy_init, CURL*, ())                                                                        \
+  X(easy_setopt, CURLcode, (CURL * easy, CURLoption option, ...))                                \
+  X(easy_getinfo, CURLcode, (CURL * easy, CURLINFO info, ...))                                   \
+  X(easy_cleanup, void, (CURL * easy))                                                           \
+  X(easy_strerror, const char*, (CURLcode code))                                                 \
+  X(multi_init, CURLM*, ())                                                                      \
+  X(multi_setopt, CURLMcode, (CURLM * multi, CURLMoption option, ...))                           \
+  X(multi_add_handle, CURLMcode, (CURLM * multi, CURL * easy))                                   \
+  X(multi_remove_handle, CURLMcode, (CURLM * multi, CURL * easy))                                \
+  X(multi_perform, CURLMcode, (CURLM * multi, int* running))                                     \
+  X(multi_poll, CURLMcode, (CURLM * multi, struct curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready)) \
+  X(multi_info_read, CURLMsg*, (CURLM * multi, int* left))                                       \
+  X(multi_strerror, const char*, (CURLMcode code))                                               \
+  X(slist_append, curl_slist*, (curl_slist * list, const char* line))                            \
+  X(slist_free_all, void, (curl_slist * list))
+
 struct Api {
-  CURLcode (*global_init)(long flags);
-  CURL* (*easy_init)();
-  CURLcode (*easy_setopt)(CURL* easy, CURLoption option, ...);
-  CURLcode (*easy_getinfo)(CURL* easy, CURLINFO info, ...);
-  void (*easy_cleanup)(CURL* easy);
-  const char* (*easy_strerror)(CURLcode code);
-  CURLM* (*multi_init)();
-  CURLMcode (*multi_setopt)(CURLM* multi, CURLMoption option, ...);
-  CURLMcode (*multi_add_handle)(CURLM* multi, CURL* easy);
-  CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy);
-  CURLMcode (*multi_perform)(CURLM* multi, int* running);
-  CURLMcode (*multi_poll)(CURLM* multi, struct curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready);
-  CURLMsg* (*multi_info_read)(CURLM* multi, int* left);
-  const char* (*multi_strerror)(CURLMcode code);
-  curl_slist* (*slist_append)(curl_slist* list, const char* line);
-  void (*slist_free_all)(curl_slist* list);
+#define LUMO_CURL_FIELD(name, result, args) result(*name) args;
+  LUMO_CURL_FUNCTIONS(LUMO_CURL_FIELD)
+#undef LUMO_CURL_FIELD
 };
 
 // The library, opened on the first call (any thread). Null when it cannot be

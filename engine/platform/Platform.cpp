@@ -223,12 +223,17 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
   return b;
 }
 
-bool DesktopBackend::Adopt(Opened&& w) {
+void DesktopBackend::Keep(Opened&& w) {
   sdlStarted_ = w.videoStarted;
   window_ = w.window;
   sdl_ = std::move(w.sdl);
+}
+
+bool DesktopBackend::Adopt(Opened&& w) {
+  const std::string error = w.error;
+  Keep(std::move(w));
   if (!sdl_) {
-    Log::Error(w.error);
+    Log::Error(error);
     return false;
   }
   // A renderer made on the opening thread is released there; SDL makes it
@@ -262,10 +267,7 @@ DesktopBackend::~DesktopBackend() {
   Screen::SetListener(nullptr);
   if (early_) {
     if (early_->thread.joinable()) early_->thread.join();
-    Opened w = std::move(early_->opened);
-    sdlStarted_ = w.videoStarted;
-    window_ = w.window;
-    sdl_ = std::move(w.sdl);
+    Keep(std::move(early_->opened));
     early_.reset();
   }
   sdl_.reset();

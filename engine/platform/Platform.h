@@ -106,6 +106,10 @@ class DesktopBackend final : public PlatformBackend {
   DesktopBackend() = default;
   static void Open(const DesktopOptions& options, Opened& out);
   static std::unique_ptr<Early>& Pending();
+  // What was opened becomes this backend's (closed with it).
+  void Keep(Opened&& opened);
+  // Keeps it and says which window and renderer it is; false (logged) when
+  // it has no renderer.
   bool Adopt(Opened&& opened);
   // Waits for the window opened ahead and takes it up; false without one.
   bool TakeUpWindow();

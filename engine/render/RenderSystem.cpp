@@ -90,6 +90,23 @@ Rect ScreenRectOf(const Camera* cam, const Rect& world) {
   return Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
 }
 
+// Every active drawable of the scene, the world ones sorted for drawing and
+// the overlays (unsorted) in `overlay` when given. `col` is emptied first.
+void Collect(Collector& col, std::vector<Item>& world, std::vector<Item>* overlay) {
+  col.items.clear();
+  col.masks.clear();
+  col.hier = 0;
+  for (GameObject* root : World::Get().RootObjects()) col.Visit(root, nullptr, 0, nullptr);
+  world.clear();
+  for (const Item& it : col.items) {
+    if (!it.d->isOverlay())
+      world.push_back(it);
+    else if (overlay)
+      overlay->push_back(it);
+  }
+  std::stable_sort(world.begin(), world.end(), Less);
+}
+
 // Draws the sorted world drawables that `cam` shows inside `area`, placed on
 // the list through `view` (the camera itself for the frame). Marks the ones
 // drawn in `seen` and adds them to `order` when given; returns how many.
@@ -283,11 +300,8 @@ void RenderSystem::Draw(RenderBackend& backend) {
   order_.clear();
 
   Collector col;
-  for (GameObject* root : World::Get().RootObjects()) col.Visit(root, nullptr, 0, nullptr);
-
   std::vector<Item> world, overlay;
-  for (const Item& it : col.items) (it.d->isOverlay() ? overlay : world).push_back(it);
-  std::stable_sort(world.begin(), world.end(), Less);
+  Collect(col, world, &overlay);
   stats_.drawables = static_cast<int>(world.size());
 
   const std::vector<Camera*> cams = Camera::allCameras();
@@ -338,14 +352,7 @@ void RenderSystem::DrawSeenBy(const Camera& camera, Camera& view, const Rect& ar
   Scratch& s = scratch_->busy ? own : *scratch_;
   s.busy = true;
   detail::ReadOnlyPass reading;
-  s.col.items.clear();
-  s.col.masks.clear();
-  s.col.hier = 0;
-  for (GameObject* root : World::Get().RootObjects()) s.col.Visit(root, nullptr, 0, nullptr);
-  s.world.clear();
-  for (const Item& it : s.col.items)
-    if (!it.d->isOverlay()) s.world.push_back(it);
-  std::stable_sort(s.world.begin(), s.world.end(), Less);
+  Collect(s.col, s.world, nullptr);
   DrawWorld(s.world, s.col.masks, &camera, &view, area, list, nullptr, nullptr);
   s.busy = false;
 }

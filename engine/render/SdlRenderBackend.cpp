@@ -93,11 +93,14 @@ void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::v
 // of the picture. Such a triangle is moved onto the last row (or column),
 // which is the texel its neighbours show there.
 void KeepOnTexture(SDL_Vertex* tri, int tw, int th) {
-  auto texel = [](float c, int size) { return static_cast<int>(c * static_cast<float>(size)); };
-  if (texel(tri[0].tex_coord.x, tw) == tw && texel(tri[1].tex_coord.x, tw) == tw && texel(tri[2].tex_coord.x, tw) == tw)
-    for (int i = 0; i < 3; ++i) tri[i].tex_coord.x = (static_cast<float>(tw) - 0.5f) / static_cast<float>(tw);
-  if (texel(tri[0].tex_coord.y, th) == th && texel(tri[1].tex_coord.y, th) == th && texel(tri[2].tex_coord.y, th) == th)
-    for (int i = 0; i < 3; ++i) tri[i].tex_coord.y = (static_cast<float>(th) - 0.5f) / static_cast<float>(th);
+  auto keep = [tri](float SDL_FPoint::*axis, int size) {
+    const float n = static_cast<float>(size);
+    for (int i = 0; i < 3; ++i)
+      if (static_cast<int>(tri[i].tex_coord.*axis * n) != size) return;
+    for (int i = 0; i < 3; ++i) tri[i].tex_coord.*axis = (n - 0.5f) / n;
+  };
+  keep(&SDL_FPoint::x, tw);
+  keep(&SDL_FPoint::y, th);
 }
 
 // A batch that is one opaque, untinted quad covering its whole texture at
@@ -519,16 +522,10 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
   }
   const float h = static_cast<float>(currentHeight_), k = currentScale_;
   scratch_.resize(verts.size());
-  if (k == 1) {
-    for (size_t i = 0; i < verts.size(); ++i) {
-      const Vertex& v = verts[i];
-      scratch_[i] = SDL_Vertex{{v.x, h - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
-    }
-  } else {
-    for (size_t i = 0; i < verts.size(); ++i) {
-      const Vertex& v = verts[i];
-      scratch_[i] = SDL_Vertex{{v.x * k, (h - v.y) * k}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
-    }
+  // (Times 1 is exact: the frame's own positions are unchanged.)
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vertex& v = verts[i];
+    scratch_[i] = SDL_Vertex{{v.x * k, (h - v.y) * k}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
   }
   const auto& idx = list.indices();
   for (const auto& b : list.batches()) {
@@ -550,7 +547,7 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
       if (t) {
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        for (std::size_t k = 0; k + 2 < small_.size(); k += 3) KeepOnTexture(&small_[k], tw, th);
+        for (std::size_t first = 0; first + 2 < small_.size(); first += 3) KeepOnTexture(&small_[first], tw, th);
       }
       SDL_RenderGeometry(renderer_, t, small_.data(), static_cast<int>(small_.size()), smallIdx_.data(),
                          static_cast<int>(smallIdx_.size()));

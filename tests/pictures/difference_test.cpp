@@ -96,8 +96,10 @@ TEST_F(DifferenceTest, HotSpotsStandWhereTheStringSaysOnBothPictures) {
     EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 22.46094f);
     EXPECT_FLOAT_EQ(rt->anchoredPosition.y, -91.43193f);
   }
-  ASSERT_TRUE(FramesUntil([this] { return game->Image2->texture != nullptr; }));
+  // The two pictures are two downloads and may arrive in either order.
+  ASSERT_TRUE(FramesUntil([this] { return game->Image1->texture != nullptr && game->Image2->texture != nullptr; }));
   EXPECT_EQ(game->Image1->texture->width(), 96);
+  EXPECT_EQ(game->Image2->texture->width(), 96);
   EXPECT_TRUE(Log::Contains("image updated"));
 }
 

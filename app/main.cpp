@@ -45,6 +45,15 @@ double MillisecondsSinceLaunch() {
   return (sinceBootNs - std::atof(field.c_str()) * 1e9 / sysconf(_SC_CLK_TCK)) / 1e6;
 }
 
+// When the first frame reached the screen: now, or earlier when it was shown
+// ahead of the renderer.
+double MillisecondsToFirstShown() {
+  const double now = MillisecondsSinceLaunch();
+  const auto ahead = lumo::DesktopBackend::firstFrameShownAhead();
+  if (!ahead) return now;
+  return now - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *ahead).count();
+}
+
 double PeakMiB() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -62,7 +71,7 @@ void MeasureStartup(const std::string& drawnScene, bool& splashDrawn, int& menuF
   using namespace lumo;
   if (!splashDrawn && drawnScene == "Splash") {
     splashDrawn = true;
-    std::cout << "first splash frame: " << MillisecondsSinceLaunch() << " ms after launch" << std::endl;
+    std::cout << "first splash frame: " << MillisecondsToFirstShown() << " ms after launch" << std::endl;
   }
   if (drawnScene == "MainMenuAndro" && ++menuFrames == 30) {
     std::cout << "peak memory with the main menu shown: " << PeakMiB() << " MiB" << std::endl;
@@ -85,7 +94,7 @@ struct Measure {
     using namespace lumo;
     if (!firstShown && !scene.empty() && RenderSystem::Get().lastFrameDrawn()) {
       firstShown = true;
-      firstMs = MillisecondsSinceLaunch();
+      firstMs = MillisecondsToFirstShown();
       firstScene = scene;
     }
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

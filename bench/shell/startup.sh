@@ -14,6 +14,7 @@ start_content_server "$build/server/lumo-content-server" "$build/content-pack" "
 base=$LUMO_SERVER_URL
 for i in $(seq "$runs"); do
   rm -rf "$work/data"
+  # The clock starts when the display is up, just before the app is started.
   LUMO_CONTENT_URL=$base LUMO_DATA_DIR=$work/data "$root/scripts/xvfb-run.sh" \
-    env LUMO_LAUNCH_NS="$(date +%s%N)" "$build/app/lumo" --measure-startup 2>/dev/null | sed "s/^/run $i: /"
+    sh -c 'LUMO_LAUNCH_NS=$(date +%s%N) exec "$0" --measure-startup' "$build/app/lumo" 2>/dev/null | sed "s/^/run $i: /"
 done

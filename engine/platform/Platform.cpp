@@ -4,9 +4,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -14,10 +17,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/X11Picture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareFrame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
@@ -140,6 +145,25 @@ struct DesktopBackend::Early {
   std::thread thread;
   std::atomic<bool> done{false};
   Opened opened;
+  // The window as soon as it is shown, before its renderer: its X11 id (0
+  // when it is not an X11 window, or none could be opened).
+  std::mutex mutex;
+  std::condition_variable known;
+  bool windowKnown = false;
+  uint32_t x11Window = 0;
+  void WindowKnown(uint32_t x11) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      windowKnown = true;
+      x11Window = x11;
+    }
+    known.notify_all();
+  }
+  uint32_t WaitForWindow() {
+    std::unique_lock<std::mutex> lock(mutex);
+    known.wait(lock, [this] { return windowKnown; });
+    return x11Window;
+  }
   // Never taken up (the app ended first): its thread is waited for.
   ~Early() {
     if (thread.joinable()) thread.join();
@@ -152,7 +176,16 @@ std::unique_ptr<DesktopBackend::Early>& DesktopBackend::Pending() {
 }
 
 // Logs nothing (the log is the main thread's): says what failed in `error`.
-void DesktopBackend::Open(const DesktopOptions& o, Opened& w) {
+// With `early`, tells it of the window as soon as it is shown.
+void DesktopBackend::Open(const DesktopOptions& o, Opened& w, Early* early) {
+  uint32_t x11 = 0;
+  struct Tell {
+    Early* early;
+    uint32_t& x11;
+    ~Tell() {
+      if (early) early->WindowKnown(x11);
+    }
+  } tell{early, x11};
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     w.error = std::string("desktop: cannot start the video subsystem: ") + SDL_GetError();
     return;
@@ -160,13 +193,30 @@ void DesktopBackend::Open(const DesktopOptions& o, Opened& w) {
   w.videoStarted = true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                              std::max(1, o.height), flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // The window is made for OpenGL ES 2 from the start, as the renderer will
+  // want it: SDL would otherwise close it and open another when the renderer
+  // is made, and a frame put into it ahead would be lost with it. Where no
+  // OpenGL can be loaded, or another renderer is asked for, a plain window.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!driver || std::strcmp(driver, "opengles2") == 0) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                                std::max(1, o.height), flags | SDL_WINDOW_OPENGL);
+    if (!w.window) SDL_GL_ResetAttributes();
+  }
+  if (!w.window)
+    w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                                std::max(1, o.height), flags);
   if (!w.window) {
     w.error = std::string("desktop: cannot open a window: ") + SDL_GetError();
     return;
   }
+  if (!o.hidden) x11 = x11::WindowOf(w.window);
+  if (early) early->WindowKnown(x11);
+  tell.early = nullptr;
   w.sdl = SdlRenderBackend::ForWindow(w.window, o.vsync, &w.error);
 }
 
@@ -208,8 +258,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) 
                     const bool nothing = World::Get().objects().empty();
                     // The first frame's own work (layout, labels, pictures)
                     // is done while the window's renderer is still being made.
-                    if (!nothing && raw->early_ && !raw->early_->done.load(std::memory_order_acquire))
+                    // On X11 it is then drawn on the CPU and shown at once.
+                    if (!nothing && raw->early_ && !raw->early_->done.load(std::memory_order_acquire)) {
                       RenderSystem::Get().PrepareFrame();
+                      raw->DrawAhead();
+                    }
                     // The window opened ahead is taken up by the second frame
                     // at the latest: the sound device opens after it, and SDL
                     // must not start two of its parts at once.
@@ -243,6 +296,38 @@ bool DesktopBackend::Adopt(Opened&& w) {
   if (options_.fullScreen) Screen::SetFullScreen(true);
   return true;
 }
+
+void DesktopBackend::DrawAhead() {
+  if (drawnAhead_ || !early_ || options_.hidden) return;
+  drawnAhead_ = true;
+  // Drawn at the size asked for while the window is still being made, and
+  // again should the window have come out another size.
+  SoftwareFrame software;
+  RenderSystem::Get().Render(software);
+  std::vector<uint8_t> frame;
+  if (!software.Draw(frame, options_.width, options_.height, 8)) {
+    Log::Info("desktop: the first frame waits for the renderer: it shows a render texture");
+    return;
+  }
+  const uint32_t id = early_->WaitForWindow();
+  if (!id) return;  // not an X11 window: the renderer shows the first frame
+  x11::WindowPicture window(id);
+  if (window.ok() && (window.width() != options_.width || window.height() != options_.height))
+    software.Draw(frame, window.width(), window.height(), 8);
+  if (window.ok() && window.Put(frame)) {
+    ShownAhead() = std::chrono::steady_clock::now();
+    Log::Info("desktop: the first frame is shown, drawn on the CPU, while the renderer is made");
+  } else {
+    Log::Info("desktop: the first frame waits for the renderer: " + window.why());
+  }
+}
+
+std::optional<std::chrono::steady_clock::time_point>& DesktopBackend::ShownAhead() {
+  static std::optional<std::chrono::steady_clock::time_point> at;
+  return at;
+}
+
+std::optional<std::chrono::steady_clock::time_point> DesktopBackend::firstFrameShownAhead() { return ShownAhead(); }
 
 bool DesktopBackend::TakeUpWindow() {
   if (!early_) return sdl_ != nullptr;
@@ -430,7 +515,7 @@ void DesktopBackend::PrepareEarly(const DesktopOptions& options) {
   early->options = options;
   Early* e = early.get();
   e->thread = std::thread([e] {
-    Open(e->options, e->opened);
+    Open(e->options, e->opened, e);
     // Released here; SDL makes the context current on the main thread when
     // it first draws there.
     if (e->opened.sdl) SDL_GL_MakeCurrent(e->opened.window, nullptr);

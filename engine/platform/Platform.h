@@ -9,7 +9,9 @@
 //                    only when it differs from the one on screen (see
 //                    RenderSystem::lastFrameDrawn), or when the window was
 //                    exposed or resized; a screenshot draws the frame again
-//                    at 1920 x 1080.
+//                    at 1920 x 1080. On X11, the very first frame is drawn
+//                    on the CPU (SoftwareFrame) and put into the window while
+//                    its GL renderer is still being made.
 //   HeadlessBackend  no window and no video subsystem; the render pass runs
 //                    (collecting, culling, sorting, meshes) into a backend that
 //                    draws nothing. Screenshots render the current scene once
@@ -18,6 +20,7 @@
 //
 // Both install the event system (pointer events before Update) and the render
 // pass (in the Render phase). One backend is installed at a time.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,13 +102,20 @@ class DesktopBackend final : public PlatformBackend {
   void PumpEvents();
   // Window pixels -> reference pixels (origin lower-left).
   Vec2 WindowToReference(float x, float y) const;
+  // When the app's first frame was shown ahead of the renderer (drawn on the
+  // CPU while the renderer was being made); nullopt when it was not.
+  static std::optional<std::chrono::steady_clock::time_point> firstFrameShownAhead();
 
  private:
   struct Opened;
   struct Early;
   DesktopBackend() = default;
-  static void Open(const DesktopOptions& options, Opened& out);
+  static void Open(const DesktopOptions& options, Opened& out, Early* early = nullptr);
+  // The first frame, drawn in software and put into the window opened ahead
+  // while its renderer is still being made; once.
+  void DrawAhead();
   static std::unique_ptr<Early>& Pending();
+  static std::optional<std::chrono::steady_clock::time_point>& ShownAhead();
   // What was opened becomes this backend's (closed with it).
   void Keep(Opened&& opened);
   // Keeps it and says which window and renderer it is; false (logged) when
@@ -118,6 +128,7 @@ class DesktopBackend final : public PlatformBackend {
   DesktopOptions options_;
   std::unique_ptr<Early> early_;
   bool screenSettingsDue_ = false;
+  bool drawnAhead_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderBackend> sdl_;
   NullRenderBackend none_;  // no window could be opened

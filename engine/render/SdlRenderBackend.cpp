@@ -581,7 +581,10 @@ bool SdlRenderBackend::ReadPixels(Texture2D& out) {
 SDL_Rect SdlRenderBackend::viewport() const {
   int ow = kW, oh = kH;
   if (window_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  // Largest 16:9 rectangle that fits, centred.
+  return Letterbox(ow, oh);
+}
+
+SDL_Rect SdlRenderBackend::Letterbox(int ow, int oh) {
   double scale = std::min(static_cast<double>(ow) / kW, static_cast<double>(oh) / kH);
   int w = static_cast<int>(std::lround(kW * scale)), h = static_cast<int>(std::lround(kH * scale));
   return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};

@@ -37,6 +37,9 @@ class SdlRenderBackend final : public RenderBackend {
   Color letterboxColor = Color::black();
   // Where the reference frame lands in the window's pixels.
   SDL_Rect viewport() const;
+  // The largest 16:9 rectangle that fits in `width` x `height`, centred: the
+  // window's frame, black bands around it.
+  static SDL_Rect Letterbox(int width, int height);
   // Window pixels -> reference pixels (origin lower-left).
   Vec2 WindowToReference(float x, float y) const;
   // Window backends: frames drawn between these go to a 1920 x 1080 target

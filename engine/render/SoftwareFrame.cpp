@@ -41,6 +41,9 @@ struct Box {
 // of transparent texels never bleeds in), in fixed point: `s`, `t` in 256ths
 // of a texel from the first texel's centre. Gives colour times alpha and
 // alpha, 0-255.
+// x / 255, rounded, for 0 <= x <= 255 * 255.
+inline int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
 // The two texel rows a sample at `t` reads, and its weight between them.
 struct Rows {
   const uint8_t *r0, *r1;
@@ -98,14 +101,19 @@ inline void Sample(const Picture& p, const Rows& rows, int s, int out[4]) {
     out[3] = 255;
     return;
   }
+  // Each texel's weight times its alpha (out of 65,536 in all); the colour
+  // is their mean weighted so, then times the alpha, rounded as a blend of
+  // it over the background is (so that white over white stays white).
   const uint32_t a0 = (w0 * q0[3]) >> 8, a1 = (w1 * q1[3]) >> 8, a2 = (w2 * q2[3]) >> 8, a3 = (w3 * q3[3]) >> 8;
-  // Each texel's weight times its alpha (out of 65,536 in all).
-  for (int c = 0; c < 3; ++c) out[c] = static_cast<int>((q0[c] * a0 + q1[c] * a1 + q2[c] * a2 + q3[c] * a3 + 32767) >> 16);
-  out[3] = static_cast<int>((a0 + a1 + a2 + a3 + 127) >> 8);
+  const uint32_t sum = a0 + a1 + a2 + a3;
+  const int alpha = static_cast<int>((sum + 127) >> 8);
+  out[3] = alpha;
+  if (alpha == 0) return;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t mean = (q0[c] * a0 + q1[c] * a1 + q2[c] * a2 + q3[c] * a3 + sum / 2) / sum;
+    out[c] = Div255(static_cast<int>(mean) * alpha);
+  }
 }
-
-// x / 255, rounded, for 0 <= x <= 255 * 255.
-inline int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
 // The whole number at or below `f`, for |f| well within an int.
 inline int Floor(float f) {

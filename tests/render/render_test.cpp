@@ -15,9 +15,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <xcb/xcb.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/X11Picture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/Resources.h"
@@ -26,6 +30,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareFrame.h"
 #include "engine/ui/UI.h"
 #include "tests/render/DemoScene.h"
 
@@ -547,12 +552,13 @@ TEST(RenderPixels, OffscreenSoftwareRendererDrawsTheScene) {
 // The desktop app opens its window and renderer on a thread of their own
 // while it starts (PrepareEarly); the first frame to show takes them up, and
 // the main thread then draws with the GL context the other thread made.
+// Meanwhile the first frame is drawn on the CPU and shown in the window.
 TEST(RenderPixels, AWindowOpenedAheadIsTakenUpAndDrawsTheScene) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
   World::Get().Reset();
+  Log::Clear();
   DesktopOptions o;
   o.vsync = false;
-  o.hidden = true;
   o.width = 960;
   o.height = 540;
   DesktopBackend::PrepareEarly(o);
@@ -563,9 +569,103 @@ TEST(RenderPixels, AWindowOpenedAheadIsTakenUpAndDrawsTheScene) {
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
   EXPECT_GT(RenderSystem::Get().framesDrawn(), before) << "no frame was drawn in the window opened ahead";
   EXPECT_STREQ(backend->sdl().rendererName(), "opengles2");
+  // Unless the renderer came first, the frame was shown ahead of it.
+  EXPECT_FALSE(Log::Contains("the first frame waits for the renderer"));
+  EXPECT_EQ(Log::Contains("the first frame is shown"), DesktopBackend::firstFrameShownAhead().has_value());
   Texture2D frame(1, 1);
   ASSERT_TRUE(WindowPixels(*backend, frame));
   ExpectDemoPixels(frame);
+  backend.reset();
+  World::Get().Reset();
+}
+
+// The first frame drawn on the CPU is the frame the window's renderer draws
+// next, to within a level or so where a filter rounds another way.
+TEST(RenderPixels, TheFirstFrameDrawnOnTheCpuIsTheOneTheWindowsRendererDraws) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 1920;  // pictures go up at their own size, as in a first frame
+  o.height = 1080;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  demo::BuildDemoScene();
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  Texture2D window(1, 1);
+  ASSERT_TRUE(WindowPixels(*backend, window));
+  SoftwareFrame cpu;
+  RenderSystem::Get().Render(cpu);
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(cpu.Draw(px, 1920, 1080, 4));
+  const std::vector<uint8_t>& gl = window.pixels();
+  int64_t total = 0, far = 0;
+  for (std::size_t i = 0; i < 1920u * 1080; ++i) {
+    const int d = std::max({std::abs(px[i * 4 + 2] - gl[i * 4]), std::abs(px[i * 4 + 1] - gl[i * 4 + 1]),
+                            std::abs(px[i * 4] - gl[i * 4 + 2])});
+    total += d;
+    far += d > 16;
+  }
+  EXPECT_LT(static_cast<double>(total) / (1920.0 * 1080), 0.2) << "mean difference, in levels of 255";
+  EXPECT_LT(static_cast<double>(far) / (1920.0 * 1080), 0.001) << "share of pixels far from the window's";
+  World::Get().Reset();
+}
+
+// A picture put into a shown X11 window through our own connection is what
+// the window then holds; a window gone, a hidden one or a picture of another
+// size is refused with a reason, and no X error reaches Xlib's handler.
+TEST(RenderPixels, APicturePutIntoAnX11WindowIsWhatTheWindowHolds) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 320;
+  o.height = 180;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  const uint32_t id = x11::WindowOf(backend->window());
+  ASSERT_NE(id, 0u) << "not an X11 window";
+  x11::WindowPicture window(id);
+  ASSERT_TRUE(window.ok()) << window.why();
+  ASSERT_EQ(window.width(), 320);
+  ASSERT_EQ(window.height(), 180);
+  std::vector<uint8_t> picture(320 * 180 * 4);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 320; ++x) {
+      uint8_t* p = picture.data() + (y * 320 + x) * 4;
+      p[0] = static_cast<uint8_t>(x);  // blue
+      p[1] = static_cast<uint8_t>(y);  // green
+      p[2] = static_cast<uint8_t>(255 - x / 2);
+      p[3] = 255;
+    }
+  ASSERT_TRUE(window.Put(picture)) << window.why();
+  // Read back through a connection of the test's own.
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, 320, 180, ~0u), nullptr);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(xcb_get_image_data_length(image), 320 * 180 * 4);
+  const uint8_t* held = xcb_get_image_data(image);
+  int wrong = 0;
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    if (i % 4 != 3) wrong += held[i] != picture[i];
+  EXPECT_EQ(wrong, 0);
+  free(image);
+  xcb_disconnect(c);
+
+  std::vector<uint8_t> small(10 * 10 * 4, 255);
+  EXPECT_FALSE(window.Put(small));
+  EXPECT_EQ(window.why(), "the picture is not the window's size");
+  x11::WindowPicture gone(0x1fffffff);
+  EXPECT_FALSE(gone.ok());
+  EXPECT_EQ(gone.why(), "the window is gone");
+  EXPECT_FALSE(gone.Put(picture));
+  SDL_HideWindow(backend->window());
+  SDL_Delay(50);  // the unmap reaches the server
+  x11::WindowPicture hidden(id);
+  EXPECT_FALSE(hidden.ok());
+  EXPECT_EQ(hidden.why(), "the window is not shown");
   backend.reset();
   World::Get().Reset();
 }

@@ -1,18 +1,35 @@
 #include "engine/platform/X11Picture.h"
 
-#include <dlfcn.h>
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+// Where there is no libxcb to build with (phones), no window takes pictures
+// this way: the renderer shows the first frame.
+#if __has_include(<xcb/xcb.h>)
+#define LUMO_XCB 1
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+#endif
 
 // Last: it brings Xlib's macros.
 #include <SDL_syswm.h>
 
 namespace lumo::x11 {
+
+uint32_t WindowOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    return static_cast<uint32_t>(info.info.x11.window);
+#endif
+  (void)window;
+  return 0;
+}
+
+#if LUMO_XCB
 namespace {
 
 // libxcb's functions used here, by name after "xcb_".
@@ -77,13 +94,6 @@ struct WindowPicture::Connection {
   xcb_connection_t* c;
   ~Connection() { x.disconnect(c); }
 };
-
-uint32_t WindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return static_cast<uint32_t>(info.info.x11.window);
-}
 
 WindowPicture::WindowPicture(uint32_t window) : window_(window) {
   const Xcb* xp = Library(why_);
@@ -152,5 +162,15 @@ bool WindowPicture::Put(const std::vector<uint8_t>& bgra) {
   if (failed) why_ = "the display refused the picture";
   return !failed;
 }
+
+#else
+
+struct WindowPicture::Connection {};
+
+WindowPicture::WindowPicture(uint32_t window) : window_(window), why_("this build has no X11 pictures") {}
+WindowPicture::~WindowPicture() = default;
+bool WindowPicture::Put(const std::vector<uint8_t>&) { return false; }
+
+#endif
 
 }  // namespace lumo::x11

@@ -37,10 +37,6 @@ struct Box {
   int x0, y0, x1, y1;
 };
 
-// Bilinear, clamped at the edges, in premultiplied alpha (so that the colour
-// of transparent texels never bleeds in), in fixed point: `s`, `t` in 256ths
-// of a texel from the first texel's centre. Gives colour times alpha and
-// alpha, 0-255.
 // x / 255, rounded, for 0 <= x <= 255 * 255.
 inline int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
@@ -57,6 +53,10 @@ inline Rows RowsAt(const Picture& p, int t) {
           static_cast<uint32_t>(t & 255)};
 }
 
+// Bilinear, clamped at the edges, in premultiplied alpha (so that the colour
+// of transparent texels never bleeds in), in fixed point: `s` (across) and the
+// rows' `t` (down) in 256ths of a texel from the first texel's centre. Gives
+// colour times alpha, and alpha, 0-255.
 inline void Sample(const Picture& p, const Rows& rows, int s, int out[4]) {
   const uint32_t fx = static_cast<uint32_t>(s & 255), fy = rows.fy;
   const int xa = s >> 8;
@@ -115,8 +115,10 @@ inline void Sample(const Picture& p, const Rows& rows, int s, int out[4]) {
   }
 }
 
-// The whole number at or below `f`, for |f| well within an int.
+// The whole number at or below `f` (kept within reach of an int: texel
+// coordinates that far out are clamped to the picture's edge anyway).
 inline int Floor(float f) {
+  f = std::clamp(f, -1e9f, 1e9f);
   const int i = static_cast<int>(f);
   return i - (static_cast<float>(i) > f ? 1 : 0);
 }
@@ -148,10 +150,12 @@ void Triangle(Corner a, Corner b, Corner c, const Picture* pic, const Box& box, 
     std::swap(b, c);
     area = -area;
   }
-  const int x0 = std::max(box.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-  const int x1 = std::min(box.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
-  const int y0 = std::max(box.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-  const int y1 = std::min(box.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1);
+  // Whole pixels, kept within reach of an int whatever the corners.
+  auto whole = [](float f) { return static_cast<int>(std::clamp(f, -1e7f, 1e7f)); };
+  const int x0 = std::max(box.x0, whole(std::floor(std::min({a.x, b.x, c.x}))));
+  const int x1 = std::min(box.x1, whole(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
+  const int y0 = std::max(box.y0, whole(std::floor(std::min({a.y, b.y, c.y}))));
+  const int y1 = std::min(box.y1, whole(std::ceil(std::max({a.y, b.y, c.y}))) + 1);
   if (x0 >= x1 || y0 >= y1) return;
   // Edge functions, one per edge, opposite the corner they weigh: E_bc is
   // `area` at a and 0 on b-c.

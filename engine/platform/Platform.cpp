@@ -34,6 +34,12 @@ PlatformBackend*& Current() {
   return b;
 }
 
+// When the first frame was put into the window ahead of its renderer.
+std::optional<std::chrono::steady_clock::time_point>& ShownAheadAt() {
+  static std::optional<std::chrono::steady_clock::time_point> at;
+  return at;
+}
+
 std::function<std::optional<Rect>(GameObject*)>& BoundsProvider() {
   static std::function<std::optional<Rect>(GameObject*)> p;
   return p;
@@ -311,23 +317,20 @@ void DesktopBackend::DrawAhead() {
   }
   const uint32_t id = early_->WaitForWindow();
   if (!id) return;  // not an X11 window: the renderer shows the first frame
+  // A renderer made meanwhile (a GPU's is quick) shows it as soon.
+  if (early_->done.load(std::memory_order_acquire)) return;
   x11::WindowPicture window(id);
   if (window.ok() && (window.width() != options_.width || window.height() != options_.height))
     software.Draw(frame, window.width(), window.height(), 8);
   if (window.ok() && window.Put(frame)) {
-    ShownAhead() = std::chrono::steady_clock::now();
+    ShownAheadAt() = std::chrono::steady_clock::now();
     Log::Info("desktop: the first frame is shown, drawn on the CPU, while the renderer is made");
   } else {
     Log::Info("desktop: the first frame waits for the renderer: " + window.why());
   }
 }
 
-std::optional<std::chrono::steady_clock::time_point>& DesktopBackend::ShownAhead() {
-  static std::optional<std::chrono::steady_clock::time_point> at;
-  return at;
-}
-
-std::optional<std::chrono::steady_clock::time_point> DesktopBackend::firstFrameShownAhead() { return ShownAhead(); }
+std::optional<std::chrono::steady_clock::time_point> DesktopBackend::firstFrameShownAhead() { return ShownAheadAt(); }
 
 bool DesktopBackend::TakeUpWindow() {
   if (!early_) return sdl_ != nullptr;

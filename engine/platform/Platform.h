@@ -115,7 +115,6 @@ class DesktopBackend final : public PlatformBackend {
   // while its renderer is still being made; once.
   void DrawAhead();
   static std::unique_ptr<Early>& Pending();
-  static std::optional<std::chrono::steady_clock::time_point>& ShownAhead();
   // What was opened becomes this backend's (closed with it).
   void Keep(Opened&& opened);
   // Keeps it and says which window and renderer it is; false (logged) when

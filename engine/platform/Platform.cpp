@@ -317,8 +317,9 @@ void DesktopBackend::DrawAhead() {
   }
   const uint32_t id = early_->WaitForWindow();
   if (!id) return;  // not an X11 window: the renderer shows the first frame
-  // A renderer made meanwhile (a GPU's is quick) shows it as soon.
-  if (early_->done.load(std::memory_order_acquire)) return;
+  // Put even when the renderer was made meanwhile: its first frame takes
+  // longer than the put (with a software GL, uploads and shader compiles
+  // come to about 20 ms).
   x11::WindowPicture window(id);
   if (window.ok() && (window.width() != options_.width || window.height() != options_.height))
     software.Draw(frame, window.width(), window.height(), 8);

@@ -184,16 +184,12 @@ std::unique_ptr<DesktopBackend::Early>& DesktopBackend::Pending() {
 // Logs nothing (the log is the main thread's): says what failed in `error`.
 // With `early`, tells it of the window as soon as it is shown.
 void DesktopBackend::Open(const DesktopOptions& o, Opened& w, Early* early) {
-  uint32_t x11 = 0;
-  struct Tell {
-    Early* early;
-    uint32_t& x11;
-    ~Tell() {
-      if (early) early->WindowKnown(x11);
-    }
-  } tell{early, x11};
+  auto tell = [early](uint32_t x11) {
+    if (early) early->WindowKnown(x11);
+  };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     w.error = std::string("desktop: cannot start the video subsystem: ") + SDL_GetError();
+    tell(0);
     return;
   }
   w.videoStarted = true;
@@ -218,11 +214,10 @@ void DesktopBackend::Open(const DesktopOptions& o, Opened& w, Early* early) {
                                 std::max(1, o.height), flags);
   if (!w.window) {
     w.error = std::string("desktop: cannot open a window: ") + SDL_GetError();
+    tell(0);
     return;
   }
-  if (!o.hidden) x11 = x11::WindowOf(w.window);
-  if (early) early->WindowKnown(x11);
-  tell.early = nullptr;
+  tell(o.hidden ? 0 : x11::WindowOf(w.window));
   w.sdl = SdlRenderBackend::ForWindow(w.window, o.vsync, &w.error);
 }
 

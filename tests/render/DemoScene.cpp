@@ -1,5 +1,7 @@
 #include "tests/render/DemoScene.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Settings.h"
@@ -202,6 +204,20 @@ DemoScene BuildDemoScene() {
 
   World::Get().EndBuild();
   return d;
+}
+
+FrameDifference Compare(const std::vector<uint8_t>& bgra, const Texture2D& rgba, int far) {
+  const std::vector<uint8_t>& ref = rgba.pixels();
+  const std::size_t n = std::min(bgra.size(), ref.size()) / 4;
+  int64_t total = 0, farCount = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int d = std::max({std::abs(bgra[i * 4 + 2] - ref[i * 4]), std::abs(bgra[i * 4 + 1] - ref[i * 4 + 1]),
+                            std::abs(bgra[i * 4] - ref[i * 4 + 2])});
+    total += d;
+    farCount += d > far;
+  }
+  if (n == 0) return {255, 1};
+  return {static_cast<double>(total) / static_cast<double>(n), static_cast<double>(farCount) / static_cast<double>(n)};
 }
 
 }  // namespace lumo::demo

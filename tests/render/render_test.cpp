@@ -598,16 +598,10 @@ TEST(RenderPixels, TheFirstFrameDrawnOnTheCpuIsTheOneTheWindowsRendererDraws) {
   RenderSystem::Get().Render(cpu);
   std::vector<uint8_t> px;
   ASSERT_TRUE(cpu.Draw(px, 1920, 1080, 4));
-  const std::vector<uint8_t>& gl = window.pixels();
-  int64_t total = 0, far = 0;
-  for (std::size_t i = 0; i < 1920u * 1080; ++i) {
-    const int d = std::max({std::abs(px[i * 4 + 2] - gl[i * 4]), std::abs(px[i * 4 + 1] - gl[i * 4 + 1]),
-                            std::abs(px[i * 4] - gl[i * 4 + 2])});
-    total += d;
-    far += d > 16;
-  }
-  EXPECT_LT(static_cast<double>(total) / (1920.0 * 1080), 0.2) << "mean difference, in levels of 255";
-  EXPECT_LT(static_cast<double>(far) / (1920.0 * 1080), 0.001) << "share of pixels far from the window's";
+  ASSERT_EQ(window.width(), 1920);
+  const demo::FrameDifference d = demo::Compare(px, window, 16);
+  EXPECT_LT(d.mean, 0.2) << "mean difference, in levels of 255";
+  EXPECT_LT(d.farShare, 0.001) << "share of pixels far from the window's";
   World::Get().Reset();
 }
 

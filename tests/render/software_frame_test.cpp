@@ -54,16 +54,9 @@ TEST(SoftwareFrame, DrawsTheDemoSceneAsTheSoftwareRendererDoes) {
   // SDL's software renderer takes the nearest texel where this frame
   // filters (as the GL renderer does): they differ at the fine detail of
   // pictures and letters, a little.
-  const std::vector<uint8_t>& ref = reference.pixels();
-  int64_t total = 0, far = 0;
-  for (std::size_t i = 0; i < 1920u * 1080; ++i) {
-    const int d = std::max({std::abs(px[i * 4 + 2] - ref[i * 4]), std::abs(px[i * 4 + 1] - ref[i * 4 + 1]),
-                            std::abs(px[i * 4] - ref[i * 4 + 2])});
-    total += d;
-    if (d > 24) ++far;
-  }
-  EXPECT_LT(static_cast<double>(total) / (1920.0 * 1080), 1.5) << "mean difference, in levels of 255";
-  EXPECT_LT(static_cast<double>(far) / (1920.0 * 1080), 0.03) << "share of pixels far from the reference";
+  const demo::FrameDifference d = demo::Compare(px, reference, 24);
+  EXPECT_LT(d.mean, 1.5) << "mean difference, in levels of 255";
+  EXPECT_LT(d.farShare, 0.03) << "share of pixels far from the reference";
   headless.reset();
   World::Get().Reset();
 }

@@ -49,6 +49,8 @@ bool Engine::Start(const EngineOptions& options) {
   if (options.window) {
     DesktopOptions d;
     d.fullScreen = options.fullscreen;
+    d.width = options.width;
+    d.height = options.height;
     backend_ = DesktopBackend::Create(d);
     if (!backend_) Log::Error("No display could be opened; running without a window.");
   }

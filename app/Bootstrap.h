@@ -18,6 +18,7 @@ struct EngineOptions {
   bool window = false;   // a real SDL window (desktop); otherwise headless
   bool audio = false;    // a real audio device; otherwise the silent one
   bool fullscreen = false;
+  int width = 1280, height = 720;  // the window's size (the frame is always 1920 x 1080)
   std::string dataDir;   // empty: Settings::dataDir()
   bool seeded = false;
   uint64_t seed = 0;

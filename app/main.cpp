@@ -145,12 +145,26 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
+    } else if (a == "--window" && i + 1 < argc) {
+      int w = 0, h = 0;
+      char x = 0;
+      std::istringstream size(argv[++i]);
+      if (!(size >> w >> x >> h) || x != 'x' || w < 160 || h < 90 || w > 16384 || h > 16384) {
+        std::cerr << "lumo: --window takes WIDTHxHEIGHT, e.g. 1280x720\n";
+        return 2;
+      }
+      options.width = w;
+      options.height = h;
     } else if (a == "--start" && i + 1 < argc) {
       start = argv[++i];
     } else if (a == "--data-dir" && i + 1 < argc) {
       options.dataDir = argv[++i];
     } else if (a == "--help" || a == "-h") {
-      std::cout << "usage: lumo [--fullscreen] [--start SCENE] [--data-dir DIR] [--version]\n"
+      std::cout << "usage: lumo [--fullscreen] [--window WxH] [--start SCENE] [--data-dir DIR] [--version]\n"
+                   "  --fullscreen       fill the screen\n"
+                   "  --window WxH       the window's size in pixels (default 1280x720)\n"
+                   "  --start SCENE      open SCENE first instead of the splash\n"
+                   "  --data-dir DIR     keep preferences, the log and saved drawings in DIR\n"
                    "  --measure-startup  print the time to the first splash frame and the peak\n"
                    "                     memory once the main menu is shown, then quit\n"
                    "  --measure SECONDS  run SECONDS, then print the first frame shown, the peak\n"
@@ -163,7 +177,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  DesktopBackend::PrepareEarly();  // the GL libraries load while the engine starts
+  DesktopOptions early;
+  early.width = options.width;
+  early.height = options.height;
+  DesktopBackend::PrepareEarly(early);  // the GL libraries load while the engine starts
   rastercache::StartWarmUp(start.empty() ? "Splash" : start);  // and the first screen's pictures unpacked
   if (!app::Engine::Get().Start(options)) return 1;
   app::RegisterScenes();

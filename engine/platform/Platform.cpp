@@ -391,10 +391,6 @@ void DesktopBackend::ApplyScreenSettings() {
     SDL_EnableScreenSaver();
 }
 
-Vec2 DesktopBackend::WindowToReference(float x, float y) const {
-  return sdl_ ? sdl_->WindowToReference(x, y) : Vec2{x, y};
-}
-
 void DesktopBackend::PumpEvents() {
   static std::map<SDL_FingerID, int> fingers;
   SDL_Event e;
@@ -427,13 +423,13 @@ void DesktopBackend::PumpEvents() {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::FeedPointerMove(WindowToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        Input::FeedPointerMove(SdlRenderBackend::EventToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        Input::FeedPointerMove(WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Input::FeedPointerMove(SdlRenderBackend::EventToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         Input::FeedPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
@@ -444,9 +440,7 @@ void DesktopBackend::PumpEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        Vec2 p = WindowToReference(e.tfinger.x * ww, e.tfinger.y * wh);
+        const Vec2 p = SdlRenderBackend::TouchToReference(e.tfinger.x, e.tfinger.y);
         int id;
         if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
           id = it->second;

@@ -100,8 +100,9 @@ class DesktopBackend final : public PlatformBackend {
   void Run();
   // Reads pending SDL events into Input (the BeginFrame hook calls it).
   void PumpEvents();
-  // Window pixels -> reference pixels (origin lower-left).
-  Vec2 WindowToReference(float x, float y) const;
+  // True once the window and its renderer are there (a window opened ahead
+  // is taken up by the first call after it is done).
+  bool Ready();
   // When the app's first frame was shown ahead of the renderer (drawn on the
   // CPU while the renderer was being made); nullopt when it was not.
   static std::optional<std::chrono::steady_clock::time_point> firstFrameShownAhead();
@@ -122,7 +123,6 @@ class DesktopBackend final : public PlatformBackend {
   bool Adopt(Opened&& opened);
   // Waits for the window opened ahead and takes it up; false without one.
   bool TakeUpWindow();
-  bool Ready();
   void ApplyScreenSettings();
   DesktopOptions options_;
   std::unique_ptr<Early> early_;

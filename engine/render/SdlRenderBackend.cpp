@@ -597,10 +597,12 @@ void SdlRenderBackend::Present() {
   frameStarted_ = false;
 }
 
-Vec2 SdlRenderBackend::WindowToReference(float x, float y) const {
-  float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), &lx, &ly);
-  return {lx, static_cast<float>(kH) - ly};
+Vec2 SdlRenderBackend::EventToReference(float logicalX, float logicalY) {
+  return {logicalX, static_cast<float>(kH) - logicalY};
+}
+
+Vec2 SdlRenderBackend::TouchToReference(float normalizedX, float normalizedY) {
+  return EventToReference(normalizedX * kW, normalizedY * kH);
 }
 
 // ---------------------------------------------------------------------------

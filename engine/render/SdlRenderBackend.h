@@ -40,8 +40,15 @@ class SdlRenderBackend final : public RenderBackend {
   // The largest 16:9 rectangle that fits in `width` x `height`, centred: the
   // window's frame, black bands around it.
   static SDL_Rect Letterbox(int width, int height);
-  // Window pixels -> reference pixels (origin lower-left).
-  Vec2 WindowToReference(float x, float y) const;
+  // Where a mouse or touch event of this window lies in reference pixels
+  // (origin lower-left). SDL has already moved the event's position into the
+  // logical 1920 x 1080 frame (its renderer's event watch undoes the window's
+  // scale and letterbox before the event is queued), so a mouse position is
+  // only turned upright here, and a touch's 0..1 position is scaled to the
+  // frame: converting the window's pixels a second time would put a click in
+  // a 1280 x 720 window at two thirds of where it was made.
+  static Vec2 EventToReference(float logicalX, float logicalY);
+  static Vec2 TouchToReference(float normalizedX, float normalizedY);
   // Window backends: frames drawn between these go to a 1920 x 1080 target
   // that ReadPixels reads, not to the window. False when no target can be made.
   bool BeginCapture();

@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/loader/LetterLoader.h"
-#include "games/letters/report/Outbox.h"
-#include "games/letters/report/Report.h"
+#include "games/common/report/Outbox.h"
+#include "games/common/report/Report.h"
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {

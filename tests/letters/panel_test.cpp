@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UI.h"
 #include "games/letters/panel/LetterPanels.h"
-#include "games/letters/panel/PanelView.h"
+#include "games/common/panel/PanelView.h"
 #include "shell/common/Widgets.h"
 #include "tests/letters/LettersTestSupport.h"
 

@@ -4,9 +4,9 @@
 // a file it cannot read is set aside, not lost.
 #include "games/letters/LetterGames.h"
 #include "content/Keys.h"
-#include "games/letters/report/GameStatus.h"
-#include "games/letters/report/Outbox.h"
-#include "games/letters/report/Report.h"
+#include "games/common/report/GameStatus.h"
+#include "games/common/report/Outbox.h"
+#include "games/common/report/Report.h"
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "games/letters/core/Label.h"
+#include "games/common/core/Label.h"
 
 namespace lumo::letters {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
-#include "games/letters/core/Voice.h"
+#include "games/common/core/Voice.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Sound.h"
 

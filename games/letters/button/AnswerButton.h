@@ -22,7 +22,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
-#include "games/letters/core/Label.h"
+#include "games/common/core/Label.h"
 #include "games/letters/tracker/Tracker.h"
 
 namespace lumo {

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "games/letters/core/Voice.h"
+#include "games/common/core/Voice.h"
 #include "engine/prefs/PrefStore.h"
 #include "shell/music/Music.h"
 

@@ -19,7 +19,7 @@
 #include "content/Loader.h"
 #include "content/Records.h"
 #include "engine/core/Object.h"
-#include "games/letters/core/Label.h"
+#include "games/common/core/Label.h"
 
 namespace lumo {
 class AudioSource;

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "games/letters/panel/ResultPanel.h"
+#include "games/common/panel/ResultPanel.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
 

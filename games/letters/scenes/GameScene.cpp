@@ -16,7 +16,7 @@
 #include "games/letters/actors/Decor.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
-#include "games/letters/panel/PanelView.h"
+#include "games/common/panel/PanelView.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
 #include "shell/common/Widgets.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "games/letters/core/Label.h"
+#include "games/common/core/Label.h"
 
 namespace lumo {
 class Collider2D;

@@ -4,7 +4,7 @@
 #include "content/Keys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
-#include "games/letters/panel/PanelView.h"
+#include "games/common/panel/PanelView.h"
 #include "games/pictures/cards/MemoryCards.h"
 #include "games/pictures/jigsaw/Jigsaw.h"
 #include "shell/common/Widgets.h"

@@ -2,7 +2,7 @@
 // The result panels of the memory cards and the jigsaw: two rows of the
 // result panel family (games/letters/panel), graded by the game's mistakes.
 #include "engine/core/Object.h"
-#include "games/letters/panel/ResultPanel.h"
+#include "games/common/panel/ResultPanel.h"
 
 namespace lumo {
 class Text;

@@ -1,4 +1,4 @@
-#include "games/letters/panel/PanelView.h"
+#include "games/common/panel/PanelView.h"
 
 #include "engine/ui/UI.h"
 #include "shell/common/Widgets.h"

@@ -1,4 +1,4 @@
-#include "games/letters/panel/ResultPanel.h"
+#include "games/common/panel/ResultPanel.h"
 
 #include "content/Keys.h"
 #include "engine/anim/Tween.h"

@@ -1,4 +1,4 @@
-#include "games/letters/report/GameStatus.h"
+#include "games/common/report/GameStatus.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefStore.h"
-#include "games/letters/report/Report.h"
+#include "games/common/report/Report.h"
 
 namespace lumo::letters {
 

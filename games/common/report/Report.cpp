@@ -1,4 +1,4 @@
-#include "games/letters/report/Report.h"
+#include "games/common/report/Report.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "games/letters/report/Outbox.h"
+#include "games/common/report/Outbox.h"
 
 namespace lumo::letters {
 

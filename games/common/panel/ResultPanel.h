@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "games/letters/core/Label.h"
-#include "games/letters/report/Report.h"
+#include "games/common/core/Label.h"
+#include "games/common/report/Report.h"
 
 namespace lumo::letters {
 

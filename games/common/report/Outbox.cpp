@@ -1,4 +1,4 @@
-#include "games/letters/report/Outbox.h"
+#include "games/common/report/Outbox.h"
 
 #include <chrono>
 #include <filesystem>

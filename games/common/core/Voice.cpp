@@ -1,4 +1,4 @@
-#include "games/letters/core/Voice.h"
+#include "games/common/core/Voice.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"

@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "games/letters/report/Report.h"
+#include "games/common/report/Report.h"
 
 namespace lumo::letters {
 

@@ -7,8 +7,8 @@
 //
 //   auto* panel = MakeResultPanel<FinalPanelBee>(canvas, clockLabel);
 //   tracker->FinalPnl = panel->gameObject();
-#include "games/letters/core/Label.h"
-#include "games/letters/panel/ResultPanel.h"
+#include "games/common/core/Label.h"
+#include "games/common/panel/ResultPanel.h"
 
 namespace lumo::letters {
 

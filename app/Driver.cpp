@@ -316,73 +316,65 @@ std::optional<Vec2> Driver::PointOfText(const std::string& text, int line, const
   return p;
 }
 
-bool Driver::RunLine(const std::string& raw, int n) {
-  std::string line = StripComment(raw);
-  std::vector<std::string> w = SplitWords(line);
-  if (w.empty()) return true;
-  ++commands_;
-  const std::string& cmd = w[0];
-  const int before = failures_;
-  auto need = [&](std::size_t count) {
+// One line of a script as it runs: its words, and the checks every command
+// makes of them (a failed check is reported as the line's failure).
+struct Driver::Line {
+  Driver& driver;
+  const std::string& raw;
+  int n;
+  std::string text;               // without its comment
+  std::vector<std::string> w;     // its words; w[0] is the command
+
+  bool Need(std::size_t count) {
     if (w.size() >= count) return true;
-    Fail(n, raw, "too few words for '" + cmd + "'");
+    driver.Fail(n, raw, "too few words for '" + w[0] + "'");
     return false;
-  };
-  auto number = [&](const std::string& s, double& out) {
+  }
+  bool Number(const std::string& s, double& out) {
     try {
       std::size_t used = 0;
       out = std::stod(s, &used);
       if (used == s.size()) return true;
     } catch (...) {
     }
-    Fail(n, raw, "'" + s + "' is not a number");
+    driver.Fail(n, raw, "'" + s + "' is not a number");
     return false;
-  };
-  auto screen = [](double x, double yFromTop) {
-    return Vec2{static_cast<float>(x), static_cast<float>(Screen::kReferenceHeight - yFromTop)};
-  };
+  }
+  void Fail(const std::string& found) { driver.Fail(n, raw, found); }
+};
 
-  if (cmd == "wait" && w.size() >= 4 && w[1] == "text") {
-    // wait text TEXT SECONDS: until a control the child can tap shows TEXT.
-    double limit;
-    if (number(w.back(), limit)) {
-      std::string text = RestAfter(line, 2);
-      text = text.substr(0, text.rfind(' '));
-      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-      const int frames = static_cast<int>(std::lround(limit * options_.fps));
-      std::string why;
-      int i = 0;
-      while (!FindText(text, why) && i++ < frames && !Application::quitRequested()) Step();
-      if (!FindText(text, why)) Fail(n, raw, why + " after " + w.back() + " s");
-    }
+namespace {
+
+// A point given from the top-left of the reference frame, as in a screenshot.
+Vec2 ScreenPoint(double x, double yFromTop) {
+  return Vec2{static_cast<float>(x), static_cast<float>(Screen::kReferenceHeight - yFromTop)};
+}
+
+bool IsNumber(const std::string& s) {
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+
+}  // namespace
+
+bool Driver::RunLine(const std::string& raw, int n) {
+  Line l{*this, raw, n, StripComment(raw), {}};
+  l.w = SplitWords(l.text);
+  if (l.w.empty()) return true;
+  ++commands_;
+  const std::string& cmd = l.w[0];
+  const int before = failures_;
+  if (cmd == "wait" && l.w.size() >= 4 && l.w[1] == "text") {
+    WaitForText(l);
   } else if (cmd == "wait") {
     double s;
-    if (need(2) && number(w[1], s)) RunSeconds(s);
+    if (l.Need(2) && l.Number(l.w[1], s)) RunSeconds(s);
   } else if (cmd == "frames") {
     double f;
-    if (need(2) && number(w[1], f)) RunFrames(static_cast<int>(f));
+    if (l.Need(2) && l.Number(l.w[1], f)) RunFrames(static_cast<int>(f));
   } else if (cmd == "tap" || cmd == "press") {
-    std::optional<Vec2> p;
-    double x, y;
-    if (w.size() >= 3 && w[1] == "text") {
-      p = PointOfText(RestAfter(line, 2), n, raw);
-    } else if (w.size() >= 3 && number(w[1], x) && number(w[2], y)) {
-      p = screen(x, y);
-    } else if (need(2)) {
-      p = PointOf(w[1], n, raw);
-    }
-    if (p) {
-      pointer_ = *p;
-      Input::FeedPointerMove(*p);
-      Input::FeedPointerButton(0, true);
-      pressed_ = true;
-      Step();
-      if (cmd == "tap") {
-        Input::FeedPointerButton(0, false);
-        pressed_ = false;
-        Step();
-      }
-    }
+    Tap(l, cmd == "tap");
   } else if (cmd == "release") {
     Input::FeedPointerMove(pointer_);
     Input::FeedPointerButton(0, false);
@@ -390,161 +382,216 @@ bool Driver::RunLine(const std::string& raw, int n) {
     Step();
   } else if (cmd == "point") {
     double x, y;
-    if (need(3) && number(w[1], x) && number(w[2], y)) {
-      pointer_ = screen(x, y);
+    if (l.Need(3) && l.Number(l.w[1], x) && l.Number(l.w[2], y)) {
+      pointer_ = ScreenPoint(x, y);
       Input::FeedPointerMove(pointer_);
       Step();
     }
   } else if (cmd == "drag") {
-    // drag PATH PATH SECONDS, or drag X1 Y1 X2 Y2 SECONDS in screen points.
-    auto isNumber = [](const std::string& s) {
-      char* end = nullptr;
-      std::strtod(s.c_str(), &end);
-      return !s.empty() && end == s.c_str() + s.size();
-    };
-    const bool points = w.size() >= 6 && isNumber(w[1]) && isNumber(w[2]) && isNumber(w[3]) && isNumber(w[4]);
-    double secs;
-    if (need(4) && number(w[points ? 5 : 3], secs)) {
-      std::optional<Vec2> a, b;
-      if (points) {
-        a = screen(std::stod(w[1]), std::stod(w[2]));
-        b = screen(std::stod(w[3]), std::stod(w[4]));
-      } else {
-        a = PointOf(w[1], n, raw);
-        b = a ? PointOf(w[2], n, raw) : std::nullopt;
-      }
-      if (a && b) {
-        Input::FeedPointerMove(*a);
-        Input::FeedPointerButton(0, true);
-        Step();
-        int frames = std::max(2, static_cast<int>(std::lround(secs * options_.fps)));
-        for (int i = 1; i <= frames; ++i) {
-          Input::FeedPointerMove(Vec2::Lerp(*a, *b, static_cast<float>(i) / frames));
-          Step();
-        }
-        Input::FeedPointerButton(0, false);
-        Step();
-        pointer_ = *b;
-        pressed_ = false;
-      }
-    }
+    Drag(l);
   } else if (cmd == "key") {
-    if (need(2)) {
-      KeyCode k = KeyCodeFromName(w[1]);
-      if (k == KeyCode::None) {
-        Fail(n, raw, "unknown key '" + w[1] + "'");
-      } else {
-        Input::FeedKey(k, true);
-        Step();
-        Input::FeedKey(k, false);
-        Step();
-      }
-    }
+    Key(l);
   } else if (cmd == "focus") {
-    if (need(2)) {
-      if (w[1] == "lost" || w[1] == "gained") {
-        Application::ReportFocus(w[1] == "gained");
+    if (l.Need(2)) {
+      if (l.w[1] == "lost" || l.w[1] == "gained") {
+        Application::ReportFocus(l.w[1] == "gained");
         Step();
       } else {
-        Fail(n, raw, "focus takes 'lost' or 'gained'");
+        l.Fail("focus takes 'lost' or 'gained'");
       }
     }
   } else if (cmd == "set") {
-    if (need(5) && w[1] == "pref") {
-      const std::string& key = w[2];
-      const std::string& type = w[3];
-      std::string value = RestAfter(line, 4);
-      double d;
-      if (type == "string") {
-        PlayerPrefs::SetString(key, value);
-      } else if (type == "int" && number(value, d)) {
-        PlayerPrefs::SetInt(key, static_cast<int>(d));
-      } else if (type == "float" && number(value, d)) {
-        PlayerPrefs::SetFloat(key, static_cast<float>(d));
-      } else if (type != "int" && type != "float") {
-        Fail(n, raw, "set pref takes int, float or string");
-      }
-    } else if (w.size() >= 2 && w[1] != "pref") {
-      Fail(n, raw, "unknown 'set' command");
-    }
+    SetPref(l);
   } else if (cmd == "expect") {
-    if (!need(2)) return false;
-    const std::string& what = w[1];
-    if (what == "scene" && need(3)) {
-      std::string got = SceneManager::GetActiveScene().name;
-      if (got != w[2]) Fail(n, raw, got);
-    } else if (what == "pref" && need(3)) {
-      std::string want = RestAfter(line, 3);
-      PrefStore* s = PlayerPrefs::Store();
-      auto v = s ? s->Find(w[2]) : std::nullopt;
-      if (!v) {
-        Fail(n, raw, "no key " + w[2]);
-      } else {
-        std::string got = PrefText(*v);
-        bool same = got == want;
-        if (!same && v->type == PrefValue::Type::Float) {
-          try {
-            same = std::fabs(std::stod(want) - v->f) < 1e-5;
-          } catch (...) {
-          }
-        }
-        if (!same) Fail(n, raw, "\"" + got + "\"");
-      }
-    } else if (what == "nopref" && need(3)) {
-      if (PlayerPrefs::HasKey(w[2])) Fail(n, raw, "key " + w[2] + " = \"" + PrefText(*PlayerPrefs::Store()->Find(w[2])) + "\"");
-    } else if (what == "active" && need(4)) {
-      GameObject* go = Resolve(w[2]);
-      bool want = w[3] == "yes";
-      if (w[3] != "yes" && w[3] != "no") {
-        Fail(n, raw, "expect active takes yes or no");
-      } else if (!go) {
-        if (want) Fail(n, raw, "no object at " + w[2]);
-      } else if (go->activeInHierarchy() != want) {
-        Fail(n, raw, go->activeInHierarchy() ? "active" : (go->activeSelf() ? "inactive (a parent is inactive)" : "inactive"));
-      }
-    } else if (what == "text" && need(3)) {
-      GameObject* go = Resolve(w[2]);
-      std::string want = RestAfter(line, 3);
-      if (!go) {
-        Fail(n, raw, "no object at " + w[2]);
-      } else if (!HasLabel(go)) {
-        Fail(n, raw, w[2] + " has no label");
-      } else if (LabelOf(go) != want) {
-        Fail(n, raw, "\"" + LabelOf(go) + "\"");
-      }
-    } else if (what == "log" || what == "nolog") {
-      std::string want = RestAfter(line, 2);
-      bool found = Log::Contains(want);
-      if (what == "log" && !found) Fail(n, raw, "not logged");
-      if (what == "nolog" && found) Fail(n, raw, "logged");
-    } else if (what == "played" && need(3)) {
-      std::string want = RestAfter(line, 2);
-      std::vector<std::string> played = playedClips ? playedClips() : std::vector<std::string>{};
-      if (std::find(played.begin(), played.end(), want) == played.end()) {
-        std::string last;
-        for (std::size_t i = played.size() > 5 ? played.size() - 5 : 0; i < played.size(); ++i) last += "\"" + played[i] + "\" ";
-        Fail(n, raw, played.empty() ? "nothing played" : "last played: " + last);
-      }
-    } else if (failures_ == before) {
-      Fail(n, raw, "unknown expectation '" + what + "'");
-    }
+    if (!l.Need(2)) return false;
+    Expect(l);
   } else if (cmd == "dump") {
     std::cout << DumpJson() << std::endl;
   } else if (cmd == "screenshot") {
-    if (need(2)) {
+    if (l.Need(2)) {
       std::string error;
       if (!screenshot) {
-        Fail(n, raw, "no renderer: run the driver with --render under a display");
-      } else if (!screenshot(RestAfter(line, 1), error)) {
-        Fail(n, raw, error);
+        l.Fail("no renderer: run the driver with --render under a display");
+      } else if (!screenshot(RestAfter(l.text, 1), error)) {
+        l.Fail(error);
       }
     }
   } else if (cmd == "echo") {
-    std::cout << RestAfter(line, 1) << std::endl;
+    std::cout << RestAfter(l.text, 1) << std::endl;
   } else {
-    Fail(n, raw, "unknown command '" + cmd + "'");
+    l.Fail("unknown command '" + cmd + "'");
   }
   return failures_ == before;
+}
+
+// wait text TEXT SECONDS: until a control the child can tap shows TEXT.
+void Driver::WaitForText(Line& l) {
+  double limit;
+  if (!l.Number(l.w.back(), limit)) return;
+  std::string text = RestAfter(l.text, 2);
+  text = text.substr(0, text.rfind(' '));
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+  const int frames = static_cast<int>(std::lround(limit * options_.fps));
+  std::string why;
+  int i = 0;
+  while (!FindText(text, why) && i++ < frames && !Application::quitRequested()) Step();
+  if (!FindText(text, why)) l.Fail(why + " after " + l.w.back() + " s");
+}
+
+// tap PATH | tap X Y | tap text TEXT, and press the same without the release.
+void Driver::Tap(Line& l, bool release) {
+  const auto& w = l.w;
+  std::optional<Vec2> p;
+  double x, y;
+  if (w.size() >= 3 && w[1] == "text") {
+    p = PointOfText(RestAfter(l.text, 2), l.n, l.raw);
+  } else if (w.size() >= 3 && l.Number(w[1], x) && l.Number(w[2], y)) {
+    p = ScreenPoint(x, y);
+  } else if (l.Need(2)) {
+    p = PointOf(w[1], l.n, l.raw);
+  }
+  if (!p) return;
+  pointer_ = *p;
+  Input::FeedPointerMove(*p);
+  Input::FeedPointerButton(0, true);
+  pressed_ = true;
+  Step();
+  if (release) {
+    Input::FeedPointerButton(0, false);
+    pressed_ = false;
+    Step();
+  }
+}
+
+// drag PATH PATH SECONDS, or drag X1 Y1 X2 Y2 SECONDS in screen points.
+void Driver::Drag(Line& l) {
+  const auto& w = l.w;
+  const bool points = w.size() >= 6 && IsNumber(w[1]) && IsNumber(w[2]) && IsNumber(w[3]) && IsNumber(w[4]);
+  double secs;
+  if (!l.Need(4) || !l.Number(w[points ? 5 : 3], secs)) return;
+  std::optional<Vec2> a, b;
+  if (points) {
+    a = ScreenPoint(std::stod(w[1]), std::stod(w[2]));
+    b = ScreenPoint(std::stod(w[3]), std::stod(w[4]));
+  } else {
+    a = PointOf(w[1], l.n, l.raw);
+    b = a ? PointOf(w[2], l.n, l.raw) : std::nullopt;
+  }
+  if (!a || !b) return;
+  Input::FeedPointerMove(*a);
+  Input::FeedPointerButton(0, true);
+  Step();
+  int frames = std::max(2, static_cast<int>(std::lround(secs * options_.fps)));
+  for (int i = 1; i <= frames; ++i) {
+    Input::FeedPointerMove(Vec2::Lerp(*a, *b, static_cast<float>(i) / frames));
+    Step();
+  }
+  Input::FeedPointerButton(0, false);
+  Step();
+  pointer_ = *b;
+  pressed_ = false;
+}
+
+// key NAME: pressed for a frame, then released.
+void Driver::Key(Line& l) {
+  if (!l.Need(2)) return;
+  KeyCode k = KeyCodeFromName(l.w[1]);
+  if (k == KeyCode::None) {
+    l.Fail("unknown key '" + l.w[1] + "'");
+    return;
+  }
+  Input::FeedKey(k, true);
+  Step();
+  Input::FeedKey(k, false);
+  Step();
+}
+
+// set pref KEY int|float|string VALUE
+void Driver::SetPref(Line& l) {
+  const auto& w = l.w;
+  if (l.Need(5) && w[1] == "pref") {
+    const std::string& key = w[2];
+    const std::string& type = w[3];
+    std::string value = RestAfter(l.text, 4);
+    double d;
+    if (type == "string") {
+      PlayerPrefs::SetString(key, value);
+    } else if (type == "int" && l.Number(value, d)) {
+      PlayerPrefs::SetInt(key, static_cast<int>(d));
+    } else if (type == "float" && l.Number(value, d)) {
+      PlayerPrefs::SetFloat(key, static_cast<float>(d));
+    } else if (type != "int" && type != "float") {
+      l.Fail("set pref takes int, float or string");
+    }
+  } else if (w.size() >= 2 && w[1] != "pref") {
+    l.Fail("unknown 'set' command");
+  }
+}
+
+// expect scene | pref | nopref | active | text | log | nolog | played
+void Driver::Expect(Line& l) {
+  const auto& w = l.w;
+  const std::string& line = l.text;
+  const int before = failures_;
+  const std::string& what = w[1];
+  if (what == "scene" && l.Need(3)) {
+    std::string got = SceneManager::GetActiveScene().name;
+    if (got != w[2]) l.Fail(got);
+  } else if (what == "pref" && l.Need(3)) {
+    std::string want = RestAfter(line, 3);
+    PrefStore* s = PlayerPrefs::Store();
+    auto v = s ? s->Find(w[2]) : std::nullopt;
+    if (!v) {
+      l.Fail("no key " + w[2]);
+    } else {
+      std::string got = PrefText(*v);
+      bool same = got == want;
+      if (!same && v->type == PrefValue::Type::Float) {
+        try {
+          same = std::fabs(std::stod(want) - v->f) < 1e-5;
+        } catch (...) {
+        }
+      }
+      if (!same) l.Fail("\"" + got + "\"");
+    }
+  } else if (what == "nopref" && l.Need(3)) {
+    if (PlayerPrefs::HasKey(w[2])) l.Fail("key " + w[2] + " = \"" + PrefText(*PlayerPrefs::Store()->Find(w[2])) + "\"");
+  } else if (what == "active" && l.Need(4)) {
+    GameObject* go = Resolve(w[2]);
+    bool want = w[3] == "yes";
+    if (w[3] != "yes" && w[3] != "no") {
+      l.Fail("expect active takes yes or no");
+    } else if (!go) {
+      if (want) l.Fail("no object at " + w[2]);
+    } else if (go->activeInHierarchy() != want) {
+      l.Fail(go->activeInHierarchy() ? "active" : (go->activeSelf() ? "inactive (a parent is inactive)" : "inactive"));
+    }
+  } else if (what == "text" && l.Need(3)) {
+    GameObject* go = Resolve(w[2]);
+    std::string want = RestAfter(line, 3);
+    if (!go) {
+      l.Fail("no object at " + w[2]);
+    } else if (!HasLabel(go)) {
+      l.Fail(w[2] + " has no label");
+    } else if (LabelOf(go) != want) {
+      l.Fail("\"" + LabelOf(go) + "\"");
+    }
+  } else if (what == "log" || what == "nolog") {
+    std::string want = RestAfter(line, 2);
+    bool found = Log::Contains(want);
+    if (what == "log" && !found) l.Fail("not logged");
+    if (what == "nolog" && found) l.Fail("logged");
+  } else if (what == "played" && l.Need(3)) {
+    std::string want = RestAfter(line, 2);
+    std::vector<std::string> played = playedClips ? playedClips() : std::vector<std::string>{};
+    if (std::find(played.begin(), played.end(), want) == played.end()) {
+      std::string last;
+      for (std::size_t i = played.size() > 5 ? played.size() - 5 : 0; i < played.size(); ++i) last += "\"" + played[i] + "\" ";
+      l.Fail(played.empty() ? "nothing played" : "last played: " + last);
+    }
+  } else if (failures_ == before) {
+    l.Fail("unknown expectation '" + what + "'");
+  }
 }
 
 int Driver::RunScript(std::istream& in, const std::string& scriptName) {

@@ -72,8 +72,16 @@ class Driver {
   int commands() const { return commands_; }
 
  private:
+  struct Line;
   void Step();
   void Fail(int line, const std::string& text, const std::string& found);
+  // The commands that take more than a few lines, each given its line.
+  void WaitForText(Line& line);
+  void Tap(Line& line, bool release);
+  void Drag(Line& line);
+  void Key(Line& line);
+  void SetPref(Line& line);
+  void Expect(Line& line);
   std::optional<Vec2> PointOf(const std::string& path, int line, const std::string& text);
   std::optional<Vec2> PointOfText(const std::string& text, int line, const std::string& raw);
 

@@ -36,7 +36,8 @@ void BuildRatePopup(Transform* c, ReviewAnimation* mascot) {
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("RatePopup", c, {1300, 760}, &panel);
   Transform* p = panel->transform();
-  auto* rate = popup->AddComponent<RatePopup>();
+  // The popup's keeper stays active while the popup is hidden.
+  auto* rate = GameObject::Create("RateGame")->AddComponent<RatePopup>();
   rate->panel = popup;
   Ref<RatePopup> r(rate);
   MakeLabel("Title", p, "هل أعجبك عالم لومو؟", {kTop, {0, -110}, {1100, 130}}, Style(70, colors::kInk, kTitleFont));
@@ -92,6 +93,16 @@ void AddToMainMenu() {
   reminders->AddComponent<AndroidNotifications>();
   reminders->AddComponent<Pushnotification>();
 
+  // The buttons go with the menu's own, before its popups, so that an open
+  // popup covers them.
+  Transform* after = nullptr;
+  if (GameObject* gear = GameObject::Find("Canvas/Settings")) after = gear->transform();
+  auto placeWithButtons = [&after](GameObject* go) {
+    if (!after) return;
+    go->transform()->SetSiblingIndex(after->GetSiblingIndex() + 1);
+    after = go->transform();
+  };
+
   // Sharing, next to the volume button.
   GameObject* shareObject = MakeButton("Share", c, "ui/button_share", {kTopRight, {-300, -120}, {150, 150}}, nullptr)->gameObject();
   auto* share = shareObject->AddComponent<ShareScp>();
@@ -99,7 +110,10 @@ void AddToMainMenu() {
   shareObject->GetComponent<Button>()->onClick.AddListener([s] {
     if (s) s->ShareBtn();
   });
-  Button* chat = MakeButton("Chat", c, "ui/speech_bubble", {kTopRight, {-480, -120}, {150, 150}}, nullptr);
+  placeWithButtons(shareObject);
+  Button* chat = MakeButton("Chat", c, "ui/letter_tile_green", {kTopRight, {-480, -120}, {150, 150}}, nullptr);
+  MakeImage("Bubble", chat->transform(), "ui/speech_bubble", {kCenter, {0, 8}, {96, 80}});
+  placeWithButtons(chat->gameObject());
   auto* direct = chat->gameObject()->AddComponent<NativeAndroidWhatsappContactDirectShare>();
   direct->shareButton = chat;
   direct->PhoneNbr = kChatPhone;
@@ -109,6 +123,7 @@ void AddToMainMenu() {
   GameObject::Create("GetReviewFromSrver")->AddComponent<GetReviewFromSrver>();
   Button* mascotButton = MakeButton("ReviewMascot", c, "characters/lumo_wave", {kBottomRight, {-200, 150}, {250, 250}}, nullptr);
   GameObject* mascotObject = mascotButton->gameObject();
+  placeWithButtons(mascotObject);
   mascotObject->AddComponent<Animator>()->controller = MoodController();
   auto* mascot = mascotObject->AddComponent<ReviewAnimation>();
   mascotObject->AddComponent<MascotMood>();

@@ -165,7 +165,9 @@ void ShowShareSheet(const share::ShareContent& content, share::ShareDone done) {
   Ref<GameObject> sheet(c->gameObject());
   auto close = [sheet, finish](share::ShareResult r, const std::string& target) {
     if (sheet) Destroy(sheet.get());
-    if (*finish) (*finish)(r, target);
+    share::ShareDone done = std::move(*finish);
+    *finish = nullptr;
+    if (done) done(r, target);
   };
   MakeLabel("Title", p, "شارك " + content.subject, {kTop, {0, -95}, {1000, 120}}, Style(66, colors::kInk, kTitleFont));
   MakeLabel("Text", p, content.text, {kCenter, {0, 90}, {1000, 200}}, Style(44));

@@ -182,8 +182,12 @@ void LocalNotifications::Tick() {
     }
     ScheduledNotification due = *it;
     if (it->notification.repeat == Repeat::Daily) {
+      // Missed while the app was not running: not shown late, it moves on.
+      const bool missed = now - it->nextFire > kLateSeconds;
       while (it->nextFire <= now) it->nextFire = NextDay(it->nextFire);
       ++it;
+      changed = true;
+      if (missed) continue;
     } else {
       delivered_.push_back(it->id);
       it = scheduled_.erase(it);
@@ -226,9 +230,6 @@ void LocalNotifications::Load() {
       }
       s.notification.fireTime = fire;
       s.nextFire = ToTime(next);
-      // A daily reminder missed while the app was not running moves on.
-      if (s.notification.repeat == Repeat::Daily)
-        while (s.nextFire <= Now()) s.nextFire = NextDay(s.nextFire);
       scheduled_.push_back(s);
       if (s.id >= nextId_) nextId_ = s.id + 1;
     }

@@ -85,7 +85,10 @@ class LocalNotifications {
   const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
 
   // Fires what is due now (the frame loop calls it about once a second).
+  // A daily notification more than kLateSeconds overdue was missed while the
+  // app was not running: it moves on to its next time without being shown.
   void Tick();
+  static constexpr std::time_t kLateSeconds = 60;
   // The clock (tests): seconds since the epoch.
   void SetClock(std::function<std::time_t()> now) { now_ = std::move(now); }
   std::time_t Now() const { return now_ ? now_() : std::time(nullptr); }

@@ -28,6 +28,7 @@ void InstallOpener() {
   installed = true;
   Application::SetOpenUrlHandler([](const std::string& address) {
     Opened().push_back(address);
+    Log::Info("Opening " + address);
     if (service::ChooseBackend() != service::Backend::Desktop) return;
     const std::string target = DesktopAddressFor(address);
     if (SDL_OpenURL(target.c_str()) != 0)

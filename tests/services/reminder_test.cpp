@@ -159,3 +159,38 @@ TEST_F(ReminderTest, PushTokenIsNeverLoggedAndMessagesAre) {
 
 }  // namespace
 }  // namespace lumo::services
+
+namespace lumo::services {
+namespace {
+
+// The desktop scheduler shows what is due through the desktop's notification
+// service, or, with none (a virtual display has none), writes it to the log.
+using DesktopReminderTest = testing::ServicesTest;
+
+TEST_F(DesktopReminderTest, TheDesktopShowsWhatIsDue) {
+  auto desktop = std::make_unique<notify::DesktopNotifications>((tmp() / "desktop.json").string());
+  desktop->SetClock([this] { return now; });
+  notify::DesktopNotifications* d = desktop.get();
+  notify::LocalNotifications::Install(std::move(desktop));
+  d->RegisterChannel({"Lumo_channel_id", "Default Channel", "Generic Notifications", notify::Importance::High});
+  notify::Notification n;
+  n.title = "عالم لومو";
+  n.text = "حان وقت اللعب";
+  n.fireTime = {};
+  n.fireTime.tm_year = 127;
+  n.fireTime.tm_mday = 4;
+  n.fireTime.tm_hour = 20;
+  n.fireTime.tm_min = 1;
+  n.repeat = notify::Repeat::Daily;
+  const int id = d->SendNotification(n, "Lumo_channel_id");
+  ASSERT_GT(id, 0);
+  EXPECT_FALSE(Log::Contains("Notification " + std::to_string(id)));
+  now = testing::At(20, 1);
+  RunFor(1.5f);  // the frame loop's scheduler, about once a second
+  EXPECT_TRUE(Log::Contains("Notification " + std::to_string(id) + " shown on the desktop: عالم لومو") ||
+              Log::Contains("Notification " + std::to_string(id) + ": عالم لومو - حان وقت اللعب"));
+  EXPECT_EQ(d->scheduled()[0].nextFire, testing::At(20, 1, 5));
+}
+
+}  // namespace
+}  // namespace lumo::services

@@ -2,6 +2,8 @@
 // notification is shown (it brings GLib and D-Bus with it; most runs show none).
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/notify/Notifications.h"
@@ -56,8 +58,10 @@ void DesktopNotifications::Show(const ScheduledNotification& s) {
   LibNotify& lib = Lib();
   if (lib.Open()) {
     // The large icon is the app's; a name without a file is the theme's.
-    const std::string icon = Settings::resourceDir() + "/icons/" + n.largeIcon + ".png";
-    void* note = lib.create(n.title.c_str(), n.text.c_str(), icon.c_str());
+    std::string icon = Settings::resourceDir() + "/icons/" + n.largeIcon + ".png";
+    std::error_code ec;
+    if (!std::filesystem::exists(icon, ec)) icon.clear();
+    void* note = lib.create(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
     void* error = nullptr;
     const bool shown = note && lib.show(note, &error);
     if (note) lib.unref(note);

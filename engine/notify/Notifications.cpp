@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/core/Workers.h"
 #include "engine/core/World.h"
 
 namespace lumo::notify {
@@ -112,12 +115,15 @@ LocalNotifications::LocalNotifications(std::string file)
     // About once a second is enough for a clock of whole minutes.
     if (lastTick_ >= 0 && Time::unscaledTime >= lastTick_ && Time::unscaledTime - lastTick_ < 1.0f) return;
     lastTick_ = Time::unscaledTime;
+    if (pendingWrites_->failed.exchange(false))
+      Log::Error("The notification schedule could not be written to " + file_ + ".");
     Tick();
   });
 }
 
 LocalNotifications::~LocalNotifications() {
   if (hook_) World::Get().RemoveHook(hook_);
+  Flush();
 }
 
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
@@ -261,7 +267,36 @@ void LocalNotifications::Save() const {
                                 {"repeat", n.repeat == Repeat::Daily ? "daily" : "none"},
                                 {"next_fire", LocalText(s.nextFire)}});
   }
-  if (!WriteWhole(file_, doc.dump(1) + "\n"))
+  // Written away from the frame; the newest schedule wins whatever order the
+  // workers take the writes in.
+  struct Writes {
+    std::mutex mutex;
+    unsigned long long written = 0;
+  };
+  static Writes* writes = new Writes();
+  static std::atomic<unsigned long long> issued{0};
+  const unsigned long long seq = ++issued;
+  ++pendingWrites_->count;
+  auto pending = pendingWrites_;
+  std::string text = doc.dump(1) + "\n";
+  std::string file = file_;
+  Workers::Run([seq, text = std::move(text), file = std::move(file), pending] {
+    {
+      std::lock_guard<std::mutex> lock(writes->mutex);
+      if (seq > writes->written) {
+        if (WriteWhole(file, text))
+          writes->written = seq;
+        else
+          pending->failed = true;
+      }
+    }
+    --pending->count;
+  });
+}
+
+void LocalNotifications::Flush() const {
+  while (pendingWrites_->count > 0) Workers::WaitForOne(10);
+  if (pendingWrites_->failed.exchange(false))
     Log::Error("The notification schedule could not be written to " + file_ + ".");
 }
 

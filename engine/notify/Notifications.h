@@ -31,6 +31,7 @@
 //             not such a message is set aside as "*.bad" with a log line.
 //   Headless  the same token; messages are delivered by Deliver().
 // Phone backend: the push messaging SDK (token refresh, message received).
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -92,8 +93,10 @@ class LocalNotifications {
   // The clock (tests): seconds since the epoch.
   void SetClock(std::function<std::time_t()> now) { now_ = std::move(now); }
   std::time_t Now() const { return now_ ? now_() : std::time(nullptr); }
-  // The schedule file (in the data folder unless set).
+  // The schedule file (in the data folder unless set). It is written on a
+  // worker thread after each change; Flush waits for the writes handed in.
   const std::string& file() const { return file_; }
+  void Flush() const;
 
  protected:
   // `file` empty: "<data folder>/notifications.json".
@@ -102,7 +105,7 @@ class LocalNotifications {
 
  private:
   void Load();
-  void Save() const;
+  void Save() const;  // hands the write to a worker
   std::time_t FirstFire(const Notification& n) const;
   std::string file_;
   std::vector<NotificationChannel> channels_;
@@ -112,6 +115,11 @@ class LocalNotifications {
   std::function<std::time_t()> now_;
   int hook_ = 0;
   float lastTick_ = -1;
+  struct PendingWrites {
+    std::atomic<int> count{0};
+    std::atomic<bool> failed{false};
+  };
+  std::shared_ptr<PendingWrites> pendingWrites_ = std::make_shared<PendingWrites>();
 };
 
 class HeadlessNotifications final : public LocalNotifications {

@@ -87,6 +87,7 @@ TEST_F(ReminderTest, KeptAcrossRestartsAndOnlyOnePending) {
   now = At(9, 0);
   Start();
   // Readable in the data folder.
+  notifications->Flush();
   std::ifstream in(notifications->file());
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\"title\": \"تذكير\""), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include "content/Query.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/prefs/PrefStore.h"
@@ -146,6 +147,10 @@ Task GetReviewFromSrver::GetData() {
 void RatePopup::Awake() { instance = this; }
 void RatePopup::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+void RatePopup::Update() {
+  if (panel && panel->activeSelf() && Input::backPressed()) Hide();
 }
 
 void RatePopup::ForceShow() {

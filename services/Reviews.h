@@ -71,6 +71,7 @@ class RatePopup : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;  // the device back key closes it
   void ForceShow();
   void TapStar(const std::string& starName);
   void Send();

@@ -5,6 +5,7 @@
 #include "drawing/DrawingScenes.h"
 #include "games/letters/LetterGames.h"
 #include "games/pictures/PictureScenes.h"
+#include "services/ServiceScenes.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::app {
@@ -16,6 +17,8 @@ void RegisterScenes() {
   letters::RegisterScenes();
   pictures::RegisterScenes();
   drawing::RegisterScenes();
+  // Ads, reminders, sharing and reviews go into the shell's screens.
+  services::RegisterScenes();
 }
 
 bool StartFirstScene(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
@@ -121,7 +122,7 @@ void BuildNewUpdate() {
   MakeImage("Lumo", c, "characters/lumo_happy", {kLeft, {330, -120}, {360, 360}});
   // The store and download buttons open the app's pages.
   MakePillButton("Store", c, "green", "التحديث من المتجر", {kCenter, {-60, -180}, {640, 170}},
-                 [] { Application::OpenURL(content::SiteUrl("/lumoapp")); });
+                 [] { Application::OpenURL(store::kAppStorePage); });
   MakePillButton("Download", c, "blue", "تنزيل التطبيق", {kCenter, {-60, -380}, {640, 170}},
                  [] { Application::OpenURL(content::SiteUrl("/lumoapp/Download/LumoWorld.apk")); });
   LabelStyle small;

@@ -215,6 +215,7 @@ void EnsureSoundPlayer() {
   GameObject* go = GameObject::Create("AudioManager");
   go->AddComponent<AudioManager>();
   DontDestroyOnLoad(go);
+  GameSoundsVolume::Apply();  // at the volume the grown-ups set
 }
 
 void EnsureMusic() {

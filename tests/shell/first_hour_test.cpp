@@ -62,5 +62,41 @@ TEST_F(FirstHourTest, CloudsDriftBehindTheBalloons) {
   EXPECT_GT(balloons, 0);
 }
 
+// --- the games section and its galleries -------------------------------------------------
+
+TEST_F(FirstHourTest, TheGamesSectionsLabelsAreDarkOnItsCreamFloor) {
+  Enter("SceneAlaabi");
+  Frame();
+  int labels = 0;
+  for (Text* t : FindObjectsOfType<Text>()) {
+    if (t->gameObject()->name != "Label" || !t->transform()->parent()->gameObject()->GetComponent<Button>()) continue;
+    ++labels;
+    const float light = 0.3f * t->color.r + 0.59f * t->color.g + 0.11f * t->color.b;
+    EXPECT_LT(light, 0.5f) << t->text << " is too light to read on cream";
+  }
+  EXPECT_GE(labels, 4);
+}
+
+TEST_F(FirstHourTest, AGalleryOfFewPicturesShowsThemBigInTheMiddle) {
+  Enter("DifferenceScene");
+  Frame();
+  GameObject* view = GameObject::Find("Canvas/Gallery");
+  ASSERT_NE(view, nullptr);
+  Transform* grid = view->transform()->Find("Grid");
+  // Three thumbnails, as the sample pack's gallery holds.
+  for (int i = 0; i < 3; ++i) {
+    GameObject* thumb = CreateUIObject("Thumb" + std::to_string(i), grid);
+    thumb->GetComponent<RectTransform>()->sizeDelta = {380, 285};
+  }
+  for (int i = 0; i < 3; ++i) Frame();
+  Vec3 v[4], first[4];
+  view->GetComponent<RectTransform>()->GetWorldCorners(v);
+  grid->Find("Thumb0")->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(first);
+  const float viewMiddle = (v[0].y + v[1].y) / 2, thumbMiddle = (first[0].y + first[1].y) / 2;
+  const float viewHeight = v[1].y - v[0].y;
+  EXPECT_NEAR(thumbMiddle, viewMiddle, viewHeight * 0.1f) << "one row of pictures sits in the middle, not under the title";
+  EXPECT_GT(first[2].x - first[0].x, 380 * 1.2f * (viewHeight / 800) * 0.99f) << "and bigger than in a full gallery";
+}
+
 }  // namespace
 }  // namespace lumo::shell

@@ -1,6 +1,7 @@
 // What a new user meets in the first hour, scene by scene as the app builds
 // them (every section registered): what is drawn in front of what, where
 // pictures and badges sit, and the back key closing the panel on top first.
+#include <cmath>
 #include <optional>
 
 #include "app/Scenes.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "games/letters/actors/Flyer.h"
 #include "shell/navigation/SectionLinks.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -96,6 +98,49 @@ TEST_F(FirstHourTest, AGalleryOfFewPicturesShowsThemBigInTheMiddle) {
   const float viewHeight = v[1].y - v[0].y;
   EXPECT_NEAR(thumbMiddle, viewMiddle, viewHeight * 0.1f) << "one row of pictures sits in the middle, not under the title";
   EXPECT_GT(first[2].x - first[0].x, 380 * 1.2f * (viewHeight / 800) * 0.99f) << "and bigger than in a full gallery";
+}
+
+// --- the frog game -------------------------------------------------------------------
+
+TEST_F(FirstHourTest, NoFlyCrossesTheFrogGamesLetterBadge) {
+  PlayerPrefs::SetString(keys::TrueLettres, "ب");
+  PlayerPrefs::SetString(keys::AllLettres, "ب،ت،ث");
+  Enter("FrogGame");
+  Frame();
+  GameObject* badge = nullptr;
+  for (RectTransform* rt : FindObjectsOfType<RectTransform>())
+    if (rt->gameObject()->name == "LetterTile") badge = rt->gameObject();
+  ASSERT_NE(badge, nullptr);
+  const std::optional<Vec2> b = ScreenPointOf(badge);
+  ASSERT_TRUE(b.has_value());
+  const Vec2 badgeHalf = badge->GetComponent<RectTransform>()->sizeDelta * 0.5f;
+  const float flyHalf = 120;  // a fly is 2.4 units (240 reference pixels) wide and high
+  int seen = 0, crossings = 0;
+  // Batches come, one fly of each is caught, and they fly off, again and again.
+  const float end = Time::time + 20;
+  float nextCatch = Time::time + 2.5f;
+  while (Time::time < end) {
+    Frame();
+    if (Time::time >= nextCatch) {
+      nextCatch = Time::time + 2.5f;
+      for (Button* fly : FindObjectsOfType<Button>())
+        if (fly->gameObject()->GetComponent<letters::Flyer>() && fly->interactable) {
+          fly->onClick.Invoke();
+          break;
+        }
+    }
+    for (letters::Flyer* fly : FindObjectsOfType<letters::Flyer>()) {
+      const std::optional<Vec2> f = ScreenPointOf(fly->gameObject());
+      if (!f) continue;
+      ++seen;
+      if (std::abs(f->x - b->x) < badgeHalf.x + flyHalf && std::abs(f->y - b->y) < badgeHalf.y + flyHalf) {
+        ++crossings;
+        ADD_FAILURE() << "a fly at " << f->x << "," << f->y << " (world " << fly->transform()->position().x << "," << fly->transform()->position().y << "), the badge at " << b->x << "," << b->y;
+      }
+    }
+  }
+  EXPECT_GT(seen, 0) << "no fly came";
+  EXPECT_EQ(crossings, 0) << "frames in which a fly covers the letter badge";
 }
 
 }  // namespace

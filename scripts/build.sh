@@ -3,7 +3,8 @@
 # (scripts/setup-deps.sh, through sudo when not root), configures with Ninja in
 # RelWithDebInfo and builds every folder with one job per core.
 #
-#   scripts/build.sh [BUILD_DIR]      default: build/ at the top of the repository
+#   scripts/build.sh [BUILD_DIR [TARGET...]]   default: build/ at the top of the
+#                                              repository, every target
 #
 # Safe to run again: packages already there are skipped and the build is
 # incremental. LUMO_JOBS overrides the number of parallel jobs (default: nproc);
@@ -13,6 +14,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
+TARGETS=("${@:2}")
 JOBS="${LUMO_JOBS:-$(nproc)}"
 
 "$ROOT/scripts/setup-deps.sh"
@@ -25,4 +27,8 @@ else
   dirs=(-U LUMO_DIRS)
 fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${dirs[@]}"
-cmake --build "$BUILD_DIR" -j"$JOBS"
+if ((${#TARGETS[@]})); then
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target "${TARGETS[@]}"
+else
+  cmake --build "$BUILD_DIR" -j"$JOBS"
+fi

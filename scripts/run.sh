@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs the desktop app against the content server on this machine:
-#   1. builds everything (scripts/build.sh, which also installs the packages)
-#      and the sample content pack (target content-pack, in build/content-pack);
+#   1. builds what the run needs: the app, the content server and the sample
+#      content pack (scripts/build.sh, which also installs the packages; tests
+#      and benchmarks are left to scripts/test.sh);
 #   2. starts build/server/lumo-content-server on loopback, port 8765, or a
 #      free port when 8765 is taken, and waits until it listens;
 #   3. starts build/app/lumo with every server setting pointing at it.
 # When the app exits, or on Ctrl-C, the server is stopped.
 #
 #   scripts/run.sh [app options]
+#
+# LUMO_JOBS sets the number of build jobs (default: the number of cores). The
+# app needs a display: without one run.sh says what to do instead.
 #
 # The app's data folder is LUMO_DATA_DIR, or the app's default
 # ($XDG_DATA_HOME/lumo-world, else ~/.local/share/lumo-world); the server keeps
@@ -21,8 +25,26 @@ APP="$BUILD_DIR/app/lumo"
 PACK="$BUILD_DIR/content-pack"
 PORT=8765
 
-"$ROOT/scripts/build.sh" "$BUILD_DIR"
-cmake --build "$BUILD_DIR" --target content-pack -j"${LUMO_JOBS:-$(nproc)}"
+# The app opens a window: without a display it would start with none and
+# wait there, showing nothing.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  cat >&2 <<'EOF'
+run.sh: no display (DISPLAY and WAYLAND_DISPLAY are not set), so the app would
+have no window. Either
+  - run it from a desktop session (or over "ssh -X"), or
+  - run it on a virtual display: scripts/xvfb-run.sh scripts/run.sh
+    (nothing is shown; the app's log is in its data folder), or
+  - drive it without a window and take screenshots: scripts/screenshots.sh
+    (see "The scripted driver" in README.md).
+EOF
+  exit 2
+fi
+
+if [[ ! -x "$SERVER" || ! -x "$APP" || ! -d "$PACK" ]]; then
+  echo "run.sh: first build of the app, the content server and the sample pack:" \
+    "about 2 minutes with 8 jobs (LUMO_JOBS=${LUMO_JOBS:-$(nproc)} here), after the packages on a fresh machine; later runs rebuild only what changed" >&2
+fi
+"$ROOT/scripts/build.sh" "$BUILD_DIR" lumo lumo-content-server content-pack
 
 for f in "$SERVER" "$APP"; do
   if [[ ! -x "$f" ]]; then
@@ -116,6 +138,7 @@ fi
 
 URL="http://127.0.0.1:$PORT"
 echo "run.sh: content server on $URL (pack $PACK, log $SERVER_LOG)" >&2
+echo "run.sh: reports page $URL/reports; the splash stays about 12 s by design" >&2
 
 status=0
 LUMO_CONTENT_URL="$URL" \

@@ -44,6 +44,16 @@ tap Canvas/LumoMenu/Panel/Privacy
 wait 0.5
 screenshot $out/05b-settings-privacy.png
 tap Canvas/PrivacyPolicy/Panel/Agree
+tap Canvas/LumoMenu/Panel/Progress
+wait 0.5
+screenshot $out/05c-settings-progress.png
+key escape
+tap Canvas/LumoMenu/Panel/StartAgain
+wait 0.5
+screenshot $out/05d-settings-start-again.png
+tap Canvas/StartAgainConfirm/Panel/Yes
+wait 0.5
+screenshot $out/05e-settings-started-again.png
 tap Canvas/LumoMenu/Panel/Close
 tap Canvas/Volume
 wait 0.5

@@ -1,9 +1,14 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
@@ -22,6 +27,45 @@ constexpr int kDeviceBufferFrames = 1024;
 constexpr int kChunkFrames = 2048;
 constexpr float kMaxPitch = 3.0f;
 }  // namespace
+
+// ALSA writes its own error lines to standard error while SDL looks for a
+// device (eight of them on a machine without a sound card), before the app's
+// own "playing silently". They are kept here instead, and summed up in one
+// line when no device opens. SDL loads the library itself; the handler is set
+// on the same, already loaded copy.
+namespace alsa {
+std::mutex mutex;
+std::string last;
+int count = 0;
+
+void Handler(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  std::lock_guard lock(mutex);
+  ++count;
+  last = text;
+}
+
+void QuietLibrary() {
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;  // no ALSA: nothing to quiet
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&Handler);
+}
+
+// "N messages ... the last: ..." or empty when it said nothing.
+std::string Summary() {
+  std::lock_guard lock(mutex);
+  if (count == 0) return "";
+  return std::to_string(count) + " message" + (count == 1 ? "" : "s") + " of the sound library (ALSA) left out; the last: " + last;
+}
+}  // namespace alsa
 
 AudioSystem& AudioSystem::Get() {
   static AudioSystem* system = new AudioSystem();  // lives for the run; the device thread may outlast statics
@@ -45,6 +89,7 @@ void AudioSystem::OpenDevice() {
   // On its own thread: trying sound servers and drivers that are not there
   // takes long, and the frames go on meanwhile.
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  alsa::QuietLibrary();
   bool owned = false;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -83,6 +128,7 @@ void AudioSystem::AdoptDevice() {
   wantDevice_ = false;
   if (state == 3) {
     Log::Warning("Audio: no sound device (" + deviceError_ + "); playing silently");
+    if (const std::string said = alsa::Summary(); !said.empty()) Log::Info("Audio: " + said);
     deviceState_ = 0;
     return;
   }

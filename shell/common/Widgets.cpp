@@ -7,6 +7,7 @@
 #include "engine/ui/UI.h"
 #include "shell/common/Sound.h"
 #include "shell/music/Music.h"
+#include "shell/navigation/SectionLinks.h"
 
 namespace lumo::shell {
 
@@ -192,6 +193,7 @@ GameObject* MakePopup(const std::string& name, Transform* parent, Vec2 panelSize
   Image* p = MakeImage("Panel", root->transform(), panelSprite, {kCenter, {0, 0}, panelSize});
   p->type = ImageType::Simple;
   if (panel) *panel = p->gameObject();
+  root->AddComponent<PanelOnBack>();  // the back key closes it first
   root->SetActive(shown);
   return root;
 }
@@ -213,6 +215,7 @@ void EnsureSoundPlayer() {
   GameObject* go = GameObject::Create("AudioManager");
   go->AddComponent<AudioManager>();
   DontDestroyOnLoad(go);
+  GameSoundsVolume::Apply();  // at the volume the grown-ups set
 }
 
 void EnsureMusic() {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "content/Keys.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -147,11 +148,48 @@ void musiccanvascript::Update() {
   }
 }
 
+void musiccanvascript::OnEnable() {
+  if (VolSla && MusicInstance) VolSla->value = MusicInstance->Backvol;
+}
+
 void musiccanvascript::ShowSettingsPanel() {
   if (SettingsPanel) SettingsPanel->SetActive(true);
 }
 void musiccanvascript::HideSettingsPanel() {
   if (SettingsPanel) SettingsPanel->SetActive(false);
+}
+
+// --- the games' sounds ---------------------------------------------------------------
+
+void GameSoundsVolume::Apply() {
+  if (AudioManager* player = AudioManager::instance()) player->volume = PlayerPrefs::GetFloat(keys::FXSoundVolume, 1.0f);
+}
+
+void GameSoundsVolume::OnEnable() {
+  if (VolSla) VolSla->value = PlayerPrefs::GetFloat(keys::FXSoundVolume, 1.0f);
+}
+
+void GameSoundsVolume::SetVolume() {
+  if (!VolSla) return;
+  PlayerPrefs::SetFloat(keys::FXSoundVolume, VolSla->value.get());
+  Apply();
+}
+
+void GameSoundsVolume::setMute() {
+  if (!VolSla) return;
+  previousVol_ = VolSla->value.get();
+  VolSla->value = 0;
+  SetVolume();
+}
+
+void GameSoundsVolume::DesMute() {
+  if (!VolSla) return;
+  VolSla->value = previousVol_ > 0 ? previousVol_ : 1.0f;
+  SetVolume();
+}
+
+void GameSoundsVolume::Update() {
+  if (VolSla) ShowMute(VolSla->value.get(), MuteOn, MuteOff);
 }
 
 // --- second controller ----------------------------------------------------------------

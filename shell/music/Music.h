@@ -54,12 +54,34 @@ class musiccanvascript : public Component {
   Ref<MusicMan> MusicInstance;
 
   void Start() override;
+  // Shown again, it shows the volume as it is now (another panel may have moved it).
+  void OnEnable() override;
   void Update() override;
   void SetVolume();
   void setMute();
   void DesMute();
   void ShowSettingsPanel();
   void HideSettingsPanel();
+};
+
+// The volume of the games' sounds (what the sound player plays: praise, "try
+// again", clicks, cheers), kept under "FXSoundVolume" (default 1) and applied
+// to the sound player; the grown-ups' settings show it with a slider and a
+// mute toggle. Spoken letter names and instructions are not touched.
+class GameSoundsVolume : public Component {
+ public:
+  Ref<Slider> VolSla;
+  Ref<GameObject> MuteOn, MuteOff;
+  void OnEnable() override;
+  void Update() override;
+  void SetVolume();  // the slider's change
+  void setMute();
+  void DesMute();
+  // The stored volume, applied to the scene's sound player.
+  static void Apply();
+
+ private:
+  float previousVol_ = 0;
 };
 
 // Second music controller (silent for good once the snake game is entered).

@@ -4,7 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Canvas.h"
 #include "shell/common/Sound.h"
 #include "shell/music/Music.h"
 
@@ -73,10 +75,35 @@ void Gosct::leavetohome() {
   SceneManager::LoadScene("SceneAlaabi");
 }
 
+PanelOnBack* PanelOnBack::Topmost() {
+  std::vector<Canvas::Entry> entries;
+  for (Canvas* canvas : Canvas::DrawingCanvasesTopFirst()) {
+    canvas->Collect(entries, true);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+      if (auto* panel = it->graphic->gameObject()->GetComponent<PanelOnBack>(); panel && panel->isActiveAndEnabled())
+        return panel;
+  }
+  return nullptr;
+}
+
+namespace {
+int64_t panelTookKeyAt = -1;  // the frame in which a press went to a panel
+}
+
 void EscapeEvent::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape)) OnEscapeClick();
+  // A press a panel took is not seen again by the scene's other back keys.
+  if (Input::GetKeyDown(KeyCode::Escape) && panelTookKeyAt != Time::frameCount) OnEscapeClick();
 }
 void EscapeEvent::OnEscapeClick() {
+  if (PanelOnBack* top = PanelOnBack::Topmost(); top && !top->passesKey) {
+    panelTookKeyAt = Time::frameCount;
+    if (top->closable && !top->closable()) return;
+    if (top->close)
+      top->close();
+    else
+      top->gameObject()->SetActive(false);
+    return;
+  }
   if (escapeEvent) escapeEvent();
 }
 

@@ -64,7 +64,25 @@ class Gosct : public Component {
   void leavetohome();
 };
 
-// The device back key (escape) and an on-screen back button run one action.
+// A panel over the screen (a popup, a game's start panel, a dialog) that the
+// back key closes before the screen's own way back runs. The back key acts on
+// the topmost open one, in drawing order: with `closable` false it stays open
+// and the key goes no further (a note that must be answered first); with
+// `passesKey` the key goes on to the screen's way back (a notice that stands
+// for the whole screen). `close` is null to hide the panel.
+class PanelOnBack : public Component {
+ public:
+  std::function<void()> close;
+  std::function<bool()> closable;
+  bool passesKey = false;
+  // The topmost open panel of the scene, or null.
+  static PanelOnBack* Topmost();
+  std::string typeName() const override { return "PanelOnBack"; }
+};
+
+// The device back key (escape) and an on-screen back button run one action,
+// unless the topmost open panel takes the key. A press a panel took closes that
+// one panel only, however many of these a scene holds.
 class EscapeEvent : public Component {
  public:
   std::function<void()> escapeEvent;

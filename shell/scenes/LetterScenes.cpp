@@ -1,4 +1,6 @@
 // The letter browser "Hourouf" and the letter page "MainScene".
+#include <algorithm>
+
 #include "content/Formats.h"
 #include "content/Keys.h"
 #include "engine/prefs/PrefStore.h"
@@ -53,24 +55,39 @@ void BuildLetterBrowser() {
 
 namespace {
 
+// The row's arrows step aside while a panel covers the page: they cannot be
+// used then, and bright blue would show through the dimming.
+class ArrowsUnderPanels : public Component {
+ public:
+  Ref<GameObject> left, right;
+  void Update() override {
+    const bool covered = PanelOnBack::Topmost() != nullptr;
+    for (auto* a : {&left, &right})
+      if (*a && (*a)->activeSelf() == covered) (*a)->SetActive(!covered);
+  }
+};
+
 // The games of the letter in a row that scrolls sideways with two arrows. The
 // row starts at its right end, the first game; the games further along are
-// hidden to the left, so the arrow pointing left brings them in.
+// hidden to the left, so the arrow pointing left brings them in. The row shows
+// six whole games, and every step moves it by whole games: none is cut at an edge.
+constexpr float kGameSlot = 250;
+constexpr int kGamesShown = 6;
 void MakeGameRow(Transform* c) {
-  GameObject* view = MakeNode("Games", c, {kBottom, {0, 250}, {1500, 330}});
+  GameObject* view = MakeNode("Games", c, {kBottom, {0, 250}, {kGameSlot * kGamesShown, 330}});
   view->AddComponent<RectMask2D>();
   auto* hit = view->AddComponent<Image>();
   hit->color = Color::clear();
   // The games put themselves on the page (shell/letters/LetterPageGames.h).
   const std::vector<LetterPageGame> games = LetterPageGames();
-  const float width = static_cast<float>(games.size()) * 250 + 40;
+  const float width = static_cast<float>(std::max<std::size_t>(games.size(), kGamesShown)) * kGameSlot;
   GameObject* content = MakeNode("Content", view->transform(), {kRight, {0, 0}, {width, 330}, {1, 0.5f}});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = content->GetComponent<RectTransform>();
   scroll->vertical = false;
   int i = 0;
   for (const LetterPageGame& g : games) {
-    float x = -150.0f - 250.0f * i++;  // from the right
+    float x = -kGameSlot / 2 - kGameSlot * static_cast<float>(i++);  // from the right
     auto action = std::make_shared<std::function<void()>>();
     Button* b = MakeButton(g.name, content->transform(), g.icon, {kRight, {x, 30}, {210, 210}}, [action] {
       if (*action) (*action)();
@@ -81,14 +98,19 @@ void MakeGameRow(Transform* c) {
   }
   auto* scroller = view->AddComponent<ScrollViewController>();
   scroller->scrollRect = scroll;
-  scroller->scrollSpeed = 0.25f;
+  // Three games a step: the hidden ones come in whole.
+  const int hidden = static_cast<int>(games.size()) - kGamesShown;
+  scroller->scrollSpeed = hidden > 0 ? std::min(1.0f, 3.0f / static_cast<float>(hidden)) : 1.0f;
   Ref<ScrollViewController> sc(scroller);
-  MakeButton("Left", c, "ui/button_arrow_left", {kBottom, {-830, 280}, {130, 130}}, [sc] {
+  Button* left = MakeButton("Left", c, "ui/button_arrow_left", {kBottom, {-830, 280}, {130, 130}}, [sc] {
     if (sc) sc->ScrollLeft();
   }, nullptr);
-  MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
+  Button* right = MakeButton("Right", c, "ui/button_arrow_right", {kBottom, {830, 280}, {130, 130}}, [sc] {
     if (sc) sc->ScrollRight();
   }, nullptr);
+  auto* arrows = view->AddComponent<ArrowsUnderPanels>();
+  arrows->left = left->gameObject();
+  arrows->right = right->gameObject();
 }
 
 }  // namespace
@@ -118,12 +140,16 @@ void BuildLetterPage() {
 
   // Tracing the letter in the letter table.
   // The letter table opens on this letter's tracing panel.
-  MakeButton("Trace", c, "icons/section_drawing", {kLeft, {200, 140}, {180, 180}}, [h] {
+  // Its button shows what it does: the letter on a tile, "اكتب" under it.
+  Button* trace = MakeButton("Trace", c, "ui/letter_tile_green", {kLeft, {200, 140}, {180, 180}}, [h] {
     if (!h || h->LettreNbr <= 0) return;
     PlayerPrefs::SetInt(keys::Rest, 1);
     PlayerPrefs::SetInt(keys::LettreInt, h->LettreNbr);
     SceneManager::LoadScene("Khati");
   });
+  MakeLabel("Letter", trace->transform(), PlayerPrefs::GetString(keys::LettreHeader, ""), {kCenter, {0, 8}, {170, 170}},
+            Style(110, colors::kInk, kBodyFont));
+  MakeLabel("Label", trace->transform(), "اكتب", {kCenter, {0, -125}, {240, 70}}, Style(42, colors::kInk, kTitleFont));
 
   MakeButton("Back", c, "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, [h] {
     if (h) h->BackTolettre();

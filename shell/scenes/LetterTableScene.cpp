@@ -6,6 +6,7 @@
 #include "content/Formats.h"
 #include "content/Keys.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
@@ -14,6 +15,7 @@
 #include "shell/common/Widgets.h"
 #include "shell/letters/Letters.h"
 #include "shell/letters/tracing/LetterPaths.h"
+#include "shell/navigation/SectionLinks.h"
 #include "shell/scenes/SceneParts.h"
 
 namespace lumo::shell {
@@ -133,6 +135,7 @@ void BuildLetterContents(GameObject* root, CharacterManager* chars, int index) {
   // The progress slider under the board.
   Slider* slider = MakeSlider("Progress", root->transform(), {kBottom, {0, 120}, {900, 56}});
   slider->interactable = false;
+  slider->direction = Slider::Direction::RightToLeft;  // it fills as Arabic is written
   slider->value = 0;
   auto* complete = slider->gameObject()->AddComponent<LettreComplete>();
   complete->Slider = slider;
@@ -243,13 +246,38 @@ void BuildLetterTable() {
   MakeButton("Again", letterPanel->transform(), "ui/button_replay", {kTopLeft, {120, -120}, {150, 150}}, [m] {
     if (m) m->ResetCharaters();
   });
-  MakeButton("Table", letterPanel->transform(), "ui/button_next", {kTopRight, {-120, -120}, {150, 150}}, [m] {
-    if (m) m->rest();
-  });
+  // The whole table, from a tile of letters beside "again".
+  Button* tableButton = MakeButton("Table", letterPanel->transform(), "ui/letter_tile_purple", {kTopLeft, {290, -120}, {150, 150}},
+                                   [m] {
+                                     if (m) m->rest();
+                                   });
+  MakeLabel("Label", tableButton->transform(), "أ ب ت", {kCenter, {0, 6}, {140, 140}}, Style(34, colors::kInk, kTitleFont));
+  // Back, as on every screen: to the page of the letter just traced.
+  Ref<LettreScripts> tracing(table);
+  auto toLetterPage = [tracing] {
+    const auto& letters = LetterPaths::Alphabet();
+    const int n = tracing ? tracing->currentlettre : 0;
+    if (n >= 1 && n <= static_cast<int>(letters.size())) {
+      PlayerPrefs::SetString(keys::LinkLettre, content::D3(n));
+      PlayerPrefs::SetString(keys::LettreHeader, letters[n - 1]);
+    }
+    SceneManager::LoadScene("MainScene");
+  };
+  MakeButton("Back", letterPanel->transform(), "ui/button_back", {kTopRight, {-120, -120}, {160, 160}}, toLetterPage);
   table->TablePanel = tablePanel;
   table->lettrePanel = letterPanel;
 
   MakeWayBack(tablePanel->transform(), "MainScene");
+  // The back key follows the back button of the panel on screen.
+  Ref<GameObject> lp(letterPanel);
+  GameObject* key = GameObject::Find("Navigation");
+  if (auto* esc = key ? key->GetComponent<EscapeEvent>() : nullptr)
+    esc->escapeEvent = [lp, toLetterPage, back = esc->escapeEvent] {
+      if (lp && lp->activeInHierarchy())
+        toLetterPage();
+      else if (back)
+        back();
+    };
 }
 
 }  // namespace lumo::shell

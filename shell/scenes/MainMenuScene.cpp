@@ -30,13 +30,15 @@ struct Section {
 
 musiccanvascript* VolumePanel(Transform* c, Button* opener) {
   GameObject* panel = nullptr;
-  GameObject* popup = MakePopup("VolumePanel", c, {900, 560}, &panel, false, "ui/panel_small");
+  GameObject* popup = MakePopup("VolumePanel", c, {900, 400}, &panel, false, "ui/panel_small");
   Transform* p = panel->transform();
   LabelStyle t;
   t.size = 64;
   t.font = kTitleFont;
-  MakeLabel("Title", p, "الصوت", {kTop, {0, -90}, {600, 110}}, t);
-  Slider* slider = MakeSlider("VolSla", p, {kCenter, {40, -20}, {560, 56}});
+  MakeLabel("Title", p, "الصوت", {kTop, {0, -80}, {600, 110}}, t);
+  // Read from the right, as the words are: the loudspeaker, then the slider filling leftwards.
+  Slider* slider = MakeSlider("VolSla", p, {kCenter, {-70, -40}, {560, 56}});
+  slider->direction = Slider::Direction::RightToLeft;
   auto* vol = popup->AddComponent<musiccanvascript>();
   vol->VolSla = slider;
   vol->SettingsPanel = popup;
@@ -45,10 +47,10 @@ musiccanvascript* VolumePanel(Transform* c, Button* opener) {
     if (v) v->SetVolume();
   });
   // The mute toggle: the loudspeaker mutes, the crossed one brings the sound back.
-  Button* muteOff = MakeButton("MuteOff", p, "ui/button_sound_on", {kCenter, {-340, -20}, {130, 130}}, [v] {
+  Button* muteOff = MakeButton("MuteOff", p, "ui/button_sound_on", {kCenter, {320, -40}, {130, 130}}, [v] {
     if (v) v->setMute();
   });
-  Button* muteOn = MakeButton("MuteOn", p, "ui/button_sound_off", {kCenter, {-340, -20}, {130, 130}}, [v] {
+  Button* muteOn = MakeButton("MuteOn", p, "ui/button_sound_off", {kCenter, {320, -40}, {130, 130}}, [v] {
     if (v) v->DesMute();
   });
   vol->MuteOn = muteOn->gameObject();

@@ -80,11 +80,19 @@ void MakeWayBack(Transform* parent, const std::string& scene) {
 }
 
 void MakeBackKey(std::vector<PanelOnTop> topmostFirst, std::function<void()> otherwise) {
+  // Each panel closes its own way when it is the topmost one open.
+  for (const PanelOnTop& p : topmostFirst) {
+    if (!p.panel) continue;
+    auto* onBack = p.panel->GetComponent<PanelOnBack>();
+    if (!onBack) onBack = p.panel->AddComponent<PanelOnBack>();
+    onBack->close = p.close;
+    onBack->closable = p.closable;
+  }
   GameObject* key = GameObject::Create("BackKey");
   key->AddComponent<EscapeEvent>()->escapeEvent = [panels = std::move(topmostFirst), otherwise = std::move(otherwise)] {
+    // A listed panel that draws nothing of its own is not found on screen.
     for (const PanelOnTop& p : panels) {
       if (!p.panel || !p.panel->activeInHierarchy()) continue;
-      // An open panel that may not be closed this way keeps the key too.
       if (!p.closable || p.closable()) p.close();
       return;
     }
@@ -95,6 +103,7 @@ void MakeBackKey(std::vector<PanelOnTop> topmostFirst, std::function<void()> oth
 GameObject* MakeDisabledPanel(Transform* parent, bool wayHome) {
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("DisabledPanel", parent, {1200, 700}, &panel);
+  popup->GetComponent<PanelOnBack>()->passesKey = true;  // it stands for the whole screen
   MakeImage("Lumo", panel->transform(), "characters/lumo_thinking", {kCenter, {0, 150}, {260, 260}});
   MakeLabel("Message", panel->transform(), "هذه الصفحة مغلقة الآن، سنعود قريبًا!", {kCenter, {0, -60}, {1000, 160}},
             Style(56));

@@ -7,7 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/ui/UI.h"
 #include "shell/common/Widgets.h"
+#include "shell/music/Music.h"
 #include "shell/settings/ParentalGate.h"
+#include "shell/settings/StartAgain.h"
 
 namespace lumo::shell {
 
@@ -45,19 +47,108 @@ SettingsParts BuildSettingsPanels(Transform* c) {
   Ref<menuSettings> menu(parts.menu);
 
   // --- the settings menu ---
+  // From the top, as a parent looks for them: the music and the games' sounds,
+  // the child's progress and starting again, then the privacy policy and quit.
   GameObject* menuPanel = nullptr;
-  GameObject* settingsMenu = MakePopup("LumoMenu", c, {1100, 820}, &menuPanel);
+  GameObject* settingsMenu = MakePopup("LumoMenu", c, {1400, 960}, &menuPanel);
   parts.settingsMenu = settingsMenu;
   Transform* mp = menuPanel->transform();
-  MakeLabel("Title", mp, "الإعدادات", {kTop, {0, -100}, {800, 120}}, Style(70, colors::kInk, kTitleFont));
-  Button* privacy = MakePillButton("Privacy", mp, "blue", "سياسة الخصوصية", {kCenter, {0, 90}, {620, 150}}, nullptr, 48);
-  parts.quit = MakePillButton("Quit", mp, "pink", "الخروج من التطبيق", {kCenter, {0, -90}, {620, 150}}, nullptr, 48);
-  MakeLabel("Version", mp, "الإصدار " + Application::version(), {kBottom, {0, 80}, {600, 70}}, Style(38));
+  MakeLabel("Title", mp, "الإعدادات", {kTop, {0, -95}, {800, 120}}, Style(70, colors::kInk, kTitleFont));
+  LabelStyle rowStyle = Style(44, colors::kInk, kTitleFont);
+  rowStyle.align = TextAnchor::MiddleRight;
+  // A row: its name on the right, a mute toggle, a slider filling from the right.
+  auto volumeRow = [&](const char* name, const char* caption, float y, Slider** slider, GameObject** on, GameObject** off) {
+    GameObject* row = MakeNode(name, mp, {kTop, {0, y}, {1200, 130}});
+    MakeLabel("Label", row->transform(), caption, {kRight, {-180, 0}, {360, 110}}, rowStyle);
+    *slider = MakeSlider("VolSla", row->transform(), {kCenter, {-200, 0}, {520, 56}});
+    (*slider)->direction = Slider::Direction::RightToLeft;
+    *off = MakeButton("MuteOff", row->transform(), "ui/button_sound_on", {kCenter, {150, 0}, {120, 120}}, nullptr)->gameObject();
+    *on = MakeButton("MuteOn", row->transform(), "ui/button_sound_off", {kCenter, {150, 0}, {120, 120}}, nullptr)->gameObject();
+  };
+  Slider* musicSlider = nullptr;
+  GameObject *musicOn = nullptr, *musicOff = nullptr;
+  volumeRow("Music", "الموسيقى", -230, &musicSlider, &musicOn, &musicOff);
+  auto* music = settingsMenu->AddComponent<musiccanvascript>();
+  music->VolSla = musicSlider;
+  music->MuteOn = musicOn;
+  music->MuteOff = musicOff;
+  Ref<musiccanvascript> mv(music);
+  musicSlider->onValueChanged.AddListener([mv](float) {
+    if (mv) mv->SetVolume();
+  });
+  musicOff->GetComponent<Button>()->onClick.AddListener([mv] {
+    if (mv) mv->setMute();
+  });
+  musicOn->GetComponent<Button>()->onClick.AddListener([mv] {
+    if (mv) mv->DesMute();
+  });
+
+  Slider* soundsSlider = nullptr;
+  GameObject *soundsOn = nullptr, *soundsOff = nullptr;
+  volumeRow("GameSounds", "أصوات الألعاب", -370, &soundsSlider, &soundsOn, &soundsOff);
+  auto* sounds = settingsMenu->AddComponent<GameSoundsVolume>();
+  sounds->VolSla = soundsSlider;
+  sounds->MuteOn = soundsOn;
+  sounds->MuteOff = soundsOff;
+  Ref<GameSoundsVolume> sv(sounds);
+  soundsSlider->onValueChanged.AddListener([sv](float) {
+    if (sv) sv->SetVolume();
+  });
+  soundsOff->GetComponent<Button>()->onClick.AddListener([sv] {
+    if (sv) sv->setMute();
+  });
+  soundsOn->GetComponent<Button>()->onClick.AddListener([sv] {
+    if (sv) sv->DesMute();
+  });
+
+  Button* progress = MakePillButton("Progress", mp, "purple", "تقدّم طفلك", {kCenter, {300, -40}, {560, 140}}, nullptr, 46);
+  Button* again = MakePillButton("StartAgain", mp, "orange", "البدء من جديد", {kCenter, {-300, -40}, {560, 140}}, nullptr, 46);
+  Button* privacy = MakePillButton("Privacy", mp, "blue", "سياسة الخصوصية", {kCenter, {300, -200}, {560, 140}}, nullptr, 46);
+  parts.quit = MakePillButton("Quit", mp, "pink", "الخروج من التطبيق", {kCenter, {-300, -200}, {560, 140}}, nullptr, 46);
+  MakeLabel("Version", mp, "الإصدار " + Application::version(), {kBottom, {0, 70}, {600, 70}}, Style(38));
   MakeButton("Close", mp, "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [menu] {
     if (menu) menu->HideSettings();
   });
   auto* animated = settingsMenu->AddComponent<AnimatedMenu>();
   animated->panel = menuPanel;
+
+  // The child's progress: a page of its own, for now saying that it is coming.
+  GameObject* progressPanel = nullptr;
+  GameObject* progressPage = MakePopup("ChildProgress", c, {1200, 720}, &progressPanel);
+  MakeLabel("Title", progressPanel->transform(), "تقدّم طفلك", {kTop, {0, -95}, {900, 120}}, Style(66, colors::kInk, kTitleFont));
+  MakeImage("Lumo", progressPanel->transform(), "characters/lumo_thinking", {kCenter, {0, 40}, {240, 240}});
+  MakeLabel("Message", progressPanel->transform(), "قريبًا ترى هنا الحروف التي تعلّمها طفلك والنجوم التي جمعها.",
+            {kBottom, {0, 150}, {1000, 160}}, Style(44));
+  MakeButton("Close", progressPanel->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}},
+             [p = Ref<GameObject>(progressPage)] {
+               if (p) p->SetActive(false);
+             });
+  progress->onClick.AddListener([p = Ref<GameObject>(progressPage)] {
+    if (p) p->SetActive(true);
+  });
+
+  // Start again, once the grown-up has confirmed it.
+  GameObject* confirmPanel = nullptr;
+  GameObject* confirm = MakePopup("StartAgainConfirm", c, {1200, 720}, &confirmPanel);
+  Transform* cp = confirmPanel->transform();
+  MakeLabel("Title", cp, "البدء من جديد؟", {kTop, {0, -95}, {900, 120}}, Style(66, colors::kCoral, kTitleFont));
+  MakeLabel("Message", cp, "تُمحى علامات ما أنهاه طفلك وأفضل نتائجه على هذا الجهاز. تبقى رسوماته والإعدادات.",
+            {kCenter, {0, 40}, {1000, 220}}, Style(44));
+  Text* done = MakeLabel("Done", mp, "بدأنا من جديد!", {kBottom, {0, 150}, {800, 70}}, Style(40, colors::kGrass, kTitleFont));
+  done->gameObject()->SetActive(false);
+  MakePillButton("Yes", cp, "orange", "نعم، من جديد", {kBottom, {260, 130}, {440, 140}},
+                 [cf = Ref<GameObject>(confirm), d = Ref<GameObject>(done->gameObject())] {
+                   ClearProgress();
+                   if (cf) cf->SetActive(false);
+                   if (d) d->SetActive(true);
+                 }, 44);
+  MakePillButton("No", cp, "green", "لا", {kBottom, {-260, 130}, {440, 140}}, [cf = Ref<GameObject>(confirm)] {
+    if (cf) cf->SetActive(false);
+  }, 44);
+  again->onClick.AddListener([cf = Ref<GameObject>(confirm), d = Ref<GameObject>(done->gameObject())] {
+    if (d) d->SetActive(false);
+    if (cf) cf->SetActive(true);
+  });
 
   // --- the privacy policy, asked once ---
   GameObject* ppPanel = nullptr;
@@ -96,10 +187,10 @@ SettingsParts BuildSettingsPanels(Transform* c) {
   Text* words[3];
   Text* digits[3];
   for (int i = 0; i < 3; ++i) {
-    float x = 340.0f - 340.0f * i;  // the first word on the right
-    words[i] = MakeLabel("NL" + std::to_string(i + 1), gp, "", {kTop, {x, -270}, {320, 100}},
-                         Style(56, colors::kPurple, kTitleFont));
-    Image* slot = MakeImage("Slot" + std::to_string(i + 1), gp, "ui/number_tile_pressed", {kTop, {x * 0.55f, -375}, {110, 110}});
+    float x = 240.0f - 240.0f * i;  // the first word on the right, each above its slot
+    words[i] = MakeLabel("NL" + std::to_string(i + 1), gp, "", {kTop, {x, -270}, {230, 100}},
+                         Style(50, colors::kPurple, kTitleFont));
+    Image* slot = MakeImage("Slot" + std::to_string(i + 1), gp, "ui/number_tile_pressed", {kTop, {x, -375}, {110, 110}});
     digits[i] = MakeLabel("NN" + std::to_string(i + 1), slot->transform(), "", {kCenter, {0, 4}, {110, 110}},
                           Style(70, colors::kInk, kTitleFont));
   }

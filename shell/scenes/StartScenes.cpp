@@ -71,11 +71,7 @@ void BuildSplash() {
   ring->fillAmount = 0;
   ring->gameObject()->AddComponent<circleloading>();
 
-  LabelStyle small;
-  small.size = 36;
-  small.color = colors::kWhite;
-  small.align = TextAnchor::MiddleLeft;
-  MakeLabel("Version", c, "Ver " + Application::version(), {kBottomLeft, {170, 50}, {300, 60}}, small);
+  // No version here: a child has no use for it (grown-ups find it in the settings).
 
   // The closing fade, shown from 11 s.
   Image* fade = MakeColor("Fade", c, {kCenter, {0, 0}, {1920, 1080}}, Color::Hex(0xFFF4E6));
@@ -130,7 +126,7 @@ void BuildNewUpdate() {
   small.color = colors::kWhite;
   small.align = TextAnchor::MiddleLeft;
   small.shadow = true;
-  MakeLabel("Version", c, "Ver " + Application::version(), {kBottomLeft, {190, 60}, {340, 70}}, small);
+  MakeLabel("Version", c, "الإصدار " + Application::version(), {kBottomLeft, {190, 60}, {340, 70}}, small);
 
   GameObject* checkingPanel = nullptr;
   GameObject* checking = MakePopup("UpdatePanel", c, {800, 300}, &checkingPanel, true, "ui/panel_small");

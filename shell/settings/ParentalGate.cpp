@@ -31,6 +31,12 @@ void ParentCheck::OnEnable() {
   if (!_menu) _menu = FindObjectOfType<menuSettings>();
   thisGameO = gameObject();
   NumberLettre = content::SplitList(Allnumbers, ",");
+  DrawNumbers();
+  SetDigitsInteractable(true);
+}
+
+// Three different numbers from 0 to 8, shown in words.
+void ParentCheck::DrawNumbers() {
   std::vector<int> pool{0, 1, 2, 3, 4, 5, 6, 7, 8};
   int picked[3];
   for (int& p : picked) {
@@ -48,7 +54,6 @@ void ParentCheck::OnEnable() {
   SetLabel(NL1, NumberLettre1);
   SetLabel(NL2, NumberLettre2);
   SetLabel(NL3, NumberLettre3);
-  SetDigitsInteractable(true);
 }
 
 // An entry still waiting for its check belongs to this opening: closing the
@@ -118,7 +123,9 @@ void ParentCheck::checkpasscode() {
   if (_anim) _anim->SetBool("Move", true);
   Log::Info("Ya !!!");
   if (attempt < 2) {
+    // New numbers for the next try: a child tapping at random cannot learn them.
     ClearChoices();
+    DrawNumbers();
     SetDigitsInteractable(true);
     ++attempt;
   } else {

@@ -51,6 +51,7 @@ class ParentCheck : public Component {
 
  private:
   void ClearChoices();
+  void DrawNumbers();
   void SetDigitsInteractable(bool on);
 };
 

@@ -276,5 +276,37 @@ TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
   }
 }
 
+TEST_F(PanelReportTest, TheSendControlShowsThatTheReportWentAndSendsItOnce) {
+  Game g = Make(LetterPanelRowNamed("FinalPanelBird"));
+  Play(*g.tracker, 9);
+  RunReal(1);
+  Transform* send = g.panel->transform()->Find("Panel/Send");
+  auto* button = send->gameObject()->GetComponent<Button>();
+  auto* label = send->Find("Label")->gameObject()->GetComponent<Text>();
+  EXPECT_EQ(label->text, "أرسل");
+  EXPECT_FALSE(send->Find("Sent")->gameObject()->activeSelf());
+  const std::size_t before = server_->Reports().size();
+  button->onClick.Invoke();
+  button->onClick.Invoke();  // a second tap sends nothing more
+  ASSERT_TRUE(FramesUntil([&] { return server_->Reports().size() == before + 1; }));
+  RunReal(0.5f);
+  EXPECT_EQ(server_->Reports().size(), before + 1);
+  EXPECT_EQ(label->text, "أُرسلت");
+  EXPECT_TRUE(send->Find("Sent")->gameObject()->activeInHierarchy()) << "the tick";
+  EXPECT_FALSE(button->interactable);
+}
+
+TEST_F(PanelTest, LumoCheersForTwoAndThreeStarsAndEncouragesBelow) {
+  for (auto [right, cheers] : {std::pair{3, false}, std::pair{7, false}, std::pair{10, true}, std::pair{12, true}}) {
+    SCOPED_TRACE(right);
+    Game g = Make(LetterPanelRowNamed("FinalPanelBird"));
+    Play(*g.tracker, right);
+    RunReal(1);
+    Transform* lumo = g.panel->transform()->Find("Lumo");
+    EXPECT_EQ(lumo->Find("Happy")->gameObject()->activeInHierarchy(), cheers);
+    EXPECT_NE(lumo->Find("Encouraging")->gameObject()->activeInHierarchy(), cheers);
+  }
+}
+
 }  // namespace
 }  // namespace lumo::letters

@@ -389,7 +389,7 @@ TEST_F(ShellTest, TheLetterTableBuildsOnlyTheLetterBeingTraced) {
   Enter("Khati");
   Frame();
   Transform* panel = GameObject::Find("Canvas/lettrePanel")->transform();
-  ASSERT_EQ(panel->childCount(), 28 + 2);  // the letters, then the two buttons
+  ASSERT_EQ(panel->childCount(), 28 + 3);  // the letters, then "again", the table and back
   for (int l = 1; l <= 28; ++l) {
     Transform* letter = panel->Find("L" + content::D3(l));
     ASSERT_TRUE(letter) << l;

@@ -125,8 +125,14 @@ TEST_F(SettingsTest, WrongDigitsShakeClearAndLeaveTheGateOpen) {
   RunFor(1.0f);
   EXPECT_FALSE(Shaking()) << "the end of the shake sets \"Move\" back";
 
-  // The second try, right this time.
-  TapDigits({3, 7, 1});
+  // The second try asks new numbers (tapping at random, a child would soon
+  // learn the old ones), and is right this time.
+  const std::vector<int> next = Gate()->drawn();
+  EXPECT_NE(next, (std::vector<int>{2, 6, 0})) << "the same numbers again after a wrong answer";
+  EXPECT_EQ(Gate()->NL1->text, Words()[next[0]]);
+  EXPECT_EQ(Gate()->NL2->text, Words()[next[1]]);
+  EXPECT_EQ(Gate()->NL3->text, Words()[next[2]]);
+  TapDigits({next[0] + 1, next[1] + 1, next[2] + 1});
   Judge();
   EXPECT_EQ(PlayerPrefs::GetInt(keys::ActiveSettings), 1);
   EXPECT_FALSE(GatePanel()->activeSelf());
@@ -279,6 +285,78 @@ TEST_F(SettingsRestartTest, PrivacyPolicyIsAskedOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt(keys::PPolices), 1);
   Launch();
   EXPECT_FALSE(parts_.privacyPanel->activeSelf());
+}
+
+// --- what the settings menu holds ----------------------------------------------------
+
+TEST_F(SettingsTest, StartAgainClearsThisInstallationsProgressOnlyOnceConfirmed) {
+  Start();
+  PlayerPrefs::SetInt(keys::ActiveSettings, 1);
+  Frame();
+  const std::string picture = "http://127.0.0.1:8765/media/pictures/cards/3.png";
+  auto seed = [&] {
+    PlayerPrefs::SetInt(picture, 1);                       // a done mark
+    PlayerPrefs::SetInt(keys::SnakeGameBestScore, 120);    // a best score
+    PlayerPrefs::SetString(keys::LinkLettre, "007");       // the letter last chosen
+  };
+  seed();
+  PlayerPrefs::SetString(keys::PlayerIDLumd, "42");
+  PlayerPrefs::SetInt(keys::PPolices, 1);
+  PlayerPrefs::SetFloat(keys::AudioVolume, 0.6f);
+  PlayerPrefs::SetFloat(keys::FXSoundVolume, 0.5f);
+  PlayerPrefs::SetString(keys::Drawurl, picture);  // an address kept as text is not a mark
+  Transform* menu = parts_.settingsMenu->transform();
+  auto button = [&](Transform* root, const char* path) { return root->Find(path)->gameObject()->GetComponent<Button>(); };
+  GameObject* confirm = menu->parent()->Find("StartAgainConfirm")->gameObject();
+  ASSERT_NE(confirm, nullptr);
+
+  Tap(button(menu, "Panel/StartAgain"));
+  Frame();
+  EXPECT_TRUE(confirm->activeSelf()) << "asked first";
+  EXPECT_TRUE(PlayerPrefs::HasKey(picture));
+  Tap(button(confirm->transform(), "Panel/No"));
+  Frame();
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_TRUE(PlayerPrefs::HasKey(picture)) << "\"no\" keeps everything";
+
+  Tap(button(menu, "Panel/StartAgain"));
+  Frame();
+  Tap(button(confirm->transform(), "Panel/Yes"));
+  Frame();
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_TRUE(menu->Find("Panel/Done")->gameObject()->activeInHierarchy()) << "it says it was done";
+  for (const std::string& k : {picture, std::string(keys::SnakeGameBestScore), std::string(keys::LinkLettre)})
+    EXPECT_FALSE(PlayerPrefs::HasKey(k)) << k;
+  EXPECT_EQ(PlayerPrefs::GetString(keys::PlayerIDLumd), "42");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::PPolices), 1);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::AudioVolume), 0.6f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::FXSoundVolume), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetString(keys::Drawurl), picture);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::ActiveSettings), 1) << "the menu stays open";
+}
+
+TEST_F(SettingsTest, TheGamesSoundsFollowTheirSliderAndMuteToggle) {
+  Start();
+  AudioManager* player = AudioManager::instance();
+  ASSERT_NE(player, nullptr);
+  PlayerPrefs::SetInt(keys::ActiveSettings, 1);
+  Frame();
+  Transform* row = parts_.settingsMenu->transform()->Find("Panel/GameSounds");
+  ASSERT_NE(row, nullptr);
+  auto* slider = row->Find("VolSla")->gameObject()->GetComponent<Slider>();
+  EXPECT_FLOAT_EQ(slider->value.get(), 1.0f) << "full by default";
+  slider->value = 0.4f;
+  Frame();
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::FXSoundVolume, 1), 0.4f);
+  EXPECT_FLOAT_EQ(player->volume, 0.4f);
+  Tap(row->Find("MuteOff")->gameObject()->GetComponent<Button>());
+  Frame();
+  EXPECT_FLOAT_EQ(player->volume, 0.0f);
+  EXPECT_TRUE(row->Find("MuteOn")->gameObject()->activeSelf());
+  Tap(row->Find("MuteOn")->gameObject()->GetComponent<Button>());
+  Frame();
+  EXPECT_FLOAT_EQ(player->volume, 0.4f);
+  EXPECT_EQ(slider->direction, Slider::Direction::RightToLeft);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "games/common/panel/PanelView.h"
 
 #include "engine/ui/UI.h"
+#include "games/letters/actors/Bot.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::letters {
@@ -39,17 +40,38 @@ GameObject* MakeGradeText(Transform* parent, const char* name, const char* text,
   return node;
 }
 
-void MakeControl(Transform* parent, const char* name, const char* sprite, const char* caption, float x,
-                 std::function<void()> onClick) {
+Button* MakeControl(Transform* parent, const char* name, const char* sprite, const char* caption, float x,
+                    std::function<void()> onClick) {
   Button* b = MakeButton(name, parent, sprite, {kBottom, {x, 180}, {170, 170}}, std::move(onClick));
   MakeLabel("Label", b->transform(), caption, {kCenter, {0, -108}, {300, 60}}, Style(38, colors::kInk, kTitleFont));
+  return b;
 }
+
+// Lumo beside the card cheers for two and three stars and encourages below;
+// the game's own Lumo, behind the dimmed game, steps aside while the panel shows.
+class PanelLumo : public Component {
+ public:
+  Ref<ResultPanel> panel;
+  Ref<GameObject> happy, encouraging;
+  void OnEnable() override {
+    for (BotSound* bot : FindObjectsOfType<BotSound>()) bot->gameObject()->SetActive(false);
+  }
+  void LateUpdate() override {
+    const bool cheers = panel && panel->StarsNbr >= 2;
+    if (happy) happy->SetActive(cheers);
+    if (encouraging) encouraging->SetActive(!cheers);
+  }
+};
 
 }  // namespace
 
 void BuildPanelView(GameObject* root, ResultPanel& panel) {
   Transform* r = root->transform();
-  MakeImage("Lumo", r, "characters/lumo_happy", {kBottomLeft, {210, 250}, {330, 363}});
+  GameObject* lumo = MakeNode("Lumo", r, {kBottomLeft, {210, 250}, {330, 363}});
+  auto* looks = lumo->AddComponent<PanelLumo>();
+  looks->panel = &panel;
+  looks->happy = MakeImage("Happy", lumo->transform(), "characters/lumo_happy", {kCenter, {0, 0}, {330, 363}})->gameObject();
+  looks->encouraging = MakeImage("Encouraging", lumo->transform(), "characters/lumo_wave", {kCenter, {0, 0}, {330, 363}})->gameObject();
   Image* card = MakeImage("Panel", r, "ui/panel", {kCenter, {40, -10}, {1200, 800}});
   Transform* p = card->transform();
   MakeImage("Ribbon", p, "ui/header_ribbon", {kTop, {0, 10}, {760, 152}});
@@ -77,10 +99,19 @@ void BuildPanelView(GameObject* root, ResultPanel& panel) {
   MakeControl(p, "Home", "ui/button_home", "خروج", first - step, [self] {
     if (self) self->GoMainScene();
   });
-  if (send)
-    MakeControl(p, "Send", "ui/button_share", "أرسل", first - 2 * step, [self] {
-      if (self) self->SendData();
+  if (send) {
+    // Once sent, the control says so: a tick, "أُرسلت", and no second report.
+    Button* b = MakeControl(p, "Send", "ui/button_share", "أرسل", first - 2 * step, nullptr);
+    GameObject* tick = MakeImage("Sent", b->transform(), "ui/check", {kTopRight, {0, 0}, {90, 90}})->gameObject();
+    tick->SetActive(false);
+    b->onClick.AddListener([self, b = Ref<Button>(b), tick = Ref<GameObject>(tick)] {
+      if (!self || !b || !b->interactable) return;
+      self->SendData();
+      b->interactable = false;
+      if (tick) tick->SetActive(true);
+      if (auto* label = b->transform()->Find("Label")->gameObject()->GetComponent<Text>()) label->text = "أُرسلت";
     });
+  }
 }
 
 }  // namespace lumo::letters

@@ -14,7 +14,10 @@ namespace lumo::letters {
 void Flyer::Start() {
   const int slot = button ? std::clamp(button->LetterPosition, 0, 2) : 0;
   place_ = places[static_cast<std::size_t>(slot)];
-  transform()->localPosition = {place_.x + comesFrom.x, place_.y + comesFrom.y, 0};
+  const Vec2 from = comesFromAt[static_cast<std::size_t>(slot)], to = leavesToAt[static_cast<std::size_t>(slot)];
+  const Vec2 comes = from.x != 0 || from.y != 0 ? from : comesFrom;
+  leave_ = to.x != 0 || to.y != 0 ? to : leavesTo;
+  transform()->localPosition = {place_.x + comes.x, place_.y + comes.y, 0};
   Tween::MoveLocal(gameObject(), {place_.x, place_.y, 0}, 1.0f)
       .SetEase(Ease::OutQuad)
       .SetOwner(this)
@@ -39,7 +42,7 @@ void Flyer::Update() {
     Invoke("FlyOff", 2.0f, [this] {
       if (sound) shell::PlaySound(sound, 0.6f);
       const Vec3 p = transform()->localPosition;
-      Tween::MoveLocal(gameObject(), {p.x + leavesTo.x, p.y + leavesTo.y, 0}, 0.9f).SetEase(Ease::InQuad).SetOwner(this);
+      Tween::MoveLocal(gameObject(), {p.x + leave_.x, p.y + leave_.y, 0}, 0.9f).SetEase(Ease::InQuad).SetOwner(this);
     });
   }
 }

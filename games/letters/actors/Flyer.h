@@ -17,6 +17,8 @@ class Flyer : public Component {
   std::array<Vec2, 3> places{};  // by the object's place in its batch, from the right
   Vec2 comesFrom{9.5f, 4.5f};    // where it flies in from, relative to its place
   Vec2 leavesTo{-11, 6};         // where it flies off to, relative to where it is
+  // The same by place, where a scene sets them (a zero vector: the one above).
+  std::array<Vec2, 3> comesFromAt{}, leavesToAt{};
   float hover = 0;               // height of a gentle bob while it waits (0: still)
   const char* sound = "flutter";
 
@@ -25,7 +27,7 @@ class Flyer : public Component {
   std::string typeName() const override { return "Flyer"; }
 
  private:
-  Vec2 place_{};
+  Vec2 place_{}, leave_{};
   bool arrived_ = false;
   bool hopped_ = false;
   bool leaving_ = false;

@@ -132,12 +132,14 @@ void BuildFly(GameObject& root) {
       root, {.looks = kFlyLooks, .size = {2.4f, 2.4f}, .hit = {2.3f, 2.3f}, .letterAt = {0, -0.36f},
              .letterHeight = 1.0f, .markAt = {0, 1.5f}, .markSize = 1.0f});
   button->Effect = MakeShine(&root);
-  // The flies come down from the sky, hover, and leave upwards.
+  // The flies come down from the sky, hover, and leave upwards, each on its
+  // own side; the middle one slants in and out low enough to pass under the
+  // letter badge at the top of the screen.
   auto* flight = root.AddComponent<Flyer>();
   flight->button = button;
   flight->places = kFlySlots;
-  flight->comesFrom = {2.5f, 6.5f};
-  flight->leavesTo = {-3.0f, 7.5f};
+  flight->comesFromAt = {Vec2{3.5f, 6.5f}, Vec2{14.0f, 6.5f}, Vec2{-3.5f, 6.5f}};
+  flight->leavesToAt = {Vec2{3.5f, 7.5f}, Vec2{-14.0f, 6.5f}, Vec2{-3.5f, 7.5f}};
   flight->hover = 0.14f;
   flight->sound = "buzz";
 }

@@ -98,7 +98,10 @@ GameObject* MakeDriftingClouds(std::span<const char* const> strips, float top, f
   GameObject* sky = shell::ui::MakeCanvas("Clouds", -95);
   auto* canvas = sky->GetComponent<Canvas>();
   canvas->renderMode = RenderMode::ScreenSpaceCamera;
-  canvas->worldCamera = Camera::main();
+  // The scene's own camera: while the scene is built it is not Camera::main()
+  // yet, and a canvas without a camera would draw over the whole game.
+  GameObject* camera = GameObject::FindWithTag("MainCamera");
+  canvas->worldCamera = camera ? camera->GetComponent<Camera>() : Camera::main();
   // Soft shapes without outlines: drawn from half their size, each sky costs a
   // quarter of the memory and looks the same.
   auto* pictures = sky->AddComponent<Datatolist>();

@@ -111,6 +111,7 @@ void BuildDifferenceGame() {
   final->timetext = time;
   final->_manager = game;
   game->FPanel = popup;
+  popup->GetComponent<shell::PanelOnBack>()->passesKey = true;  // the game's end: the back key leaves, as before
   auto* done = gameObject->AddComponent<SetGameDone>();
   Ref<SetGameDone> d(done);
   MakePillButton("Done", panel->transform(), "green", "التالي", {kBottom, {-200, 105}, {360, 140}}, [d] {

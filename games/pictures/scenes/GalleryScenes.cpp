@@ -2,6 +2,8 @@
 // "DifferenceScene" and "ColoringScene". Each is a scrolling grid of big
 // thumbnail buttons filled by its builder, with the done marks, a busy ring
 // while the first pictures come, and (except colouring) a "surprise me" die.
+#include <algorithm>
+
 #include "content/Keys.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -38,6 +40,36 @@ class GalleryStatus : public Component {
     if (empty && empty->activeSelf() != nothing) empty->SetActive(nothing);
   }
   std::string typeName() const override { return "GalleryStatus"; }
+};
+
+// A gallery of few pictures shows them bigger and in the middle of the
+// screen, rather than in one or two rows under the title above an empty
+// half: up to eight fill the view without scrolling; more scroll in rows of four.
+class FewPicturesLayout : public Component {
+ public:
+  Ref<GridLayoutGroup> layout;
+  Vec2 view{1680, 800};
+  void LateUpdate() override {
+    if (!layout) return;
+    int n = 0;
+    for (Transform* t : transform()->children()) n += t->gameObject()->activeSelf() ? 1 : 0;
+    if (n == shown_) return;
+    shown_ = n;
+    const int cols = n <= 3 ? std::max(n, 1) : n == 4 ? 2 : n <= 6 ? 3 : 4;
+    const int rows = (std::max(n, 1) + cols - 1) / cols;
+    const float width = cols * kCell.x + (cols - 1) * layout->spacing.x;
+    const float height = kTopPadding + rows * kCell.y + (rows - 1) * layout->spacing.y + layout->padding.bottom;
+    const float scale = n > 8 ? 1.0f : std::clamp(std::min(view.x / width, view.y / height), 1.0f, 1.4f);
+    layout->constraintCount = cols;
+    transform()->localScale = {scale, scale, 1};
+    // Lowered by a wider top margin: the scroll view keeps its content at the top.
+    layout->padding.top = static_cast<int>(kTopPadding + std::max(0.0f, (view.y - height * scale) / 2) / scale);
+  }
+  static constexpr int kTopPadding = 24;
+  std::string typeName() const override { return "FewPicturesLayout"; }
+
+ private:
+  int shown_ = -1;
 };
 
 // The picture of a button and its two marks, on `holder` (the button itself,
@@ -94,13 +126,14 @@ Builder* MakeGallery(const std::string& title, bool clickOnFirstChild, GalleryPa
   auto* layout = grid->AddComponent<GridLayoutGroup>();
   layout->cellSize = kCell;
   layout->spacing = {32, 34};
-  layout->padding.top = 24;
+  layout->padding.top = FewPicturesLayout::kTopPadding;
   layout->padding.bottom = 40;
   layout->startCorner = GridLayoutGroup::Corner::UpperRight;
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 4;
   layout->childAlignment = TextAnchor::UpperCenter;
   grid->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  grid->AddComponent<FewPicturesLayout>()->layout = layout;
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->content = grid->GetComponent<RectTransform>();
   scroll->horizontal = false;

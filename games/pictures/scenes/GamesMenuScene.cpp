@@ -54,7 +54,7 @@ void BuildGamesMenu() {
                            },
                            "Click_Soft_02");
     MakeLabel("Label", b->transform(), t.label, {kCenter, {0, -185}, {380, 90}},
-              Style(52, colors::kWhite, kTitleFont, true));
+              Style(52, colors::kInk, kTitleFont));
   }
   MakeImage("Lumo", c, "characters/lumo_happy", {kBottomLeft, {170, 170}, {260, 260}});
   shell::MakeWayBack(c, "MainMenuAndro");

@@ -21,7 +21,7 @@ namespace lumo::services {
 
 void GetVer::OnEnable() {
   Text* label = verText ? verText : GetComponent<Text>();
-  if (label) label->text = "Ver " + Application::version();
+  if (label) label->text = "الإصدار " + Application::version();
 }
 
 // --- the address watcher -------------------------------------------------------------------------

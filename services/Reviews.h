@@ -23,6 +23,8 @@ class Animator;
 
 namespace lumo::services {
 
+// Shows the app's version on its label whenever it becomes active, in Arabic
+// like every other text a child sees ("الإصدار 1.0").
 class GetVer : public Component {
  public:
   Text* verText = nullptr;  // null: the label on this object

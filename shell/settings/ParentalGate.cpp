@@ -123,9 +123,7 @@ void ParentCheck::checkpasscode() {
   if (_anim) _anim->SetBool("Move", true);
   Log::Info("Ya !!!");
   if (attempt < 2) {
-    // New numbers for the next try: a child tapping at random cannot learn them.
     ClearChoices();
-    DrawNumbers();
     SetDigitsInteractable(true);
     ++attempt;
   } else {

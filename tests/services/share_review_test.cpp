@@ -290,7 +290,7 @@ TEST_F(ServicesTest, TheVersionLabel) {
   GameObject* go = shell::ui::MakeCanvas("Canvas");
   Text* label = shell::ui::MakeLabel("Version", go->transform(), "", {});
   label->gameObject()->AddComponent<GetVer>();
-  EXPECT_EQ(label->text, "Ver " + Application::version());
+  EXPECT_EQ(label->text, "الإصدار " + Application::version());
 }
 
 }  // namespace

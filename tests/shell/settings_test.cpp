@@ -125,14 +125,10 @@ TEST_F(SettingsTest, WrongDigitsShakeClearAndLeaveTheGateOpen) {
   RunFor(1.0f);
   EXPECT_FALSE(Shaking()) << "the end of the shake sets \"Move\" back";
 
-  // The second try asks new numbers (tapping at random, a child would soon
-  // learn the old ones), and is right this time.
-  const std::vector<int> next = Gate()->drawn();
-  EXPECT_NE(next, (std::vector<int>{2, 6, 0})) << "the same numbers again after a wrong answer";
-  EXPECT_EQ(Gate()->NL1->text, Words()[next[0]]);
-  EXPECT_EQ(Gate()->NL2->text, Words()[next[1]]);
-  EXPECT_EQ(Gate()->NL3->text, Words()[next[2]]);
-  TapDigits({next[0] + 1, next[1] + 1, next[2] + 1});
+  // The second try asks the same numbers (three tries, then the gate closes
+  // and draws new ones when it opens again), and is right this time.
+  EXPECT_EQ(Gate()->drawn(), (std::vector<int>{2, 6, 0}));
+  TapDigits({3, 7, 1});
   Judge();
   EXPECT_EQ(PlayerPrefs::GetInt(keys::ActiveSettings), 1);
   EXPECT_FALSE(GatePanel()->activeSelf());

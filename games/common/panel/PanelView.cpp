@@ -1,7 +1,6 @@
 #include "games/common/panel/PanelView.h"
 
 #include "engine/ui/UI.h"
-#include "games/letters/actors/Bot.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::letters {
@@ -54,7 +53,7 @@ class PanelLumo : public Component {
   Ref<ResultPanel> panel;
   Ref<GameObject> happy, encouraging;
   void OnEnable() override {
-    for (BotSound* bot : FindObjectsOfType<BotSound>()) bot->gameObject()->SetActive(false);
+    for (GameObject* mascot : GameObject::FindGameObjectsWithTag(kGameMascotTag)) mascot->SetActive(false);
   }
   void LateUpdate() override {
     const bool cheers = panel && panel->StarsNbr >= 2;

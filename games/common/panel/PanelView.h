@@ -12,6 +12,10 @@
 
 namespace lumo::letters {
 
+// A game's own mascot carries this tag; it steps aside while the panel, which
+// has a Lumo of its own, is shown.
+inline constexpr const char* kGameMascotTag = "GameMascot";
+
 // Builds the panel's look on `root` (an inactive full-screen object) and links
 // its parts to `panel`.
 void BuildPanelView(GameObject* root, ResultPanel& panel);

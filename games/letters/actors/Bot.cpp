@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioManager.h"
+#include "games/common/panel/PanelView.h"
 #include "games/letters/tracker/Tracker.h"
 #include "shell/common/Sound.h"
 
@@ -9,6 +10,7 @@ namespace lumo::letters {
 
 void BotSound::Awake() {
   if (!anim) anim = GetComponent<Animator>();
+  gameObject()->tag = kGameMascotTag;  // the result panel's own Lumo takes his place
   // Bound to the bot's animation events and to scene controls.
   Expose("happybot", [this] { happybot(); });
   Expose("Sadbot", [this] { Sadbot(); });

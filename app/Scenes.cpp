@@ -5,6 +5,7 @@
 #include "drawing/DrawingScenes.h"
 #include "games/letters/LetterGames.h"
 #include "games/pictures/PictureScenes.h"
+#include "media/MediaScenes.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::app {
@@ -16,6 +17,7 @@ void RegisterScenes() {
   letters::RegisterScenes();
   pictures::RegisterScenes();
   drawing::RegisterScenes();
+  media::RegisterScenes();
 }
 
 bool StartFirstScene(const std::string& name) {

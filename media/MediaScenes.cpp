@@ -9,6 +9,11 @@ namespace {
 const MediaSceneRow kRows[] = {
     {.scene = "StoryScene", .build = BuildStoryGallery, .title = "القصص", .tile = "icons/section_stories"},
     {.scene = "Story", .build = BuildStoryReader, .title = "القصة", .tile = "icons/section_stories"},
+    {.scene = "videohati", .build = BuildVideoSection, .title = "الفيديو", .tile = "icons/section_videos"},
+    {.scene = "VideoSongs", .build = BuildVideoSongs, .title = "أناشيد الحروف", .tile = "icons/section_videos"},
+    {.scene = "VideoTales", .build = BuildVideoTales, .title = "حكايات مصورة", .tile = "icons/section_stories"},
+    {.scene = "VideoPlayer", .build = BuildVideoPlayer, .title = "الفيديو", .tile = "icons/game_video"},
+    {.scene = "VideoPlayerLive", .build = BuildLivePlayer, .title = "البث المباشر", .tile = "icons/game_video"},
 };
 
 }  // namespace

@@ -18,5 +18,10 @@ void RegisterScenes();
 
 void BuildStoryGallery();  // "StoryScene"
 void BuildStoryReader();   // "Story"
+void BuildVideoSection();  // "videohati"
+void BuildVideoSongs();    // "VideoSongs"
+void BuildVideoTales();    // "VideoTales"
+void BuildVideoPlayer();   // "VideoPlayer"
+void BuildLivePlayer();    // "VideoPlayerLive"
 
 }  // namespace lumo::media

@@ -12,7 +12,7 @@ trap 'stop_content_server; rm -rf "$work"' EXIT
 start_content_server "$build/server/lumo-content-server" "$build/content-pack" "$work"
 status=0
 shoot() {
-  "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet "$@" - || status=1
+  LUMO_VIDEO_BACKEND=desktop "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet "$@" - || status=1
 }
 
 shoot --start StoryScene <<EOF
@@ -37,5 +37,37 @@ screenshot $out/05-story-result.png
 tap Canvas/FinalPanelStroy/Panel/Home
 wait 2
 screenshot $out/06-story-gallery-done.png
+EOF
+shoot --start videohati <<EOF
+wait 1
+screenshot $out/10-videos-section.png
+tap Canvas/Sections/Tales
+wait 2
+screenshot $out/11-video-list.png
+tap Canvas/Gallery/Grid/2
+wait 1.5
+wait 1
+screenshot $out/12-video-player-mid-play.png
+tap Canvas/Controls/FullScreen
+wait 0.5
+screenshot $out/13-video-full-screen.png
+key escape
+tap Canvas/Back
+wait 1
+tap Canvas/Back
+wait 0.5
+tap Canvas/Sections/Live
+wait 2
+wait 1
+screenshot $out/14-live-player.png
+EOF
+
+shoot --start Hourouf <<EOF
+wait 0.5
+tap Canvas/Grid/005
+wait 0.5
+tap Canvas/Video
+wait 2
+screenshot $out/20-letter-video.png
 EOF
 exit $status

@@ -645,8 +645,23 @@ def build_stories(pack, content):
                                           media_url(f"media/stories/{n}/"), joined(str(t) for t in story["times"])])
 
 
+EMBED_PAGE = """<!DOCTYPE html>
+<html lang="ar" dir="rtl">
+<head>
+<meta charset="utf-8">
+<title>{title}</title>
+</head>
+<body style="margin:0;background:#000">
+<video src="/media/videos/watch/{id}.mp4" controls autoplay style="width:100%;height:100%"></video>
+</body>
+</html>
+"""
+
+
 def clip(pack, item):
     pack.video(f"media/videos/watch/{item['id']}.mp4", title_card(pack, item["picture"], item["title"]), item["spoken"])
+    # The video's embed page, as the web view's video mode opens it (/embed/ID).
+    pack.text(f"site/embed/{item['id']}.html", EMBED_PAGE.format(title=xml_escape(item["title"]), id=item["id"]))
 
 
 def build_videos(pack, content):

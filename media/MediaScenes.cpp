@@ -14,6 +14,8 @@ const MediaSceneRow kRows[] = {
     {.scene = "VideoTales", .build = BuildVideoTales, .title = "حكايات مصورة", .tile = "icons/section_stories"},
     {.scene = "VideoPlayer", .build = BuildVideoPlayer, .title = "الفيديو", .tile = "icons/game_video"},
     {.scene = "VideoPlayerLive", .build = BuildLivePlayer, .title = "البث المباشر", .tile = "icons/game_video"},
+    {.scene = "ArticlesScene", .build = BuildArticleList, .title = "مقالات للآباء", .tile = "icons/section_stories"},
+    {.scene = "WebArticl", .build = BuildArticleViewer, .title = "مقالات للآباء", .tile = "icons/section_stories"},
 };
 
 }  // namespace

@@ -23,5 +23,7 @@ void BuildVideoSongs();    // "VideoSongs"
 void BuildVideoTales();    // "VideoTales"
 void BuildVideoPlayer();   // "VideoPlayer"
 void BuildLivePlayer();    // "VideoPlayerLive"
+void BuildArticleList();   // "ArticlesScene"
+void BuildArticleViewer(); // "WebArticl"
 
 }  // namespace lumo::media

@@ -12,7 +12,7 @@ trap 'stop_content_server; rm -rf "$work"' EXIT
 start_content_server "$build/server/lumo-content-server" "$build/content-pack" "$work"
 status=0
 shoot() {
-  LUMO_VIDEO_BACKEND=desktop "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet "$@" - || status=1
+  LUMO_VIDEO_BACKEND=desktop LUMO_WEB_BACKEND=desktop "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet "$@" - || status=1
 }
 
 shoot --start StoryScene <<EOF
@@ -69,5 +69,14 @@ wait 0.5
 tap Canvas/Video
 wait 2
 screenshot $out/20-letter-video.png
+EOF
+shoot --start videohati <<EOF
+wait 1
+tap Canvas/Sections/Articles
+wait 1.5
+screenshot $out/30-article-list.png
+tap Canvas/Articles/List/1
+wait 1.5
+screenshot $out/31-article-web-view.png
 EOF
 exit $status

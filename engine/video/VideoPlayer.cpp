@@ -82,6 +82,7 @@ void VideoPlayer::Prepare() {
   frame_ = shownIndex_ = -1;
   clock_ = 0;
   shown_ = dropped_ = 0;
+  ended_ = false;
   firstFrameSeconds_ = -1;
   wantPlay_ = playOnAwake || wantPlay_;
   if (url.empty()) {
@@ -104,6 +105,14 @@ void VideoPlayer::Play() {
     return;
   }
   if (playing_) return;
+  if (ended_) {
+    // Played to its end: play again from the start.
+    ended_ = false;
+    SetFrame(0);
+    if (sound_ && audioSource) StartSound(0);
+    playing_ = true;
+    return;
+  }
   playing_ = true;
   if (sound_ && audioSource) {
     if (audioSource->clip == sound_ && audioSource->isPaused()) audioSource->UnPause();
@@ -239,6 +248,7 @@ void VideoPlayer::Update() {
     } else {
       playing_ = false;
       wantPlay_ = false;
+      ended_ = true;
     }
   }
 }

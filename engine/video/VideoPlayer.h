@@ -58,6 +58,7 @@ class VideoPlayer : public Component {
 
   // Opens `url` and decodes ahead; plays when prepared if playOnAwake (or after Play).
   void Prepare();
+  // Plays (again from the start once it played to its end).
   void Play();
   void Pause();
   void Stop();
@@ -103,7 +104,7 @@ class VideoPlayer : public Component {
   std::unique_ptr<VideoDecoder> decoder_;
   std::unique_ptr<VideoOutput> output_;
   std::shared_ptr<class AudioClip> sound_;
-  bool prepared_ = false, playing_ = false, failed_ = false, wantPlay_ = false;
+  bool prepared_ = false, playing_ = false, failed_ = false, wantPlay_ = false, ended_ = false;
   std::string error_;
   int64_t frame_ = -1, frameCount_ = 0, shown_ = 0, dropped_ = 0, shownIndex_ = -1;
   double frameRate_ = 0, clock_ = 0;

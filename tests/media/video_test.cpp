@@ -168,6 +168,11 @@ TEST_F(VideoTest, PlaysToItsEndWithEveryFrameShownOrPassedOver) {
   EXPECT_EQ(p.video->shownIndex(), 39);
   EXPECT_EQ(p.video->framesShown() + p.video->framesDropped(), 40);
   EXPECT_FALSE(p.video->isPlaying());
+  // Play once more: from the start.
+  p.video->Play();
+  EXPECT_EQ(p.video->frame(), 0);
+  ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
+  EXPECT_TRUE(p.video->isPlaying());
 }
 
 TEST_F(VideoTest, ABrokenVideoIsReportedNotPlayed) {

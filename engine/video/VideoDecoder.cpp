@@ -7,14 +7,7 @@
 
 #include "engine/core/Workers.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FfmpegLibrary.h"
 
 namespace lumo {
 
@@ -22,9 +15,12 @@ namespace {
 
 constexpr int kRate = 44100;
 
+// The table of FFmpeg's functions; the decoder's thread checks it is there first.
+const ffmpeg::Api& F() { return *ffmpeg::Get(); }
+
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-  av_strerror(code, text, sizeof text);
+  F().av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -64,11 +60,11 @@ struct Input {
   Memory memory;
   int stream = -1;
   ~Input() {
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    F().avcodec_free_context(&codec);
+    F().avformat_close_input(&format);
     if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      F().av_freep(&io->buffer);
+      F().avio_context_free(&io);
     }
   }
 };
@@ -87,27 +83,27 @@ bool IsNetwork(const std::string& url) { return url.rfind("http://", 0) == 0 || 
 std::string Download(const std::string& url, const volatile bool* stop, std::vector<uint8_t>& bytes) {
   AVIOInterruptCB cb{Interrupted, const_cast<bool*>(stop)};
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "rw_timeout", "15000000", 0);  // 15 s without a byte ends the read
-  av_dict_set(&options, "seekable", "0", 0);
+  F().av_dict_set(&options, "rw_timeout", "15000000", 0);  // 15 s without a byte ends the read
+  F().av_dict_set(&options, "seekable", "0", 0);
   AVIOContext* io = nullptr;
-  int rc = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &cb, &options);
-  av_dict_free(&options);
+  int rc = F().avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &cb, &options);
+  F().av_dict_free(&options);
   if (rc < 0) return "cannot open " + url + ": " + AvError(rc);
   std::vector<uint8_t> chunk(1 << 16);
   while (true) {
-    rc = avio_read(io, chunk.data(), static_cast<int>(chunk.size()));
+    rc = F().avio_read(io, chunk.data(), static_cast<int>(chunk.size()));
     if (rc == AVERROR_EOF || rc == 0) break;
     if (rc < 0) {
-      avio_closep(&io);
+      F().avio_closep(&io);
       return "the video " + url + " was cut short: " + AvError(rc);
     }
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + rc);
     if (static_cast<int64_t>(bytes.size()) > kMaxFileBytes) {
-      avio_closep(&io);
+      F().avio_closep(&io);
       return "the video " + url + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     }
   }
-  avio_closep(&io);
+  F().avio_closep(&io);
   return "";
 }
 
@@ -115,29 +111,29 @@ std::string Download(const std::string& url, const volatile bool* stop, std::vec
 // of `type`; "" on success.
 std::string Open(const std::string& url, const std::vector<uint8_t>* bytes, AVMediaType type,
                  const volatile bool* stop, Input& in, bool required) {
-  in.format = avformat_alloc_context();
+  in.format = F().avformat_alloc_context();
   in.format->interrupt_callback.callback = Interrupted;
   in.format->interrupt_callback.opaque = const_cast<bool*>(stop);
   if (bytes) {
     in.memory.bytes = bytes;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(1 << 16));
-    in.io = avio_alloc_context(buffer, 1 << 16, 0, &in.memory, &Memory::Read, nullptr, &Memory::Seek);
+    auto* buffer = static_cast<uint8_t*>(F().av_malloc(1 << 16));
+    in.io = F().avio_alloc_context(buffer, 1 << 16, 0, &in.memory, &Memory::Read, nullptr, &Memory::Seek);
     in.format->pb = in.io;
     in.format->flags |= AVFMT_FLAG_CUSTOM_IO;
   }
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "rw_timeout", "15000000", 0);  // 15 s without a byte ends a network read
-  int rc = avformat_open_input(&in.format, bytes ? nullptr : url.c_str(), nullptr, &options);
-  av_dict_free(&options);
+  F().av_dict_set(&options, "rw_timeout", "15000000", 0);  // 15 s without a byte ends a network read
+  int rc = F().avformat_open_input(&in.format, bytes ? nullptr : url.c_str(), nullptr, &options);
+  F().av_dict_free(&options);
   if (rc < 0) return "cannot open " + url + ": " + AvError(rc);
-  if ((rc = avformat_find_stream_info(in.format, nullptr)) < 0) return "cannot read the streams of " + url + ": " + AvError(rc);
+  if ((rc = F().avformat_find_stream_info(in.format, nullptr)) < 0) return "cannot read the streams of " + url + ": " + AvError(rc);
   const AVCodec* codec = nullptr;
-  in.stream = av_find_best_stream(in.format, type, -1, -1, &codec, 0);
+  in.stream = F().av_find_best_stream(in.format, type, -1, -1, &codec, 0);
   if (in.stream < 0) return required ? url + " has no " + (type == AVMEDIA_TYPE_VIDEO ? "picture" : "sound") : "";
-  in.codec = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(in.codec, in.format->streams[in.stream]->codecpar);
+  in.codec = F().avcodec_alloc_context3(codec);
+  F().avcodec_parameters_to_context(in.codec, in.format->streams[in.stream]->codecpar);
   in.codec->thread_count = 1;  // one core: the app's frame loop has the others
-  if ((rc = avcodec_open2(in.codec, codec, nullptr)) < 0) return "cannot decode " + url + ": " + AvError(rc);
+  if ((rc = F().avcodec_open2(in.codec, codec, nullptr)) < 0) return "cannot decode " + url + ": " + AvError(rc);
   return "";
 }
 
@@ -145,33 +141,33 @@ std::string Open(const std::string& url, const std::vector<uint8_t>* bytes, AVMe
 std::string DecodeAudio(Input& in, const volatile bool* stop, std::vector<int16_t>& pcm) {
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   SwrContext* swr = nullptr;
-  int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kRate, &in.codec->ch_layout, in.codec->sample_fmt,
+  int rc = F().swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kRate, &in.codec->ch_layout, in.codec->sample_fmt,
                                in.codec->sample_rate, 0, nullptr);
-  if (rc < 0 || swr_init(swr) < 0) {
-    swr_free(&swr);
+  if (rc < 0 || F().swr_init(swr) < 0) {
+    F().swr_free(&swr);
     return "cannot convert the sound";
   }
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = F().av_packet_alloc();
+  AVFrame* frame = F().av_frame_alloc();
   auto drain = [&] {
-    while (avcodec_receive_frame(in.codec, frame) == 0) {
-      const int room = swr_get_out_samples(swr, frame->nb_samples);
+    while (F().avcodec_receive_frame(in.codec, frame) == 0) {
+      const int room = F().swr_get_out_samples(swr, frame->nb_samples);
       const std::size_t at = pcm.size();
       pcm.resize(at + static_cast<std::size_t>(room) * 2);
       uint8_t* out = reinterpret_cast<uint8_t*>(pcm.data() + at);
-      const int got = swr_convert(swr, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+      const int got = F().swr_convert(swr, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
       pcm.resize(at + static_cast<std::size_t>(std::max(got, 0)) * 2);
     }
   };
-  while (!*stop && av_read_frame(in.format, packet) >= 0) {
-    if (packet->stream_index == in.stream && avcodec_send_packet(in.codec, packet) == 0) drain();
-    av_packet_unref(packet);
+  while (!*stop && F().av_read_frame(in.format, packet) >= 0) {
+    if (packet->stream_index == in.stream && F().avcodec_send_packet(in.codec, packet) == 0) drain();
+    F().av_packet_unref(packet);
   }
-  avcodec_send_packet(in.codec, nullptr);
+  F().avcodec_send_packet(in.codec, nullptr);
   drain();
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  swr_free(&swr);
+  F().av_frame_free(&frame);
+  F().av_packet_free(&packet);
+  F().swr_free(&swr);
   return "";
 }
 
@@ -180,7 +176,7 @@ std::string DecodeAudio(Input& in, const volatile bool* stop, std::vector<int16_
 VideoDecoder::VideoDecoder(std::string url, bool convert) : url_(std::move(url)), convert_(convert) {
   // FFmpeg's own chatter stays out of the app's output; a failure is told by
   // the player's log line with its reason.
-  av_log_set_level(AV_LOG_FATAL);
+  F().av_log_set_level(AV_LOG_FATAL);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -248,6 +244,12 @@ void VideoDecoder::Fail(std::string why) {
 }
 
 void VideoDecoder::Run() {
+  // The libraries are opened here, off the main thread, by the first video.
+  std::string missing;
+  if (!ffmpeg::Get(&missing)) return Fail("FFmpeg's libraries are not there: " + missing);
+  // FFmpeg's own chatter stays out of the app's output; a failure is told by
+  // the player's log line with its reason.
+  F().av_log_set_level(AV_LOG_FATAL);
   const volatile bool* stop = &stop_;
   std::vector<uint8_t> bytes;
   Input video;
@@ -273,13 +275,13 @@ void VideoDecoder::Run() {
     AVStream* vs = video.format->streams[video.stream];
     info.width = video.codec->width;
     info.height = video.codec->height;
-    const AVRational rate = av_guess_frame_rate(video.format, vs, nullptr);
+    const AVRational rate = F().av_guess_frame_rate(video.format, vs, nullptr);
     info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
     if (video.format->duration > 0) info.duration = static_cast<double>(video.format->duration) / AV_TIME_BASE;
     if (vs->duration > 0) info.duration = static_cast<double>(vs->duration) * av_q2d(vs->time_base);
     info.frameCount = vs->nb_frames > 0 ? vs->nb_frames : static_cast<int64_t>(std::llround(info.duration * info.frameRate));
     // The sound first, whole: it is the clock the pictures follow.
-    if (av_find_best_stream(video.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0) {
+    if (F().av_find_best_stream(video.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0) {
       Input audio;
       std::string why = Open(url_, source, AVMEDIA_TYPE_AUDIO, stop, audio, false);
       if (why.empty() && audio.codec) why = DecodeAudio(audio, stop, pcm);
@@ -297,8 +299,8 @@ void VideoDecoder::Run() {
   }
 
   SwsContext* sws = nullptr;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = F().av_packet_alloc();
+  AVFrame* frame = F().av_frame_alloc();
   const double tb = av_q2d(st->time_base);
   const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
   int64_t skipUntil = 0;
@@ -315,12 +317,12 @@ void VideoDecoder::Run() {
     VideoFrame out;
     out.index = index;
     if (convert_) {
-      sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+      sws = F().sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                  info.width, info.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       out.rgba.resize(static_cast<std::size_t>(info.width) * info.height * 4);
       uint8_t* dst[1] = {out.rgba.data()};
       int dstStride[1] = {info.width * 4};
-      sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+      F().sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
     }
     std::unique_lock lock(mutex_);
     ++decoded_;
@@ -341,8 +343,8 @@ void VideoDecoder::Run() {
     }
     if (seek >= 0) {
       const int64_t ts = start + static_cast<int64_t>(static_cast<double>(seek) / info.frameRate / tb);
-      av_seek_frame(video.format, video.stream, ts, AVSEEK_FLAG_BACKWARD);
-      avcodec_flush_buffers(video.codec);
+      F().av_seek_frame(video.format, video.stream, ts, AVSEEK_FLAG_BACKWARD);
+      F().avcodec_flush_buffers(video.codec);
       skipUntil = seek;
       draining = false;
       std::lock_guard lock(mutex_);
@@ -351,25 +353,25 @@ void VideoDecoder::Run() {
     }
     bool keepGoing = true;
     if (!draining) {
-      const int rc = av_read_frame(video.format, packet);
+      const int rc = F().av_read_frame(video.format, packet);
       if (rc < 0) {
         draining = true;
-        avcodec_send_packet(video.codec, nullptr);
+        F().avcodec_send_packet(video.codec, nullptr);
       } else {
-        if (packet->stream_index == video.stream) avcodec_send_packet(video.codec, packet);
-        av_packet_unref(packet);
+        if (packet->stream_index == video.stream) F().avcodec_send_packet(video.codec, packet);
+        F().av_packet_unref(packet);
       }
     }
-    while (keepGoing && avcodec_receive_frame(video.codec, frame) == 0) keepGoing = queueFrame();
+    while (keepGoing && F().avcodec_receive_frame(video.codec, frame) == 0) keepGoing = queueFrame();
     if (!keepGoing) break;
     if (draining) {
       std::lock_guard lock(mutex_);
       if (seekTo_ < 0) eof_ = true;
     }
   }
-  sws_freeContext(sws);
-  av_frame_free(&frame);
-  av_packet_free(&packet);
+  F().sws_freeContext(sws);
+  F().av_frame_free(&frame);
+  F().av_packet_free(&packet);
 }
 
 }  // namespace lumo

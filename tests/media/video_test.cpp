@@ -13,6 +13,7 @@
 #include "content/Query.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
 #include "engine/video/VideoPlayer.h"
@@ -241,6 +242,48 @@ TEST_F(VideoTest, VideoIdsBecomeAddressesOnTheVideoHost) {
   EXPECT_EQ(VideoAddress("abc_D-9", false), "http://videos:2/media/videos/watch/abc_D-9.mp4");
   // An id is a name: anything that would reach another path plays nothing.
   for (const char* bad : {"", "../../App/Get", "a/b", "a b", "a?x=1", "%2e%2e"}) EXPECT_EQ(VideoAddress(bad, false), "") << bad;
+}
+
+}  // namespace
+}  // namespace lumo::media
+
+namespace lumo::media {
+namespace {
+
+// Offline, a page asks again for its picture a little later each time (1 s,
+// then 2 s, ...), not at once without end, and stops when the reader goes.
+TEST_F(VideoTest, APagePictureThatDoesNotComeIsAskedForAgainLaterAndLaterUntilTheReaderGoes) {
+  TestPack& pack = NewPack();
+  pack.Picture("stories/1/1.jpg");
+  pack.Fault("/media/stories/1/1.jpg", {{"drop", true}});
+  ASSERT_TRUE(pack.Serve());
+  PlayerPrefs::SetString(keys::TextureUrl, pack.url("/media/stories/1/1.jpg") + ",");
+  PlayerPrefs::SetString(keys::MusicUrl, "");
+  GameObject* pager = GameObject::Create("Pages");
+  pager->AddComponent<CarSelection>();
+  GameObject* pageObject = GameObject::Create("Page1", pager->transform());
+  auto* image = pageObject->AddComponent<RawImage>();
+  auto* page = pageObject->AddComponent<PageScript>();
+  page->ImageWord = image;
+  page->pagenbr = 0;
+  page->BeginPicture();
+  // The pauses are the app's own real time (the frames' unscaled time).
+  const float start = Time::unscaledTime;
+  ASSERT_TRUE(Until([&] { return page->pictureTries() >= 2; }, 10));
+  EXPECT_GE(Time::unscaledTime - start, 0.95f) << "the second try waits a second";
+  // The third waits two more seconds: a second and a half after the second, none came yet.
+  const float second = Time::unscaledTime;
+  Until([&] { return Time::unscaledTime - second > 1.5f; }, 10);
+  EXPECT_EQ(page->pictureTries(), 2);
+  ASSERT_TRUE(Until([&] { return page->pictureTries() >= 3; }, 10));
+  EXPECT_GE(Time::unscaledTime - second, 1.95f);
+  EXPECT_FALSE(page->pictureShown());
+  Destroy(pager);
+  Frame();
+  const int asked = pack.Count("/media/stories/1/1.jpg");
+  const float gone = Time::unscaledTime;
+  Until([&] { return Time::unscaledTime - gone > 8; }, 10);
+  EXPECT_EQ(pack.Count("/media/stories/1/1.jpg"), asked) << "asked again after the reader went";
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ wait 4
 screenshot $out/03-story-page1.png
 tap Canvas/Controls/Buttonsgame/NextPage
 tap Canvas/Controls/Buttonsgame/NextPage
-tap Canvas/Controls/Buttonsgame/NextPage
 wait 25
 tap Canvas/Controls/Buttonsgame/NextPage
 wait 1

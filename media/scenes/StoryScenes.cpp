@@ -138,14 +138,16 @@ void BuildStoryReader() {
   Slider* download = MakeSlider("Download", bar->transform(), {kCenter, {0, -60}, {820, 60}});
   download->direction = Slider::Direction::RightToLeft;
   download->interactable = false;
-  Text* title = MakeLabel("Title", loadingNode->transform(), "نحضّر صفحات القصة...", {kCenter, {0, 70}, {1000, 110}},
-                          Style(64, colors::kWhite, kTitleFont, true));
+  // The title in a node of its own: hiding the node hides the label's shadow too.
+  GameObject* titleNode = MakeNode("Title", loadingNode->transform(), {kCenter, {0, 70}, {1000, 110}});
+  MakeLabel("Label", titleNode->transform(), "نحضّر صفحات القصة...", {kCenter, {0, 0}, {1000, 110}},
+            Style(64, colors::kWhite, kTitleFont, true));
   auto* loading = loadingNode->AddComponent<startStroy>();
   loading->spawn = spawner;
   loading->Download = download;
   loading->_Slider = bar;
   loading->Buttons = controls;
-  loading->Title = title->gameObject();
+  loading->Title = titleNode;
 
   MakeStoryResultPanel(c, reader, pager);
   shell::MakeWayBack(c, "StoryScene");

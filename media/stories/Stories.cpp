@@ -4,6 +4,7 @@
 #include "content/Keys.h"
 #include "content/Loader.h"
 #include "content/Query.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -244,7 +245,17 @@ Task PageScript::Narration() {
 void SpawnManagerStory::Start() {
   auto pages = content::ParseWholeNumber(PlayerPrefs::GetString(keys::Data0, ""));
   totalpage = maxvalue = pages ? *pages : 0;
-  shell::PlaySound("Backgroud music1", PlayerPrefs::GetFloat(keys::AudioVolume, 0.5f), 1);
+  // The music under the story plays on the reader's own source, so that it
+  // ends with the reader (the sound player outlives scenes: a 30 s piece
+  // played there would go on in the gallery).
+  if (auto clip = AudioClip::LoadResource("Backgroud music1")) {
+    auto* source = gameObject()->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = clip;
+    source->volume = PlayerPrefs::GetFloat(keys::AudioVolume, 0.5f);
+    source->Play();
+    music = source;
+  }
   StartCoroutine(Pages());
 }
 

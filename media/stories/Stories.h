@@ -143,6 +143,7 @@ class SpawnManagerStory final : public Component {
   Ref<ArabicCharacterStory> arabicCharacter;
   int pagenbre = 0, totalpage = 0, purcentagesss = 0, maxvalue = 0;
   float startfloat = 0;
+  Ref<AudioSource> music;  // "Backgroud music1", while the reader is open
 
   void Start() override;
   std::string typeName() const override { return "SpawnManagerStory"; }

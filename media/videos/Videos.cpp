@@ -41,7 +41,11 @@ void RequestAdd::Start() { Invoke("Requst", 1); }
 
 void RequestAdd::Update() {
   if (!loading || loading->isDone) return;
-  Log::Info("Pro :" + std::to_string(loading->progress));
+  // The progress, each time it moves (held at 0.9 it would fill the log).
+  if (loading->progress != loggedProgress_) {
+    loggedProgress_ = loading->progress;
+    Log::Info("Pro :" + std::to_string(loading->progress));
+  }
   if (loading->progress >= 0.9f && ActiveScene) loading->allowSceneActivation = true;
 }
 

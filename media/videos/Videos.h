@@ -53,6 +53,7 @@ class RequestAdd final : public Component {
 
  private:
   Task Preload();
+  float loggedProgress_ = -1;
 };
 
 // On each video button.

@@ -17,6 +17,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
 #include "engine/video/VideoPlayer.h"
+#include "media/articles/Articles.h"
 #include "media/stories/Stories.h"
 #include "media/videos/Videos.h"
 
@@ -205,6 +206,7 @@ TEST_F(VideoTest, AFailedItemQueryLeavesTheButtonDisabled) {
   pack.Record("AppG040-001", {"t", "title", "d", "lumo-song-1"});
   pack.Fault("AppG040-007", {{"status", 500}});
   pack.Fault("AppG021-003", {{"status", 500}});
+  pack.Fault("AppG051-004", {{"drop", true}});
   ASSERT_TRUE(pack.Serve());
 
   // A video button named 7 asks for the item code ending in 007.
@@ -218,15 +220,29 @@ TEST_F(VideoTest, AFailedItemQueryLeavesTheButtonDisabled) {
   auto* storyButton = s->AddComponent<Button>();
   auto* story = s->AddComponent<GetDataJsonStory>();
   story->jsonURL = content::GameQuery("AppG021-");
+  // An article's video button whose article's video does not come.
+  GameObject* v = GameObject::Create("ArticleVideo");
+  auto* videoButton = v->AddComponent<Button>();
+  auto* article = v->AddComponent<GetDataJsonArticle>();
+  article->jsonURL = content::GameQuery("AppG051-");
   Frame();
   EXPECT_TRUE(button7->interactable);
+  EXPECT_TRUE(videoButton->interactable);
   EXPECT_EQ(item7->isdr, "007");
+  PlayerPrefs::SetString(keys::Storisdar, "004");
+  const std::string scene = SceneManager::GetActiveScene().name;
+  SceneManager::Register("VideoPlayer", [] {});
+  article->GetDataStory();
   item7->GetDataStory();
   PlayerPrefs::SetString(keys::Storisdar, "003");
   story->GetDataStory();
   story->GetDataStory();  // a second tap while the first runs asks nothing more
-  ASSERT_TRUE(Until([&] { return pack.CountCode("AppG040-007") == 1 && pack.CountCode("AppG021-003") == 1; }));
-  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_TRUE(Until([&] {
+    return pack.CountCode("AppG040-007") == 1 && pack.CountCode("AppG021-003") == 1 && pack.CountCode("AppG051-004") == 1;
+  }));
+  for (int i = 0; i < 90; ++i) Frame();
+  EXPECT_FALSE(videoButton->interactable);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, scene) << "no player opened";
   EXPECT_FALSE(button7->interactable);
   EXPECT_FALSE(storyButton->interactable);
   EXPECT_FALSE(PlayerPrefs::HasKey(keys::VideoID));

@@ -60,6 +60,7 @@ struct Input {
   Memory memory;
   int stream = -1;
   ~Input() {
+    if (!ffmpeg::Get()) return;  // nothing was made without the libraries
     F().avcodec_free_context(&codec);
     F().avformat_close_input(&format);
     if (io) {
@@ -173,10 +174,22 @@ std::string DecodeAudio(Input& in, const volatile bool* stop, std::vector<int16_
 
 }  // namespace
 
-VideoDecoder::VideoDecoder(std::string url, bool convert) : url_(std::move(url)), convert_(convert) {
-  // FFmpeg's own chatter stays out of the app's output; a failure is told by
-  // the player's log line with its reason.
-  F().av_log_set_level(AV_LOG_FATAL);
+// What the opening job hands the decoding thread.
+struct VideoDecoder::Opening {
+  std::vector<uint8_t> bytes;  // the whole file, when it came over the network
+  Input video;
+  VideoInfo info;
+  std::vector<int16_t> pcm;
+  std::string failed;
+};
+
+VideoDecoder::VideoDecoder(std::string url, bool convert)
+    : url_(std::move(url)), convert_(convert), opened_(std::make_unique<Opening>()) {
+  // Opening (the libraries, the download, the streams, the whole sound track)
+  // is a job of the engine's workers, handed in now, so that the scripted
+  // driver's time waits for it as it waits for other work the app needs. The
+  // decoding thread waits for it too, and the destructor for that thread.
+  opening_ = Workers::Start([this] { Open(*opened_); });
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -243,60 +256,61 @@ void VideoDecoder::Fail(std::string why) {
   error_ = std::move(why);
 }
 
-void VideoDecoder::Run() {
+void VideoDecoder::Open(Opening& o) {
   // The libraries are opened here, off the main thread, by the first video.
   std::string missing;
-  if (!ffmpeg::Get(&missing)) return Fail("FFmpeg's libraries are not there: " + missing);
+  if (!ffmpeg::Get(&missing)) {
+    o.failed = "FFmpeg's libraries are not there: " + missing;
+    return;
+  }
   // FFmpeg's own chatter stays out of the app's output; a failure is told by
   // the player's log line with its reason.
   F().av_log_set_level(AV_LOG_FATAL);
   const volatile bool* stop = &stop_;
-  std::vector<uint8_t> bytes;
-  Input video;
-  VideoInfo info;
-  std::vector<int16_t> pcm;
-  std::string failed;
-  // Opening (the download, the streams, the whole sound track) is a job of the
-  // engine's workers, so that the scripted driver's time waits for it as it
-  // waits for other work the app needs; this thread waits for it too.
-  auto opening = Workers::Start([&] {
-    const bool whole = IsNetwork(url_) && !IsPlaylist(url_);
-    if (whole) {
-      if (std::string why = Download(url_, stop, bytes); !why.empty()) {
-        failed = why;
-        return;
-      }
-    }
-    const std::vector<uint8_t>* source = whole ? &bytes : nullptr;
-    if (std::string why = Open(url_, source, AVMEDIA_TYPE_VIDEO, stop, video, true); !why.empty()) {
-      failed = why;
+  const bool whole = IsNetwork(url_) && !IsPlaylist(url_);
+  if (whole) {
+    if (std::string why = Download(url_, stop, o.bytes); !why.empty()) {
+      o.failed = why;
       return;
     }
-    AVStream* vs = video.format->streams[video.stream];
-    info.width = video.codec->width;
-    info.height = video.codec->height;
-    const AVRational rate = F().av_guess_frame_rate(video.format, vs, nullptr);
-    info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
-    if (video.format->duration > 0) info.duration = static_cast<double>(video.format->duration) / AV_TIME_BASE;
-    if (vs->duration > 0) info.duration = static_cast<double>(vs->duration) * av_q2d(vs->time_base);
-    info.frameCount = vs->nb_frames > 0 ? vs->nb_frames : static_cast<int64_t>(std::llround(info.duration * info.frameRate));
-    // The sound first, whole: it is the clock the pictures follow.
-    if (F().av_find_best_stream(video.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0) {
-      Input audio;
-      std::string why = Open(url_, source, AVMEDIA_TYPE_AUDIO, stop, audio, false);
-      if (why.empty() && audio.codec) why = DecodeAudio(audio, stop, pcm);
-      info.hasAudio = why.empty() && !pcm.empty();
-    }
-  });
-  while (!opening->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!failed.empty()) return Fail(failed);
-  AVStream* st = video.format->streams[video.stream];
+  }
+  const std::vector<uint8_t>* source = whole ? &o.bytes : nullptr;
+  Input& video = o.video;
+  VideoInfo& info = o.info;
+  if (std::string why = ::lumo::Open(url_, source, AVMEDIA_TYPE_VIDEO, stop, video, true); !why.empty()) {
+    o.failed = why;
+    return;
+  }
+  AVStream* vs = video.format->streams[video.stream];
+  info.width = video.codec->width;
+  info.height = video.codec->height;
+  const AVRational rate = F().av_guess_frame_rate(video.format, vs, nullptr);
+  info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+  if (video.format->duration > 0) info.duration = static_cast<double>(video.format->duration) / AV_TIME_BASE;
+  if (vs->duration > 0) info.duration = static_cast<double>(vs->duration) * av_q2d(vs->time_base);
+  info.frameCount = vs->nb_frames > 0 ? vs->nb_frames : static_cast<int64_t>(std::llround(info.duration * info.frameRate));
+  // The sound first, whole: it is the clock the pictures follow.
+  if (F().av_find_best_stream(video.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0) {
+    Input audio;
+    std::string why = ::lumo::Open(url_, source, AVMEDIA_TYPE_AUDIO, stop, audio, false);
+    if (why.empty() && audio.codec) why = DecodeAudio(audio, stop, o.pcm);
+    info.hasAudio = why.empty() && !o.pcm.empty();
+  }
+}
+
+void VideoDecoder::Run() {
+  while (!opening_->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Opening& o = *opened_;
+  if (!o.failed.empty()) return Fail(o.failed);
+  Input& video = o.video;
+  const VideoInfo info = o.info;
   {
     std::lock_guard lock(mutex_);
     info_ = info;
-    audio_ = std::move(pcm);
+    audio_ = std::move(o.pcm);
     state_ = State::Ready;
   }
+  AVStream* st = video.format->streams[video.stream];
 
   SwsContext* sws = nullptr;
   AVPacket* packet = F().av_packet_alloc();

@@ -14,10 +14,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Workers.h"
 
 namespace lumo {
 
@@ -62,10 +65,14 @@ class VideoDecoder {
   int64_t decoded() const;
 
  private:
+  struct Opening;
+  void Open(Opening& o);
   void Run();
   void Fail(std::string why);
   std::string url_;
   bool convert_;
+  std::unique_ptr<Opening> opened_;
+  std::shared_ptr<Workers::Job> opening_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   State state_ = State::Opening;

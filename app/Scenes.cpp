@@ -5,6 +5,7 @@
 #include "drawing/DrawingScenes.h"
 #include "games/letters/LetterGames.h"
 #include "games/pictures/PictureScenes.h"
+#include "media/MediaScenes.h"
 #include "services/ServiceScenes.h"
 #include "shell/ShellScenes.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes() {
   letters::RegisterScenes();
   pictures::RegisterScenes();
   drawing::RegisterScenes();
+  media::RegisterScenes();
   // Ads, reminders, sharing and reviews go into the shell's screens.
   services::RegisterScenes();
 }

@@ -93,6 +93,9 @@ class Pack:
     def video(self, rel, svg, spoken):
         self.add(Job(rel, "video", {"svg": svg, "spoken": spoken}))
 
+    def hls_segment(self, rel, svg, index, seconds, tone):
+        self.add(Job(rel, "hls_segment", {"svg": svg, "index": index, "seconds": seconds, "tone": tone}))
+
     def copy(self, rel, source_rel):
         source = self.jobs[source_rel]
         self.add(Job(rel, "copy", {"from": source_rel, "key": source.key}, phase=1))
@@ -240,6 +243,23 @@ class Pack:
         finally:
             png.unlink()
             mp3.unlink()
+
+    def _make_hls_segment(self, p, tmp):
+        # One MPEG-TS piece of the live stream: the card and a soft tone, its
+        # time stamps following the pieces before it.
+        png = self._scratch(".png")
+        try:
+            self._render_png(p["svg"], 640, 360, png)
+            offset = str(p["index"] * p["seconds"])
+            run(["ffmpeg", "-v", "error", "-y", "-loop", "1", "-framerate", "10", "-t", str(p["seconds"]), "-i", str(png),
+                 "-f", "lavfi", "-t", str(p["seconds"]), "-i", f"sine=frequency={p['tone']}:sample_rate=22050",
+                 "-vf", "format=yuv420p", "-af", "volume=0.2",
+                 "-c:v", "libx264", "-preset", "veryfast", "-g", "10", "-threads", "1",
+                 "-c:a", "aac", "-b:a", "48k", "-ac", "1",
+                 "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact", "-map_metadata", "-1",
+                 "-output_ts_offset", offset, "-muxdelay", "0", "-f", "mpegts", str(tmp)])
+        finally:
+            png.unlink()
 
 
 def run(cmd):
@@ -625,8 +645,23 @@ def build_stories(pack, content):
                                           media_url(f"media/stories/{n}/"), joined(str(t) for t in story["times"])])
 
 
+EMBED_PAGE = """<!DOCTYPE html>
+<html lang="ar" dir="rtl">
+<head>
+<meta charset="utf-8">
+<title>{title}</title>
+</head>
+<body style="margin:0;background:#000">
+<video src="/media/videos/watch/{id}.mp4" controls autoplay style="width:100%;height:100%"></video>
+</body>
+</html>
+"""
+
+
 def clip(pack, item):
     pack.video(f"media/videos/watch/{item['id']}.mp4", title_card(pack, item["picture"], item["title"]), item["spoken"])
+    # The video's embed page, as the web view's video mode opens it (/embed/ID).
+    pack.text(f"site/embed/{item['id']}.html", EMBED_PAGE.format(title=xml_escape(item["title"]), id=item["id"]))
 
 
 def build_videos(pack, content):
@@ -643,6 +678,14 @@ def build_videos(pack, content):
     clip(pack, live)
     pack.copy("media/videos/live/live.mp4", f"media/videos/watch/{live['id']}.mp4")
     pack.records(live["code"], [media_url("media/videos/live/live.mp4"), live["id"]])
+    # The live id as an HLS stream: a playlist of three two-second pieces.
+    card = title_card(pack, live["picture"], live["title"])
+    lines = ["#EXTM3U", "#EXT-X-VERSION:3", "#EXT-X-TARGETDURATION:2", "#EXT-X-MEDIA-SEQUENCE:0"]
+    for k, tone in enumerate((392, 440, 523)):
+        pack.hls_segment(f"media/videos/live/{live['id']}/{k}.ts", card, k, 2, tone)
+        lines += ["#EXTINF:2.0,", f"{live['id']}/{k}.ts"]
+    lines.append("#EXT-X-ENDLIST")
+    pack.text(f"media/videos/live/{live['id']}.m3u8", "\n".join(lines) + "\n")
 
 
 ARTICLE_PAGE = """<!DOCTYPE html>

@@ -13,6 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core librsvg2-bin espeak-ng sox libsox-fmt-base libsox-fmt-mp3 lame ffmpeg
   xvfb xauth curl libx11-dev libxtst-dev libnotify4
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 )
 if [[ "${LUMO_BENCH_TOOLS:-0}" == 1 ]]; then
   PACKAGES+=(wrk nginx-light)

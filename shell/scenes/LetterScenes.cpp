@@ -8,7 +8,9 @@
 #include "engine/ui/UI.h"
 #include "shell/ShellScenes.h"
 #include "shell/common/Widgets.h"
+#include "engine/video/VideoPlayer.h"
 #include "shell/letters/LetterPageGames.h"
+#include "shell/letters/LetterVideo.h"
 #include "shell/letters/Letters.h"
 #include "shell/music/Music.h"
 #include "shell/navigation/MenuParts.h"
@@ -163,7 +165,20 @@ void BuildLetterPage() {
   GameObject* videoBody = nullptr;
   GameObject* video = MakePopup("VideoPanel", c, {1400, 860}, &videoBody);
   MakeLabel("Title", videoBody->transform(), "فيديو الحرف", {kTop, {0, -90}, {900, 110}}, Style(64, colors::kInk, kTitleFont));
-  MakeImage("Screen", videoBody->transform(), "icons/game_video", {kCenter, {0, -20}, {380, 380}});
+  // The letter's own video: it plays when the panel opens; the big button plays it again.
+  auto* screen = MakeNode("Screen", videoBody->transform(), {kCenter, {0, -30}, {1120, 630}})->AddComponent<RawImage>();
+  screen->color = Color::Hex(0x1B1440);
+  auto* sound = video->AddComponent<AudioSource>();
+  sound->playOnAwake = false;
+  auto* player = video->AddComponent<VideoPlayer>();
+  player->targetImage = screen;
+  auto* loader = video->AddComponent<OnlineVideoLoader>();
+  loader->videoPlayer = player;
+  loader->audioSource = sound;
+  Ref<OnlineVideoLoader> lv(loader);
+  MakeButton("Play", videoBody->transform(), "ui/button_play", {kBottomRight, {-110, 110}, {170, 170}}, [lv] {
+    if (lv) lv->Play();
+  });
   MakeButton("Close", videoBody->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}}, [h] {
     if (h) h->hideVideoPanel();
   });

@@ -1,0 +1,62 @@
+#include "media/stories/StoryPanel.h"
+
+#include "content/Formats.h"
+#include "content/Keys.h"
+#include "engine/prefs/PrefStore.h"
+#include "games/common/panel/PanelView.h"
+
+namespace lumo::media {
+
+using namespace letters;
+
+// No bands: the grade is the reading time against the story's own limits.
+// Leaving goes back to the story gallery.
+const PanelRow FinalPanelStroy::kRow = {.name = FinalPanelStroy::kName,
+                                        .bands = {},
+                                        .report = layouts::kStory,
+                                        .sent = ReportSent::BySendData,
+                                        .exitScene = "StoryScene",
+                                        .texts = GradeTexts::Standard};
+
+void FinalPanelStroy::Start() {
+  if (pageselection) pageselection->ResetPage();
+  if (!reader) reader = ArabicCharacterStory::_ArabicCharacter;
+}
+
+void FinalPanelStroy::OnDisable() { PlayerPrefs::SetInt(keys::SendData, 0); }
+
+int FinalPanelStroy::ReadCount() { return reader ? reader->TimeInsec : 0; }
+
+int FinalPanelStroy::StarsOf(int count) const {
+  // Stars only after the finish button; otherwise the panel shows none.
+  if (PlayerPrefs::GetInt(keys::SendData, 0) != 1) return -1;
+  return ReadingStars(count, {time1, time2, time3, true});
+}
+
+std::string FinalPanelStroy::ReadTimeUsed() const { return std::to_string(reader ? reader->TimeInsec : 0); }
+
+void FinalPanelStroy::OnOpened() {
+  UrlNmae = PlayerPrefs::GetString(keys::UrlStoryName, "");
+  if (!UrlNmae.empty()) PlayerPrefs::SetInt(UrlNmae, 1);
+  if (reader) {
+    time1 = reader->Time1;
+    time2 = reader->Time2;
+    time3 = reader->Time3;
+  }
+  const int seconds = reader ? reader->TimeInsec : 0;
+  TimeShown.SetText(content::TimerText(static_cast<float>(seconds)));
+  startnbr = StarsOf(seconds);
+  if (startnbr < 0) startnbr = 0;
+}
+
+void FinalPanelStroy::BeforeReload() { PlayerPrefs::SetInt(keys::SendData, 0); }
+
+FinalPanelStroy* MakeStoryResultPanel(Transform* canvas, ArabicCharacterStory* reader, CarSelection* pager) {
+  auto* panel = MakeResultPanel<FinalPanelStroy>(canvas, reader->GlobalTimer);
+  panel->reader = reader;
+  panel->pageselection = pager;
+  reader->FinalPnl = panel->gameObject();
+  return panel;
+}
+
+}  // namespace lumo::media

@@ -1,0 +1,36 @@
+#pragma once
+// The story's result panel: a row of the result panel family, graded by the
+// reading time in whole seconds against the story's three limits (seconds as
+// well), shown only after the finish button; it marks the story read under its
+// thumbnail address and reports the reading time in "data2".
+#include "games/common/panel/ResultPanel.h"
+#include "media/stories/Stories.h"
+
+namespace lumo::media {
+
+class FinalPanelStroy final : public letters::ResultPanel {
+ public:
+  static constexpr const char* kName = "FinalPanelStroy";
+  static const letters::PanelRow kRow;
+  FinalPanelStroy() : ResultPanel(kRow) {}
+
+  Ref<CarSelection> pageselection;
+  Ref<ArabicCharacterStory> reader;
+  int time1 = 0, time2 = 0, time3 = 0;
+  int startnbr = 0;
+  std::string UrlNmae;
+
+  void Start() override;
+  void OnDisable() override;
+
+ protected:
+  int ReadCount() override;
+  int StarsOf(int count) const override;
+  std::string ReadTimeUsed() const override;
+  void OnOpened() override;
+  void BeforeReload() override;
+};
+
+FinalPanelStroy* MakeStoryResultPanel(Transform* canvas, ArabicCharacterStory* reader, CarSelection* pager);
+
+}  // namespace lumo::media

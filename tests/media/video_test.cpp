@@ -1,0 +1,306 @@
+// The video player and the video scenes' parts, headless, against the real
+// content server on loopback serving videos made by ffmpeg for the test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "PictureTestSupport.h"
+#include "content/Keys.h"
+#include "content/Query.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UI.h"
+#include "engine/video/VideoPlayer.h"
+#include "media/articles/Articles.h"
+#include "media/stories/Stories.h"
+#include "media/videos/Videos.h"
+
+namespace lumo::media {
+namespace {
+
+namespace fs = std::filesystem;
+using pictures::testing::PictureTest;
+using pictures::testing::TestPack;
+
+// A video of `frames` frames at `fps` with a tone, made by ffmpeg.
+std::vector<uint8_t> MakeVideo(const fs::path& dir, int frames, int fps, bool sound = true) {
+  const fs::path out = dir / ("v" + std::to_string(frames) + ".mp4");
+  std::string cmd = std::string(LUMO_FFMPEG) + " -v error -y -f lavfi -i testsrc=size=160x90:rate=" + std::to_string(fps);
+  if (sound) cmd += " -f lavfi -i sine=frequency=440:sample_rate=44100";
+  cmd += " -frames:v " + std::to_string(frames) + " -c:v libx264 -preset ultrafast -g " + std::to_string(fps) +
+         " -pix_fmt yuv420p";
+  if (sound) cmd += " -c:a aac -shortest";
+  cmd += " " + out.string();
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(out, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class VideoTest : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    VideoPlayer::SetBackend(VideoBackend::Headless);
+  }
+  void TearDown() override {
+    VideoPlayer::SetBackend(VideoBackend::Auto);
+    PictureTest::TearDown();
+  }
+  // Frames until `done`, within `seconds` of real time.
+  static bool Until(const std::function<bool()>& done, double seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  struct Player {
+    VideoPlayer* video;
+    AudioSource* sound;
+    Track* track;
+    Slider* seek;
+    Slider* volume;
+  };
+  static Player MakePlayer(const std::string& url) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* screen = GameObject::Create("Screen", canvas->transform());
+    auto* sound = screen->AddComponent<AudioSource>();
+    sound->playOnAwake = false;
+    auto* video = screen->AddComponent<VideoPlayer>();
+    video->audioSource = sound;
+    video->url = url;
+    GameObject* seekObject = GameObject::Create("SeekBar", canvas->transform());
+    auto* seek = seekObject->AddComponent<Slider>();
+    GameObject* volumeObject = GameObject::Create("Volume", canvas->transform());
+    auto* volume = volumeObject->AddComponent<Slider>();
+    volume->value = 0.7f;
+    auto* track = GameObject::Create("Track")->AddComponent<Track>();
+    track->videoPlayer = video;
+    track->tracking = seek;
+    track->audiovolume = volume;
+    track->MuteOn = GameObject::Create("MuteOn", canvas->transform());
+    track->MuteOff = GameObject::Create("MuteOff", canvas->transform());
+    return {video, sound, track, seek, volume};
+  }
+};
+
+TEST_F(VideoTest, SeekBarAtHalfOfA3000FrameVideoGoesToFrame1500) {
+  TestPack& pack = NewPack();
+  pack.Media("videos/watch/seek.mp4", MakeVideo(tmp(), 3000, 100));
+  ASSERT_TRUE(pack.Serve());
+  Player p = MakePlayer(pack.url("/media/videos/watch/seek.mp4"));
+  p.video->Prepare();
+  ASSERT_TRUE(Until([&] { return p.video->isPrepared() || p.video->failed(); })) << "not prepared";
+  ASSERT_FALSE(p.video->failed()) << p.video->lastError();
+  EXPECT_EQ(p.video->frameCount(), 3000);
+  EXPECT_DOUBLE_EQ(p.video->frameRate(), 100);
+  EXPECT_TRUE(p.video->hasAudio());
+  ASSERT_TRUE(Until([&] { return p.video->framesShown() > 5; }));
+
+  // The child holds the bar, lets go at its middle: frame 1500, exactly.
+  p.video->Pause();
+  p.track->PointerDown();
+  p.seek->value = 0.5f;
+  Frame();
+  EXPECT_FLOAT_EQ(p.seek->value, 0.5f) << "the bar follows the video while held";
+  p.track->PointerUp();
+  EXPECT_EQ(p.video->frame(), 1500);
+  ASSERT_TRUE(Until([&] { return p.video->shownIndex() == 1500; })) << "shown: " << p.video->shownIndex();
+  EXPECT_NEAR(p.sound->time(), 15.0f, 0.05f) << "the sound went with the picture";
+
+  // Playing on from there, the picture follows the sound forward.
+  p.video->Play();
+  ASSERT_TRUE(Until([&] { return p.video->shownIndex() > 1510; }));
+  EXPECT_LT(p.video->shownIndex(), 2000);
+  Frame();
+  EXPECT_NEAR(p.seek->value, static_cast<float>(p.video->frame()) / 3000.0f, 1e-4f);
+  // One request for the whole play: seeking reads what already came.
+  EXPECT_EQ(pack.Count("/media/videos/watch/seek.mp4"), 1);
+}
+
+TEST_F(VideoTest, SeekBarValuesToFrames) {
+  EXPECT_EQ(Track::FrameAt(0.5f, 3000), 1500);
+  EXPECT_EQ(Track::FrameAt(0.0f, 3000), 0);
+  EXPECT_EQ(Track::FrameAt(1.0f, 3000), 2999);  // the last frame, not one past it
+  EXPECT_EQ(Track::FrameAt(0.33333f, 10), 3);   // truncated toward zero
+  EXPECT_EQ(Track::FrameAt(0.7f, 0), 0);
+}
+
+TEST_F(VideoTest, MuteKeepsTheVolumeAndUnmuteGivesItBack) {
+  Player p = MakePlayer("");
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(p.sound->volume, 0.7f);
+  EXPECT_TRUE(p.track->MuteOn->activeSelf());
+  EXPECT_FALSE(p.track->MuteOff->activeSelf());
+  p.track->mute();
+  Frame();
+  EXPECT_FLOAT_EQ(p.volume->value, 0);
+  EXPECT_FLOAT_EQ(p.sound->volume, 0);
+  EXPECT_FALSE(p.track->MuteOn->activeSelf());
+  EXPECT_TRUE(p.track->MuteOff->activeSelf());
+  p.track->Dimute();
+  Frame();
+  EXPECT_FLOAT_EQ(p.volume->value, 0.7f);
+  EXPECT_FLOAT_EQ(p.sound->volume, 0.7f);
+  EXPECT_TRUE(p.track->MuteOn->activeSelf());
+}
+
+TEST_F(VideoTest, PlaysToItsEndWithEveryFrameShownOrPassedOver) {
+  TestPack& pack = NewPack();
+  pack.Media("videos/watch/short.mp4", MakeVideo(tmp(), 40, 20, false));
+  ASSERT_TRUE(pack.Serve());
+  Player p = MakePlayer(pack.url("/media/videos/watch/short.mp4"));
+  bool ended = false;
+  p.video->loopPointReached = [&] { ended = true; };
+  p.video->Prepare();
+  ASSERT_TRUE(Until([&] { return ended || p.video->failed(); }));
+  ASSERT_FALSE(p.video->failed()) << p.video->lastError();
+  EXPECT_FALSE(p.video->hasAudio());
+  EXPECT_EQ(p.video->frameCount(), 40);
+  EXPECT_EQ(p.video->shownIndex(), 39);
+  EXPECT_EQ(p.video->framesShown() + p.video->framesDropped(), 40);
+  EXPECT_FALSE(p.video->isPlaying());
+  // Play once more: from the start.
+  p.video->Play();
+  EXPECT_EQ(p.video->frame(), 0);
+  ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
+  EXPECT_TRUE(p.video->isPlaying());
+}
+
+TEST_F(VideoTest, ABrokenVideoIsReportedNotPlayed) {
+  TestPack& pack = NewPack();
+  pack.Media("videos/watch/notavideo.mp4", std::vector<uint8_t>(5000, 'x'));
+  std::vector<uint8_t> whole = MakeVideo(tmp(), 60, 20);
+  pack.Media("videos/watch/cut.mp4", whole);
+  pack.Fault("/media/videos/watch/cut.mp4", {{"truncate", static_cast<int>(whole.size() / 3)}});
+  ASSERT_TRUE(pack.Serve());
+  for (const char* path : {"/media/videos/watch/missing.mp4", "/media/videos/watch/notavideo.mp4",
+                           "/media/videos/watch/cut.mp4"}) {
+    Log::Clear();
+    Player p = MakePlayer(pack.url(path));
+    std::string error;
+    p.video->errorReceived = [&](const std::string& e) { error = e; };
+    p.video->Prepare();
+    ASSERT_TRUE(Until([&] { return p.video->failed() || p.video->isPrepared(); })) << path;
+    EXPECT_TRUE(p.video->failed()) << path;
+    EXPECT_FALSE(error.empty()) << path;
+    EXPECT_TRUE(Log::Contains("VideoPlayer: ")) << path;
+    EXPECT_EQ(p.video->framesShown(), 0) << path;
+    Destroy(p.video->gameObject()->transform()->root()->gameObject());
+    Frame();
+  }
+}
+
+TEST_F(VideoTest, AFailedItemQueryLeavesTheButtonDisabled) {
+  TestPack& pack = NewPack();
+  pack.Record("AppG040-001", {"t", "title", "d", "lumo-song-1"});
+  pack.Fault("AppG040-007", {{"status", 500}});
+  pack.Fault("AppG021-003", {{"status", 500}});
+  pack.Fault("AppG051-004", {{"drop", true}});
+  ASSERT_TRUE(pack.Serve());
+
+  // A video button named 7 asks for the item code ending in 007.
+  GameObject* b7 = GameObject::Create("7");
+  b7->AddComponent<Image>();
+  auto* button7 = b7->AddComponent<Button>();
+  auto* item7 = b7->AddComponent<GetDataJsonVideo>();
+  item7->jsonURL = content::GameQuery("AppG040-");
+  // A story button whose story fails.
+  GameObject* s = GameObject::Create("3");
+  auto* storyButton = s->AddComponent<Button>();
+  auto* story = s->AddComponent<GetDataJsonStory>();
+  story->jsonURL = content::GameQuery("AppG021-");
+  // An article's video button whose article's video does not come.
+  GameObject* v = GameObject::Create("ArticleVideo");
+  auto* videoButton = v->AddComponent<Button>();
+  auto* article = v->AddComponent<GetDataJsonArticle>();
+  article->jsonURL = content::GameQuery("AppG051-");
+  Frame();
+  EXPECT_TRUE(button7->interactable);
+  EXPECT_TRUE(videoButton->interactable);
+  EXPECT_EQ(item7->isdr, "007");
+  PlayerPrefs::SetString(keys::Storisdar, "004");
+  const std::string scene = SceneManager::GetActiveScene().name;
+  SceneManager::Register("VideoPlayer", [] {});
+  article->GetDataStory();
+  item7->GetDataStory();
+  PlayerPrefs::SetString(keys::Storisdar, "003");
+  story->GetDataStory();
+  story->GetDataStory();  // a second tap while the first runs asks nothing more
+  ASSERT_TRUE(Until([&] {
+    return pack.CountCode("AppG040-007") == 1 && pack.CountCode("AppG021-003") == 1 && pack.CountCode("AppG051-004") == 1;
+  }));
+  for (int i = 0; i < 90; ++i) Frame();
+  EXPECT_FALSE(videoButton->interactable);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, scene) << "no player opened";
+  EXPECT_FALSE(button7->interactable);
+  EXPECT_FALSE(storyButton->interactable);
+  EXPECT_FALSE(PlayerPrefs::HasKey(keys::VideoID));
+  EXPECT_FALSE(PlayerPrefs::HasKey(keys::Times));
+  EXPECT_EQ(pack.CountCode("AppG021-003"), 1);
+}
+
+TEST_F(VideoTest, VideoIdsBecomeAddressesOnTheVideoHost) {
+  Settings::Override("LUMO_CONTENT_URL", "http://content:1");
+  EXPECT_EQ(VideoAddress("lumo-song-1", false), "http://content:1/media/videos/watch/lumo-song-1.mp4");
+  EXPECT_EQ(VideoAddress("lumo-live-1", true), "http://content:1/media/videos/live/lumo-live-1.m3u8");
+  Settings::Override("LUMO_VIDEO_URL", "http://videos:2/");
+  EXPECT_EQ(VideoAddress("abc_D-9", false), "http://videos:2/media/videos/watch/abc_D-9.mp4");
+  // An id is a name: anything that would reach another path plays nothing.
+  for (const char* bad : {"", "../../App/Get", "a/b", "a b", "a?x=1", "%2e%2e"}) EXPECT_EQ(VideoAddress(bad, false), "") << bad;
+}
+
+}  // namespace
+}  // namespace lumo::media
+
+namespace lumo::media {
+namespace {
+
+// Offline, a page asks again for its picture a little later each time (1 s,
+// then 2 s, ...), not at once without end, and stops when the reader goes.
+TEST_F(VideoTest, APagePictureThatDoesNotComeIsAskedForAgainLaterAndLaterUntilTheReaderGoes) {
+  TestPack& pack = NewPack();
+  pack.Picture("stories/1/1.jpg");
+  pack.Fault("/media/stories/1/1.jpg", {{"drop", true}});
+  ASSERT_TRUE(pack.Serve());
+  PlayerPrefs::SetString(keys::TextureUrl, pack.url("/media/stories/1/1.jpg") + ",");
+  PlayerPrefs::SetString(keys::MusicUrl, "");
+  GameObject* pager = GameObject::Create("Pages");
+  pager->AddComponent<CarSelection>();
+  GameObject* pageObject = GameObject::Create("Page1", pager->transform());
+  auto* image = pageObject->AddComponent<RawImage>();
+  auto* page = pageObject->AddComponent<PageScript>();
+  page->ImageWord = image;
+  page->pagenbr = 0;
+  page->BeginPicture();
+  // The pauses are the app's own real time (the frames' unscaled time).
+  const float start = Time::unscaledTime;
+  ASSERT_TRUE(Until([&] { return page->pictureTries() >= 2; }, 10));
+  EXPECT_GE(Time::unscaledTime - start, 0.95f) << "the second try waits a second";
+  // The third waits two more seconds: a second and a half after the second, none came yet.
+  const float second = Time::unscaledTime;
+  Until([&] { return Time::unscaledTime - second > 1.5f; }, 10);
+  EXPECT_EQ(page->pictureTries(), 2);
+  ASSERT_TRUE(Until([&] { return page->pictureTries() >= 3; }, 10));
+  EXPECT_GE(Time::unscaledTime - second, 1.95f);
+  EXPECT_FALSE(page->pictureShown());
+  Destroy(pager);
+  Frame();
+  const int asked = pack.Count("/media/stories/1/1.jpg");
+  const float gone = Time::unscaledTime;
+  Until([&] { return Time::unscaledTime - gone > 8; }, 10);
+  EXPECT_EQ(pack.Count("/media/stories/1/1.jpg"), asked) << "asked again after the reader went";
+}
+
+}  // namespace
+}  // namespace lumo::media

@@ -4,7 +4,7 @@
 // answers for it, hides the shape while the next flowers come, and waits for a
 // flower that is still growing; the parrot asks for the first shape at once,
 // says every fruit's letter (the shapes by their letter's clip) and takes taps
-// on the fruit itself, below its stalk.
+// on the fruit itself, below its stalk. A batch takes one answer.
 #include <algorithm>
 #include <optional>
 
@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "games/letters/spawner/Spawner.h"
 #include "games/letters/Catalogue.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/tracker/Tracker.h"
@@ -145,6 +146,46 @@ TEST_F(BatchGamesTest, TheFrogsTongueReachesTheFlyUnderTheFingerAndTheFrogJumpsA
   std::vector<std::string> next;
   for (BtnClickFrogGame* fly : Batch<BtnClickFrogGame>()) next.push_back(fly->pStin);
   EXPECT_EQ(next, (std::vector<std::string>{"ظ", "ب", "ح"}));
+}
+
+// A batch takes one answer: once one of its objects was tapped, the others,
+// those still flying in among them, take no tap, and one answer asks for one
+// next batch. Every batch game whose objects can be tapped before the whole
+// batch has come (the parrot's and butterfly's wait for their batch).
+TEST_F(BatchGamesTest, ABatchTakesOneAnswerEvenFromAnObjectStillFlyingIn) {
+  int played = 0;
+  for (const LetterGame& g : LetterGames()) {
+    if (g.buttons[0].pattern != AnswerPattern::Batch) continue;
+    SCOPED_TRACE(g.key);
+    World::Get().Reset();
+    EnterGame(g.key, "ب،ت،ث،ج،ح،خ،د،ذ،ر", "ب");
+    const std::size_t size = static_cast<std::size_t>(g.spawner.batch);
+    // An object that has started (a frame after it came) and can be tapped.
+    std::vector<AnswerButton*> seen;
+    AnswerButton* first = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+      for (AnswerButton* b : Batch<AnswerButton>())
+        if (std::find(seen.begin(), seen.end(), b) != seen.end() && b->thisbtn && b->thisbtn->interactable) first = b;
+      seen = Batch<AnswerButton>();
+      return first != nullptr || seen.size() == size;
+    }, 600));
+    if (!first || Batch<AnswerButton>().size() == size) continue;  // nothing can be tapped before the batch is whole
+    ++played;
+    LetterSpawner* spawner = FindObjectOfType<LetterSpawner>();
+    Tap(first->transform()->position());
+    ASSERT_EQ(SceneTracker()->PlayerRsp, 1) << "the first tap is an answer";
+    ASSERT_TRUE(FramesUntil([&] { return Batch<AnswerButton>().size() == size; }, 600));
+    AnswerButton* last = Batch<AnswerButton>().back();
+    Frame();  // it has started
+    EXPECT_FALSE(last->thisbtn->interactable) << "an object that came after the answer takes no tap";
+    // Taps on it as it flies in, for a second.
+    for (int i = 0; i < 30 && SceneTracker()->PlayerRsp == 1; ++i) Tap(last->transform()->position());
+    EXPECT_EQ(SceneTracker()->PlayerRsp, 1) << "the batch was answered already";
+    EXPECT_FALSE(last->answered());
+    RunFor(6);
+    EXPECT_EQ(spawner->made(), static_cast<int>(2 * size)) << "one answer, one next batch";
+  }
+  EXPECT_GE(played, 3) << "frog, bee, bird and the picture games";
 }
 
 TEST_F(BatchGamesTest, TheButterflyDroppedOnAFlowerAnswersForItAndWaitsForAFlowerStillGrowing) {

@@ -82,6 +82,7 @@ void AnswerButton::Start() {
     Invoke("interactbtn", wait);
   }
   if (row_.pattern == Batch || row_.pattern == Dropped) {
+    if (BatchTaken()) nonintercatbtn();  // it came after the batch was answered
     if (!ParentFlies && transform()->parent()) ParentFlies = transform()->parent()->gameObject();
     if (!Btnincactive) Btnincactive = GetComponentInParent<BatchContainer>();
     if (!spawnManager) spawnManager = FindObjectOfType<LetterSpawner>();
@@ -137,9 +138,18 @@ void AnswerButton::Feedback(bool isRight, bool withSound) {
   }
 }
 
+bool AnswerButton::BatchTaken() const {
+  return (row_.pattern == Batch || row_.pattern == Dropped) && batchAnswered && *batchAnswered;
+}
+
 void AnswerButton::btnclk() {
   if (answered_) return;  // a button answers once
   if (row_.pattern == Dropped && PlayerPrefs::GetInt(keys::Activvk, 0) != 0) return;
+  if (BatchTaken()) {
+    nonintercatbtn();
+    return;
+  }
+  if (batchAnswered) *batchAnswered = true;
   answered_ = true;
   right = IsRight();
   switch (row_.pattern) {
@@ -244,7 +254,7 @@ void AnswerButton::nonintercatbtn() {
 }
 
 void AnswerButton::interactbtn() {
-  if (thisbtn && !answered_) thisbtn->interactable = true;
+  if (thisbtn && !answered_ && !BatchTaken()) thisbtn->interactable = true;
 }
 
 void AnswerButton::playsoundlettre() { shell::PlaySound(LetterClip(pStin)); }

@@ -113,6 +113,10 @@ class AnswerButton : public Component {
   Ref<BatchContainer> Btnincactive;
   Ref<LetterSpawner> spawnManager;
   Ref<GameObject> ParentFlies;  // the object holding the batch ("SpiderParents")
+  // Shared by the objects of one batch, handed by the spawner: the batch was
+  // answered. A batch takes one answer, from whichever object, including one
+  // that comes after the tap.
+  std::shared_ptr<bool> batchAnswered;
 
   void btnclk();
   void True();
@@ -152,6 +156,8 @@ class AnswerButton : public Component {
 
  private:
   void ChooseLook();
+  // A batch button whose batch was answered by another of its objects.
+  bool BatchTaken() const;
   void StreamTap(bool isRight);
   void BatchTap(bool isRight);
   Task DownloadLetter();

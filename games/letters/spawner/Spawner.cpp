@@ -93,6 +93,7 @@ void LetterSpawner::Hand(GameObject* object, int positionInBatch) {
   if (!object) return;
   for (AnswerButton* b : object->GetComponentsInChildren<AnswerButton>(true)) {
     b->arabicCharacter = arabicCharacter;
+    if (row_.kind == Batch) b->batchAnswered = batchAnswered_;
     if (row_.handsPosition) b->LetterPosition = positionInBatch;
     if (row_.pictureNumbers) b->ImageNbre = ImageNubr;
     if (row_.looks > 0) b->Order = order;
@@ -118,6 +119,7 @@ Task LetterSpawner::BatchRoutine() {
   }
   batchRunning_ = true;
   batch_.clear();
+  batchAnswered_ = std::make_shared<bool>(false);
   int x = 0;
   for (int i = 0; i < row_.batch; ++i) {
     GameObject* o = Place(fish, fishesParent.get(), true);

@@ -12,6 +12,7 @@
 // Two small components belong to the batch games: the batch container
 // (getbtnfromchildren family), which locks every button of a batch once one
 // was tapped, and DestroyFlies, which removes a batch.
+#include <memory>
 #include <span>
 #include <vector>
 #include <string_view>
@@ -119,6 +120,7 @@ class LetterSpawner : public Component {
   int made_ = 0;
   bool batchRunning_ = false;
   std::vector<Ref<GameObject>> batch_;  // the objects of the last batch
+  std::shared_ptr<bool> batchAnswered_;  // ... and whether one of them was answered
 };
 
 // --- batch container -----------------------------------------------------------------

@@ -42,13 +42,75 @@ void LetterLoader::Fetch() {
 
 void LetterLoader::LoadScene() { SceneManager::LoadScene(game_.scene); }
 
+namespace {
+
+const std::string* RecordOf(const content::DataList& list, std::span<const content::RecordToKey> records,
+                            const char* key) {
+  for (const content::RecordToKey& r : records)
+    if (std::string_view(r.key) == key) return list.At(static_cast<std::size_t>(r.position));
+  return nullptr;
+}
+
+bool Shows(const std::vector<std::string>& shown, const std::string& letter) {
+  for (const std::string& s : shown)
+    if (content::Trim(s) == content::Trim(letter)) return true;
+  return false;
+}
+
+}  // namespace
+
+// A set is played only when every record it reads is text and the game can be
+// won with it: its letter list (each river row of the rabbit) shows letters,
+// and a right one among them (every target letter, where the game asks for
+// them in turn).
+bool LetterLoader::Playable(const content::DataList& list) const {
+  const std::string who = std::string(row_.name) + ": ";
+  for (const content::RecordToKey& r : row_.records) {
+    const auto at = static_cast<std::size_t>(r.position);
+    if (list.Has(at) && !list.Gdata[at].isText) {
+      Log::Warning(who + "record " + std::to_string(r.position) + " is not text: the answer is not a proper record list");
+      return false;
+    }
+  }
+  const std::string* right = RecordOf(list, row_.records, keys::TrueLettres);
+  if (!right) return true;  // a short answer: the store refuses it
+  const std::vector<std::string> rights = content::SplitLetters(*right);
+  const bool everyTarget = game_.buttons[0].rightIsTarget;
+  for (const char* key : {keys::AllLettres, keys::Row1, keys::Row2, keys::Row3}) {
+    const std::string* shownText = RecordOf(list, row_.records, key);
+    if (!shownText) continue;
+    std::vector<std::string> shown;
+    for (const std::string& s : content::SplitLetters(*shownText))
+      if (!content::Trim(s).empty()) shown.push_back(s);
+    if (shown.empty()) {
+      Log::Warning(who + "the set cannot be played: \"" + key + "\" has no letter");
+      return false;
+    }
+    bool any = false, all = !rights.empty();
+    for (const std::string& r : rights) {
+      const bool in = Shows(shown, r);
+      any = any || in;
+      all = all && in;
+    }
+    if (everyTarget ? !all : !any) {
+      Log::Warning(who + "the set cannot be played: " +
+                   (everyTarget ? "a letter to find of \"" : "none of the right letters of \"") + keys::TrueLettres +
+                   (everyTarget ? "\" is not in \"" : "\" is in \"") + key + "\"");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The request with the player parameter, judged in the silent style; a set
+// that is a proper record list and can be played is stored as one write.
 Task LetterLoader::GetData(std::string url) {
-  content::LoadOutcome outcome;
-  co_await content::FetchAndStore(url, &plan_, &outcome);
+  content::FetchRecords fetch(content::WithPlayer(url), content::Judging::Silent);
+  content::FetchResult answer = co_await fetch;
   --running_;
-  if (!outcome.stored) co_return;
-  myDataList = std::move(outcome.list);
-  for (std::size_t i = 0; i < row_.records.size() && i < _data.size(); ++i) _data[i] = *myDataList.At(i);
+  if (!answer.ok || !Playable(answer.list)) co_return;
+  if (!content::StoreRecords(answer.list, plan_.records, plan_.who, plan_.reportGameCode)) co_return;
+  myDataList = std::move(answer.list);
   shell::MusicMan::Silence();
   if (startPanel) startPanel->SetActive(true);
 }
@@ -69,7 +131,6 @@ Task LetterLoader::GetVersionData(std::string url) {
     --running_;
     co_return;
   }
-  _data[5] = *count;
   // Every set from 1 to N inclusive, the last one too.
   CurrentLettre = content::D3(Random::Range(1, *sets + 1));
   jsonURL = base_ + CurrentLettre;

@@ -6,10 +6,13 @@
 //
 // One core (LetterLoader) and a row per game in the catalogue: operation
 // names, the report's game code, the records by position; the scene it loads
-// is its game's. The life cycle itself (the request with
-// the player parameter, the judging, the all-or-nothing write) is the content
-// layer's (content/Loader.h); the two picture games first ask their catalogue
-// for the number of sets and draw one.
+// is its game's. The request with the player parameter, its judging and the
+// all-or-nothing write are the content layer's (content/Loader.h); between the
+// judging and the write the loader refuses, logged, an answer with a record
+// that is not text and a set its game cannot be played with (Playable). A
+// refused set leaves the start panel closed, and the letter page's button
+// shakes as for a failed fetch. The two picture games first ask their
+// catalogue for the number of sets and draw one.
 #include <array>
 #include <memory>
 #include <span>
@@ -64,9 +67,8 @@ class LetterLoader : public Component {
  public:
   explicit LetterLoader(const LetterGame& game);
 
-  content::DataList myDataList;
+  content::DataList myDataList;       // the last answer stored (or the picture games' catalogue)
   std::string jsonURL;                // the request URL up to the letter (scene setting)
-  std::array<std::string, 8> _data;   // _data0 .. _data7: copies of the records read
   Ref<GameObject> startPanel;         // the object with the StartPanelGame
   std::string CurrentLettre;          // the letter (or, picture games, the drawn set) of the URL
   Ref<shell::MusicMan> Music;
@@ -79,6 +81,8 @@ class LetterLoader : public Component {
   bool busy() const { return running_ > 0; }
 
   Task GetData(std::string url);
+  // The answer is a proper record list of a set this game can be played with (logged when not).
+  bool Playable(const content::DataList& list) const;
   Task GetVersionData(std::string url);
 
   const LoaderRow& row() const { return row_; }

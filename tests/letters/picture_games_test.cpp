@@ -102,6 +102,39 @@ class PictureGamesTest : public LettersTest {
 };
 ContentServer* PictureGamesTest::server_ = nullptr;
 
+// The round after an answer comes 2 s later, and only while the game goes on:
+// answers that come faster than that (the last one among them) start no round
+// past the last ("No word 13", "No picture 13", "No target letter 13").
+TEST_F(PictureGamesTest, NoRoundComesAfterTheLastAnswerHoweverFastTheAnswersCame) {
+  PlayerPrefs::SetString(keys::TrueLettres, "ب،ت،ث،ج،ح،خ،د،ذ،ر،ز،س،ش");
+  PlayerPrefs::SetString(keys::AllLettres, "ب،ت،ث");
+  for (auto [scene, build] : {std::pair{"PaWGame", &BuildPictureWordGame}, std::pair{"exactphotoscene", &BuildExactPhotoGame}}) {
+    SCOPED_TRACE(scene);
+    World::Get().Reset();
+    Enter(scene, build, [] {
+      if (auto* t = FindObjectOfType<PictureTracker>(true)) {
+        t->Urlss = Numbered(12, "mp3");
+        t->Texturestring = Numbered(12, "png");
+      }
+    });
+    auto* tracker = FindObjectOfType<PictureTracker>();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_EQ(tracker->GameLength(), 12);
+    RunFor(1.5f);
+    Log::Clear();
+    for (int k = 0; k < 12; ++k) {
+      tracker->currentResponse = "ب";
+      tracker->PlayerResponse();
+      tracker->IncreasePlayerResponse();
+      tracker->IncreaseRightresp();
+    }
+    RunReal(3);  // the panel stops the game's time
+    EXPECT_TRUE(tracker->gameOver);
+    for (const char* past : {"No word 13", "No picture 13", "No target letter 13"})
+      EXPECT_FALSE(Log::Contains(past)) << past;
+  }
+}
+
 TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneStar) {
   const std::size_t wordsBefore = Requested("/media/words/").size(), picturesBefore = Requested("/media/pics/").size();
   PlayerPrefs::SetString(keys::TrueLettres, "ب");

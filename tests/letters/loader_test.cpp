@@ -9,8 +9,11 @@
 #include "content/Keys.h"
 #include "content/Query.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
 #include "games/letters/loader/LetterLoader.h"
+#include "games/letters/page/LetterPageEntry.h"
+#include "shell/common/Widgets.h"
 #include "shell/music/Music.h"
 #include "tests/letters/LettersTestSupport.h"
 
@@ -162,6 +165,39 @@ TEST_F(LoaderTest, AnAnswerWithARecordThatIsNotTextOrASetThatCannotBePlayedIsRef
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::GameCode));
     EXPECT_TRUE(Logged(LogLevel::Warning, std::string(g.loader.name) + ": ")) << "the loader names itself";
     EXPECT_TRUE(Logged(LogLevel::Warning, u.logged)) << u.logged;
+  }
+}
+
+// On the letter page a refused set is a fetch that opened nothing: the game's
+// button shakes, as for a failed fetch, and the start panel stays closed.
+TEST_F(LoaderTest, TheLetterPageButtonShakesForASetThatCannotBePlayed) {
+  for (const char* set : {"006", "011", "002"}) {
+    SCOPED_TRACE(set);
+    const LetterGame& g = testing::Game("bird");
+    World::Get().Reset();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString(keys::LinkLettre, set);
+    PlayerPrefs::SetString(keys::PlayerIDLumd, "77");
+    GameObject* button = nullptr;
+    std::function<void()> tap;
+    EnterScene("MainScene", [&] {
+      Transform* canvas = shell::ui::MakeCanvas("Canvas")->transform();
+      button = shell::ui::MakeButton(g.scene, canvas, g.icon, {shell::ui::kCenter, {0, 0}, {240, 240}}, [] {})->gameObject();
+      tap = BuildLetterPageEntry(g, canvas, button);
+    });
+    Frame();
+    auto* loader = FindObjectOfType<LetterLoader>();
+    ASSERT_NE(loader, nullptr);
+    tap();
+    ASSERT_TRUE(FramesUntil([&] { return !loader->busy(); }, 5000));
+    float turned = 0;
+    for (int i = 0; i < 10; ++i) {
+      Frame();
+      turned = std::max(turned, std::abs(button->transform()->localEulerAngles.z));
+    }
+    const bool playable = std::string_view(set) == "002";
+    EXPECT_EQ(loader->startPanel->activeSelf(), playable);
+    EXPECT_EQ(turned > 1, !playable) << "the button shakes when nothing opened";
   }
 }
 

@@ -4,7 +4,7 @@
 // answers for it, hides the shape while the next flowers come, and waits for a
 // flower that is still growing; the parrot asks for the first shape at once,
 // says every fruit's letter (the shapes by their letter's clip) and takes taps
-// on the fruit itself, below its stalk.
+// on the fruit itself, below its stalk. A batch takes one answer.
 #include <algorithm>
 #include <optional>
 
@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "games/letters/spawner/Spawner.h"
 #include "games/letters/Catalogue.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/tracker/Tracker.h"
@@ -26,6 +27,13 @@ namespace {
 
 using shell::testing::SoundCount;
 using testing::LettersTest;
+using testing::SceneTracker;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 class BatchGamesTest : public LettersTest {
  protected:
@@ -121,7 +129,7 @@ TEST_F(BatchGamesTest, TheFrogsTongueReachesTheFlyUnderTheFingerAndTheFrogJumpsA
   // A catch: the batch locks at once, the frog jumps 1.5 s later for 2 s, and
   // a locked fly draws no tongue.
   Tap(flies[2]->transform()->position());
-  EXPECT_EQ(ArabicCharacterFrogGame::_ArabicCharacter->Rightres, 1);
+  EXPECT_EQ(SceneTracker()->Rightres, 1);
   for (BtnClickFrogGame* fly : flies) EXPECT_FALSE(fly->thisbtn->interactable);
   PointerTo(flies[0]->transform()->position());
   RunFor(0.6f);
@@ -138,6 +146,46 @@ TEST_F(BatchGamesTest, TheFrogsTongueReachesTheFlyUnderTheFingerAndTheFrogJumpsA
   std::vector<std::string> next;
   for (BtnClickFrogGame* fly : Batch<BtnClickFrogGame>()) next.push_back(fly->pStin);
   EXPECT_EQ(next, (std::vector<std::string>{"ظ", "ب", "ح"}));
+}
+
+// A batch takes one answer: once one of its objects was tapped, the others,
+// those still flying in among them, take no tap, and one answer asks for one
+// next batch. Every batch game whose objects can be tapped before the whole
+// batch has come (the parrot's and butterfly's wait for their batch).
+TEST_F(BatchGamesTest, ABatchTakesOneAnswerEvenFromAnObjectStillFlyingIn) {
+  int played = 0;
+  for (const LetterGame& g : LetterGames()) {
+    if (g.buttons[0].pattern != AnswerPattern::Batch) continue;
+    SCOPED_TRACE(g.key);
+    World::Get().Reset();
+    EnterGame(g.key, "ب،ت،ث،ج،ح،خ،د،ذ،ر", "ب");
+    const std::size_t size = static_cast<std::size_t>(g.spawner.batch);
+    // An object that has started (a frame after it came) and can be tapped.
+    std::vector<AnswerButton*> seen;
+    AnswerButton* first = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+      for (AnswerButton* b : Batch<AnswerButton>())
+        if (std::find(seen.begin(), seen.end(), b) != seen.end() && b->thisbtn && b->thisbtn->interactable) first = b;
+      seen = Batch<AnswerButton>();
+      return first != nullptr || seen.size() == size;
+    }, 600));
+    if (!first || Batch<AnswerButton>().size() == size) continue;  // nothing can be tapped before the batch is whole
+    ++played;
+    LetterSpawner* spawner = FindObjectOfType<LetterSpawner>();
+    Tap(first->transform()->position());
+    ASSERT_EQ(SceneTracker()->PlayerRsp, 1) << "the first tap is an answer";
+    ASSERT_TRUE(FramesUntil([&] { return Batch<AnswerButton>().size() == size; }, 600));
+    AnswerButton* last = Batch<AnswerButton>().back();
+    Frame();  // it has started
+    EXPECT_FALSE(last->thisbtn->interactable) << "an object that came after the answer takes no tap";
+    // Taps on it as it flies in, for a second.
+    for (int i = 0; i < 30 && SceneTracker()->PlayerRsp == 1; ++i) Tap(last->transform()->position());
+    EXPECT_EQ(SceneTracker()->PlayerRsp, 1) << "the batch was answered already";
+    EXPECT_FALSE(last->answered());
+    RunFor(6);
+    EXPECT_EQ(spawner->made(), static_cast<int>(2 * size)) << "one answer, one next batch";
+  }
+  EXPECT_GE(played, 3) << "frog, bee, bird and the picture games";
 }
 
 TEST_F(BatchGamesTest, TheButterflyDroppedOnAFlowerAnswersForItAndWaitsForAFlowerStillGrowing) {
@@ -160,7 +208,7 @@ TEST_F(BatchGamesTest, TheButterflyDroppedOnAFlowerAnswersForItAndWaitsForAFlowe
   ASSERT_EQ(flowers.size(), 2u);
   ASSERT_EQ(flowers[1]->pStin, "ب");
   DragTo(home, flowers[1]->transform()->position());
-  LetterTracker* butter = ArabicCharacterButter::_ArabicCharacter.get();
+  LetterTracker* butter = SceneTracker();
   EXPECT_EQ(butter->Rightres, 1);
   EXPECT_EQ(butter->playerAnswer(1), "ب");
   EXPECT_LT(Vec3::Distance(piece->transform()->position(), home), 0.01f);
@@ -197,20 +245,20 @@ TEST_F(BatchGamesTest, TheParrotSaysEveryFruitsLetterAndAFruitIsTappedBelowItsSt
   // The fruits come 1.2 s apart and each says its letter; none can be tapped
   // before the last one has come.
   RunFor(2.0f);
-  std::vector<BtnClickParrot*> fruits = Batch<BtnClickParrot>();
+  std::vector<AnswerButton*> fruits = Batch<AnswerButton>();
   ASSERT_EQ(fruits.size(), 2u);
-  for (BtnClickParrot* f : fruits) EXPECT_FALSE(f->thisbtn->interactable);
+  for (AnswerButton* f : fruits) EXPECT_FALSE(f->thisbtn->interactable);
   RunFor(0.9f);
-  fruits = Batch<BtnClickParrot>();
+  fruits = Batch<AnswerButton>();
   ASSERT_EQ(fruits.size(), 3u);
   for (const char* clip : {"ب", "ح", "د"}) EXPECT_EQ(SoundCount(clip), 1) << clip;
-  for (BtnClickParrot* f : fruits) EXPECT_TRUE(f->thisbtn->interactable);
+  for (AnswerButton* f : fruits) EXPECT_TRUE(f->thisbtn->interactable);
 
   // A tap on the fruit itself, far below the vine where it hangs.
   GameObject* body = fruits[0]->transform()->Find("Body")->gameObject();
   ASSERT_GT(fruits[0]->transform()->position().y - body->transform()->position().y, 2.5f);
   Tap(body->transform()->position());
-  EXPECT_EQ(ArabicCharacterParrot::_ArabicCharacter->Rightres, 1);
+  EXPECT_EQ(SceneTracker()->Rightres, 1);
   RunFor(0.1f);
   EXPECT_EQ(SoundCount("chirp"), 1);
 

@@ -9,8 +9,11 @@
 #include "content/Keys.h"
 #include "content/Query.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/UI.h"
 #include "games/letters/Catalogue.h"
 #include "games/letters/loader/LetterLoader.h"
+#include "games/letters/page/LetterPageEntry.h"
+#include "shell/common/Widgets.h"
 #include "shell/music/Music.h"
 #include "tests/letters/LettersTestSupport.h"
 
@@ -22,10 +25,17 @@ using testing::json;
 using testing::LettersTest;
 
 // Record k of the fixture answer of `loader`: surrounded by white space, so
-// that a trimmed key and a key stored as received differ.
+// that a trimmed key and a key stored as received differ, and naming its
+// loader and position. The letter lists make a set that can be played: "ب"
+// is the right letter, and every list shows it.
 std::string Fixture(const LoaderRow& row, int k) {
-  if (row.records[static_cast<std::size_t>(k)].key == std::string_view(keys::SpeedGame)) return " 4 ";
-  return "  " + std::string(row.name) + " record " + std::to_string(k) + "\n";
+  const std::string_view key = row.records[static_cast<std::size_t>(k)].key;
+  if (key == keys::SpeedGame) return " 4 ";
+  const std::string name = std::string(row.name) + " record " + std::to_string(k);
+  if (key == keys::TrueLettres) return "  ب\n";
+  for (const char* list : {keys::AllLettres, keys::Row1, keys::Row2, keys::Row3})
+    if (key == list) return "  ب،" + name + "\n";
+  return "  " + name + "\n";
 }
 
 std::string Answer(const std::vector<std::string>& records) {
@@ -44,10 +54,28 @@ std::vector<std::string> FixtureRecords(const LoaderRow& row, std::size_t count)
 
 // The prefix of each loader's sets, from the catalogue.
 std::string PrefixOf(const LoaderRow& row) {
-  for (const LetterGame& g : LetterGames())
-    if (std::string_view(g.loader) == row.name) return g.setPrefix;
-  return "";
+  const LetterGame* g = GameOf(&row);
+  EXPECT_TRUE(g) << row.name << " is the loader of no game";
+  return g ? g->setPrefix : "";
 }
+
+// A set a game cannot be played with: records replaced by key (any JSON value).
+struct Unplayable {
+  const char* game;
+  const char* set;
+  std::vector<std::pair<const char*, json>> records;
+  const char* logged;
+};
+const Unplayable kUnplayable[] = {
+    {"bird", "006", {{keys::Data0, 5}}, "record 0 is not text"},
+    {"bird", "007", {{keys::TrueLettres, nullptr}}, "record 1 is not text"},
+    {"bird", "008", {{keys::AllLettres, json::array({"ي"})}}, "record 2 is not text"},
+    {"bird", "009", {{keys::AllLettres, ""}}, "\"AllLettres\" has no letter"},
+    {"bird", "010", {{keys::AllLettres, " ، "}}, "\"AllLettres\" has no letter"},
+    {"bird", "011", {{keys::TrueLettres, "ث"}, {keys::AllLettres, "ب،ت"}}, "none of the right letters of \"TrueLettres\" is in \"AllLettres\""},
+    {"butterfly", "006", {{keys::TrueLettres, "ب،ج"}, {keys::AllLettres, "ب،ت"}}, "a letter to find of"},
+    {"rabbit", "006", {{keys::TrueLettres, "ب"}, {keys::Row2, "ت،ث"}}, "none of the right letters of \"TrueLettres\" is in \"Row2\""},
+};
 
 class LoaderTest : public testing::WithServer<> {
  protected:
@@ -64,6 +92,19 @@ class LoaderTest : public testing::WithServer<> {
         testing::WriteFile(pack / "records" / (prefix + "003.json"), Answer(FixtureRecords(row, n - 1)));
         testing::WriteFile(pack / "records" / (prefix + "004.json"), "{\"Gdata\": [{\"data_id\": \"0\", \"data_str");
         faults[prefix + "005"] = {{"status", 500}};
+      }
+      // Sets from 006 on cannot be played (UnplayableSets below).
+      for (const Unplayable& u : kUnplayable) {
+        const LetterGame& g = testing::Game(u.game);
+        json doc;
+        doc["Gdata"] = json::array();
+        for (std::size_t k = 0; k < g.loader.records.size(); ++k) {
+          json value = Fixture(g.loader, static_cast<int>(k));
+          for (const auto& [key, v] : u.records)
+            if (std::string_view(g.loader.records[k].key) == key) value = v;
+          doc["Gdata"].push_back({{"data_id", std::to_string(k)}, {"data_string", value}});
+        }
+        testing::WriteFile(pack / "records" / (std::string(g.setPrefix) + u.set + ".json"), doc.dump());
       }
       testing::WriteFile(pack / "records" / "AppData-002.json", Answer({"الصورة المطابقة", "2"}));
       testing::WriteFile(pack / "records" / "AppData-003.json", Answer({"الصورة والكلمة", "1"}));
@@ -94,7 +135,7 @@ TEST_F(LoaderTest, EachLoaderStoresItsRecordsAndOpensItsStartPanel) {
         EXPECT_EQ(PlayerPrefs::GetString(r.key), sent);
       else
         EXPECT_EQ(PlayerPrefs::GetString(r.key), content::Trim(sent));
-      EXPECT_EQ(p.loader->_data[k], sent);
+      EXPECT_EQ(*p.loader->myDataList.At(r.position), sent) << "the loader keeps the answer";
     }
     EXPECT_FALSE(p.music->musicon);
     EXPECT_EQ(p.music->_audioSource->volume, 0);
@@ -106,6 +147,57 @@ TEST_F(LoaderTest, EachLoaderStoresItsRecordsAndOpensItsStartPanel) {
         if (r["path"] == "/App/Get.php") last = r["query"];
       EXPECT_EQ(last, "game_code=" + expected);
     }
+  }
+}
+
+// A record that is not text makes an answer that is not a proper record
+// list, and a set whose letters cannot make a game is no set to play: nothing
+// is stored, the start panel stays closed, and the loader says why.
+TEST_F(LoaderTest, AnAnswerWithARecordThatIsNotTextOrASetThatCannotBePlayedIsRefused) {
+  for (const Unplayable& u : kUnplayable) {
+    const LetterGame& g = testing::Game(u.game);
+    SCOPED_TRACE(std::string(u.game) + " set " + u.set);
+    LoaderPage p = MakeLoaderPage(g.loader, g.setPrefix, u.set);
+    FetchAndWait(p);
+    EXPECT_FALSE(p.panel->activeSelf());
+    EXPECT_FALSE(PlayerPrefs::HasKey(keys::Data0));
+    EXPECT_FALSE(PlayerPrefs::HasKey(keys::TrueLettres));
+    EXPECT_FALSE(PlayerPrefs::HasKey(keys::GameCode));
+    EXPECT_TRUE(Logged(LogLevel::Warning, std::string(g.loader.name) + ": ")) << "the loader names itself";
+    EXPECT_TRUE(Logged(LogLevel::Warning, u.logged)) << u.logged;
+  }
+}
+
+// On the letter page a refused set is a fetch that opened nothing: the game's
+// button shakes, as for a failed fetch, and the start panel stays closed.
+TEST_F(LoaderTest, TheLetterPageButtonShakesForASetThatCannotBePlayed) {
+  for (const char* set : {"006", "011", "002"}) {
+    SCOPED_TRACE(set);
+    const LetterGame& g = testing::Game("bird");
+    World::Get().Reset();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString(keys::LinkLettre, set);
+    PlayerPrefs::SetString(keys::PlayerIDLumd, "77");
+    GameObject* button = nullptr;
+    std::function<void()> tap;
+    EnterScene("MainScene", [&] {
+      Transform* canvas = shell::ui::MakeCanvas("Canvas")->transform();
+      button = shell::ui::MakeButton(g.scene, canvas, g.icon, {shell::ui::kCenter, {0, 0}, {240, 240}}, [] {})->gameObject();
+      tap = BuildLetterPageEntry(g, canvas, button);
+    });
+    Frame();
+    auto* loader = FindObjectOfType<LetterLoader>();
+    ASSERT_NE(loader, nullptr);
+    tap();
+    ASSERT_TRUE(FramesUntil([&] { return !loader->busy(); }, 5000));
+    float turned = 0;
+    for (int i = 0; i < 10; ++i) {
+      Frame();
+      turned = std::max(turned, std::abs(button->transform()->localEulerAngles.z));
+    }
+    const bool playable = std::string_view(set) == "002";
+    EXPECT_EQ(loader->startPanel->activeSelf(), playable);
+    EXPECT_EQ(turned > 1, !playable) << "the button shakes when nothing opened";
   }
 }
 

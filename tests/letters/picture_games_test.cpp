@@ -20,6 +20,12 @@ namespace {
 
 using testing::ContentServer;
 using testing::LettersTest;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 using testing::json;
 
 // A 4 x 4 orange PNG.
@@ -96,6 +102,39 @@ class PictureGamesTest : public LettersTest {
 };
 ContentServer* PictureGamesTest::server_ = nullptr;
 
+// The round after an answer comes 2 s later, and only while the game goes on:
+// answers that come faster than that (the last one among them) start no round
+// past the last ("No word 13", "No picture 13", "No target letter 13").
+TEST_F(PictureGamesTest, NoRoundComesAfterTheLastAnswerHoweverFastTheAnswersCame) {
+  PlayerPrefs::SetString(keys::TrueLettres, "ب،ت،ث،ج،ح،خ،د،ذ،ر،ز،س،ش");
+  PlayerPrefs::SetString(keys::AllLettres, "ب،ت،ث");
+  for (auto [scene, build] : {std::pair{"PaWGame", &BuildPictureWordGame}, std::pair{"exactphotoscene", &BuildExactPhotoGame}}) {
+    SCOPED_TRACE(scene);
+    World::Get().Reset();
+    Enter(scene, build, [] {
+      if (auto* t = FindObjectOfType<PictureTracker>(true)) {
+        t->Urlss = Numbered(12, "mp3");
+        t->Texturestring = Numbered(12, "png");
+      }
+    });
+    auto* tracker = FindObjectOfType<PictureTracker>();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_EQ(tracker->GameLength(), 12);
+    RunFor(1.5f);
+    Log::Clear();
+    for (int k = 0; k < 12; ++k) {
+      tracker->currentResponse = "ب";
+      tracker->PlayerResponse();
+      tracker->IncreasePlayerResponse();
+      tracker->IncreaseRightresp();
+    }
+    RunReal(3);  // the panel stops the game's time
+    EXPECT_TRUE(tracker->gameOver);
+    for (const char* past : {"No word 13", "No picture 13", "No target letter 13"})
+      EXPECT_FALSE(Log::Contains(past)) << past;
+  }
+}
+
 TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneStar) {
   const std::size_t wordsBefore = Requested("/media/words/").size(), picturesBefore = Requested("/media/pics/").size();
   PlayerPrefs::SetString(keys::TrueLettres, "ب");
@@ -115,9 +154,9 @@ TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneS
 
   for (int round = 1; round <= 8; ++round) {
     SCOPED_TRACE(round);
-    std::vector<BtnClickPaW*> batch = Batch<BtnClickPaW>();
+    std::vector<AnswerButton*> batch = Batch<AnswerButton>();
     ASSERT_EQ(batch.size(), 3u);
-    for (BtnClickPaW* b : batch)
+    for (AnswerButton* b : batch)
       if (b->pStin == "ب") b->btnclk();
     EXPECT_EQ(tracker->Rightres, round);
     if (round == 8) break;
@@ -136,7 +175,7 @@ TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneS
   }
   Frame();
   EXPECT_TRUE(tracker->gameOver);
-  auto* panel = FindObjectOfType<FinalPanelPaW>(true);
+  auto* panel = FindObjectOfType<LetterPanel>(true);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   RunReal(0.7f);

@@ -1,5 +1,7 @@
 #include "games/letters/loader/LetterLoader.h"
 
+#include "games/letters/Catalogue.h"
+
 #include "content/Formats.h"
 #include "content/Keys.h"
 #include "content/Query.h"
@@ -13,79 +15,8 @@
 
 namespace lumo::letters {
 
-namespace {
-
-using content::RecordToKey;
-using content::StoreAs;
-namespace k = keys;
-
-// Record layouts by position: record 0 is the title ("data0", as received),
-// the others are trimmed unless they say otherwise.
-constexpr RecordToKey kLetterGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                       {3, k::Speed},                {4, k::Question},    {5, k::ThisLettre}};
-constexpr RecordToKey kSpiderGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                       {3, k::Speed},                {4, k::ThisLettre},  {5, k::Question, StoreAs::Text}};
-constexpr RecordToKey kWitchGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                      {3, k::Speed},                {4, k::ThisLettre},  {5, k::Question}};
-constexpr RecordToKey kButterflyGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                          {3, k::Question},             {4, k::ThisLettre},  {5, k::OtherLettre}};
-constexpr RecordToKey kParrotGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                       {3, k::Question}};
-constexpr RecordToKey kRabbitGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::Row1}, {3, k::Row2},
-                                       {4, k::Row3},  {5, k::Speed}, {6, k::Question}, {7, k::ThisLettre}};
-constexpr RecordToKey kPictureGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                        {3, k::MusicPathpath},        {4, k::Imagepath},   {5, k::Question}};
-// A speed that is not a whole number plays at the default level.
-constexpr RecordToKey kCarGame[] = {{0, k::Data0, StoreAs::Text},
-                                    {1, k::TrueLettres},
-                                    {2, k::AllLettres},
-                                    {3, k::SpeedGame, StoreAs::WholeIntOrFallback, k::kSpeedGameDefault},
-                                    {4, k::ThisLettre},
-                                    {5, k::Question}};
-
-constexpr const char* kPictureCode = "999999960";
-
-template <class T>
-LetterLoader* Add(GameObject& go) {
-  return go.AddComponent<T>();
-}
-
-// Bee, butterfly, parrot, rabbit and picture and word open scenes of their own.
-const LoaderRow kLoaderRows[] = {
-    {"GetDataJsonBaloonGame", "GetDataSuperManGame", "LoadCarGame", "BaloonGame", "", "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonBaloonGame>},
-    {"GetDataJsonBeeGame", "GetDataWichGame", "LoadCarGame", "BeeGame", "", "StartBeeGamePanel", kLetterGame, nullptr, &Add<GetDataJsonBeeGame>},
-    {"GetDataJsonBirdGame", "GetDataCarGAme", "LoadCarGame", "BirdGame", kPictureCode, "StartCargamePanel", kLetterGame, nullptr, &Add<GetDataJsonBirdGame>},
-    {"GetDataJsonButterFlyGame", "GetDataButterFlyGame", "LoadCarGame", "ButterFlyGame", "", "StartButterFlyGamePanel",
-     kButterflyGame, nullptr, &Add<GetDataJsonButterFlyGame>},
-    {"GetDataJsonFishGame", "GetDataFishGame", "LoadFishGame", "FishGame", "", "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonFishGame>},
-    {"GetDataJsonFrogGame", "GetDataSpiderGAme", "LoadCarGame", "FrogGame", kPictureCode, "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonFrogGame>},
-    {"GetDataJsonParrotGame", "GetDataParrotGame", "LoadCarGame", "ParrotGame", "", "StartParrotGamePanel", kParrotGame, nullptr, &Add<GetDataJsonParrotGame>},
-    {"GetDataJsonRabbitGame", "GetDataButterFlyGame", "LoadCarGame", "RabbitGame", "", "StartRabbitGamePanel", kRabbitGame, nullptr, &Add<GetDataJsonRabbitGame>},
-    {"GetDataJsonRobinHookGame", "GetDataWichGame", "LoadCarGame", "RobinHookGame", "", "StartRobinHookGamePanel",
-     kLetterGame, nullptr, &Add<GetDataJsonRobinHookGame>},
-    {"GetDataJsonSpiderGame", "GetDataSpiderGAme", "LoadCarGame", "SpiderGame", kPictureCode, "StartSpidergamePanel",
-     kSpiderGame, nullptr, &Add<GetDataJsonSpiderGame>},
-    {"GetDataJsonSupreManGame", "GetDataSuperManGame", "LoadCarGame", "SuperManGame", "", "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonSupreManGame>},
-    {"GetDataJsonWitchGame", "GetDataWichGame", "LoadCarGame", "WitchGame", "", "StartFrogGamePanel", kWitchGame, nullptr, &Add<GetDataJsonWitchGame>},
-    {"GetDataJsonExactGame", "GetDataExactPhotoGAme", "LoadExactGame", "exactphotoscene", kPictureCode,
-     "StartSpidergamePanel", kPictureGame, "AppData-002", &Add<GetDataJsonExactGame>},
-    {"GetDataJsonPaWGame", "GetDataPaWGAme", "LoadExactGame", "PaWGame", kPictureCode, "StartSpidergamePanel",
-     kPictureGame, "AppData-003", &Add<GetDataJsonPaWGame>},
-    {"GetDataJsonCarGame", "GetDataCarGAme", "LoadCarGame", "CarGame", kPictureCode, "StartCargamePanel", kCarGame, nullptr, &Add<GetDataJsonCarGame>},
-};
-
-}  // namespace
-
-std::span<const LoaderRow> LoaderRows() { return kLoaderRows; }
-
-const LoaderRow& LoaderRowNamed(std::string_view name) {
-  for (const LoaderRow& r : kLoaderRows)
-    if (name == r.name) return r;
-  Log::Error("No loader row named " + std::string(name));
-  return kLoaderRows[0];
-}
-
-LetterLoader::LetterLoader(const LoaderRow& row) : row_(row), plan_{row.name, row.records, row.gameCode} {}
+LetterLoader::LetterLoader(const LetterGame& game)
+    : game_(game), row_(game.loader), plan_{row_.name, row_.records, row_.gameCode} {}
 
 void LetterLoader::Awake() {
   Expose(row_.fetch, [this] { Fetch(); });
@@ -109,15 +40,77 @@ void LetterLoader::Fetch() {
     StartCoroutine(GetData(jsonURL));
 }
 
-void LetterLoader::LoadScene() { SceneManager::LoadScene(row_.scene); }
+void LetterLoader::LoadScene() { SceneManager::LoadScene(game_.scene); }
 
+namespace {
+
+const std::string* RecordOf(const content::DataList& list, std::span<const content::RecordToKey> records,
+                            const char* key) {
+  for (const content::RecordToKey& r : records)
+    if (std::string_view(r.key) == key) return list.At(static_cast<std::size_t>(r.position));
+  return nullptr;
+}
+
+bool Shows(const std::vector<std::string>& shown, const std::string& letter) {
+  for (const std::string& s : shown)
+    if (content::Trim(s) == content::Trim(letter)) return true;
+  return false;
+}
+
+}  // namespace
+
+// A set is played only when every record it reads is text and the game can be
+// won with it: its letter list (each river row of the rabbit) shows letters,
+// and a right one among them (every target letter, where the game asks for
+// them in turn).
+bool LetterLoader::Playable(const content::DataList& list) const {
+  const std::string who = std::string(row_.name) + ": ";
+  for (const content::RecordToKey& r : row_.records) {
+    const auto at = static_cast<std::size_t>(r.position);
+    if (list.Has(at) && !list.Gdata[at].isText) {
+      Log::Warning(who + "record " + std::to_string(r.position) + " is not text: the answer is not a proper record list");
+      return false;
+    }
+  }
+  const std::string* right = RecordOf(list, row_.records, keys::TrueLettres);
+  if (!right) return true;  // a short answer: the store refuses it
+  const std::vector<std::string> rights = content::SplitLetters(*right);
+  const bool everyTarget = game_.buttons[0].rightIsTarget;
+  for (const char* key : {keys::AllLettres, keys::Row1, keys::Row2, keys::Row3}) {
+    const std::string* shownText = RecordOf(list, row_.records, key);
+    if (!shownText) continue;
+    std::vector<std::string> shown;
+    for (const std::string& s : content::SplitLetters(*shownText))
+      if (!content::Trim(s).empty()) shown.push_back(s);
+    if (shown.empty()) {
+      Log::Warning(who + "the set cannot be played: \"" + key + "\" has no letter");
+      return false;
+    }
+    bool any = false, all = !rights.empty();
+    for (const std::string& r : rights) {
+      const bool in = Shows(shown, r);
+      any = any || in;
+      all = all && in;
+    }
+    if (everyTarget ? !all : !any) {
+      Log::Warning(who + "the set cannot be played: " +
+                   (everyTarget ? "a letter to find of \"" : "none of the right letters of \"") + keys::TrueLettres +
+                   (everyTarget ? "\" is not in \"" : "\" is in \"") + key + "\"");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The request with the player parameter, judged in the silent style; a set
+// that is a proper record list and can be played is stored as one write.
 Task LetterLoader::GetData(std::string url) {
-  content::LoadOutcome outcome;
-  co_await content::FetchAndStore(url, &plan_, &outcome);
+  content::FetchRecords fetch(content::WithPlayer(url), content::Judging::Silent);
+  content::FetchResult answer = co_await fetch;
   --running_;
-  if (!outcome.stored) co_return;
-  myDataList = std::move(outcome.list);
-  for (std::size_t i = 0; i < row_.records.size() && i < _data.size(); ++i) _data[i] = *myDataList.At(i);
+  if (!answer.ok || !Playable(answer.list)) co_return;
+  if (!content::StoreRecords(answer.list, plan_.records, plan_.who, plan_.reportGameCode)) co_return;
+  myDataList = std::move(answer.list);
   shell::MusicMan::Silence();
   if (startPanel) startPanel->SetActive(true);
 }
@@ -138,7 +131,6 @@ Task LetterLoader::GetVersionData(std::string url) {
     --running_;
     co_return;
   }
-  _data[5] = *count;
   // Every set from 1 to N inclusive, the last one too.
   CurrentLettre = content::D3(Random::Range(1, *sets + 1));
   jsonURL = base_ + CurrentLettre;

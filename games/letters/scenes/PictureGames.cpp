@@ -83,7 +83,7 @@ void PictureTracker::PlaySound() {
 }
 
 void ArabicCharacterPaW::Start() {
-  TrackerMember::Start();
+  PictureTracker::Start();
   PlaySound();
   Log::Info("Starting to download the audio...");
   Invoke("GetTexturee", 1, [this] { GetTexturee(); });
@@ -93,13 +93,14 @@ void ArabicCharacterPaW::NextRound() {
   if (ImageWord) ImageWord->texture = NullImage;
   if (PlayerRsp >= GameLength()) return;  // that was the last word
   Invoke("NextWord", kNextRound, [this] {
+    if (PlayerRsp >= GameLength()) return;  // the last answer came meanwhile
     PlaySound();
     GetTexturee();
   });
 }
 
 void ArabicCharacterExact::Start() {
-  TrackerMember::Start();
+  PictureTracker::Start();
   Log::Info("Starting to download the audio...");
   Gettext();
 }
@@ -111,7 +112,9 @@ void ArabicCharacterExact::Gettext() {
 void ArabicCharacterExact::NextRound() {
   letter1.SetText("");
   if (PlayerRsp >= GameLength()) return;
-  Invoke("Gettext", kNextRound, [this] { Gettext(); });
+  Invoke("Gettext", kNextRound, [this] {
+    if (PlayerRsp < GameLength()) Gettext();  // unless the last answer came meanwhile
+  });
 }
 
 // --- the exact photo's card --------------------------------------------------------------

@@ -6,11 +6,13 @@
 // Batch spawners show a small group at once (three, or two in the butterfly
 // game) and wait until the tapped button asks for the next group; stream
 // spawners make one object every few seconds for as long as the scene runs.
-// Fifteen spawners: one core (LetterSpawner) and a table of rows.
+// One core (LetterSpawner) and a row per game in the catalogue. The spawner
+// hands each object it makes the scene's tracker.
 //
 // Two small components belong to the batch games: the batch container
 // (getbtnfromchildren family), which locks every button of a batch once one
 // was tapped, and DestroyFlies, which removes a batch.
+#include <memory>
 #include <span>
 #include <vector>
 #include <string_view>
@@ -61,11 +63,9 @@ struct SpawnerRow {
   FocusPause focus = FocusPause::None;
   float focusMusic = 0.5f;
   float startMusic = -1;        // the game music's volume at start (-1: untouched)
-  LetterSpawner* (*add)(GameObject& go) = nullptr;  // adds the member to an object
+  // Adds the member to an object.
+  LetterSpawner* Add(GameObject& go) const;
 };
-
-std::span<const SpawnerRow> SpawnerRows();
-const SpawnerRow& SpawnerRowNamed(std::string_view name);
 
 class LetterSpawner : public Component {
  public:
@@ -120,35 +120,8 @@ class LetterSpawner : public Component {
   int made_ = 0;
   bool batchRunning_ = false;
   std::vector<Ref<GameObject>> batch_;  // the objects of the last batch
+  std::shared_ptr<bool> batchAnswered_;  // ... and whether one of them was answered
 };
-
-template <class Self>
-class SpawnerMember : public LetterSpawner {
- public:
-  SpawnerMember() : LetterSpawner(SpawnerRowNamed(Self::kName)) {}
-};
-
-#define LUMO_SPAWNER(Name)                                    \
-  class Name final : public SpawnerMember<Name> {             \
-   public:                                                    \
-    static constexpr const char* kName = #Name;               \
-  }
-LUMO_SPAWNER(SpawnManager);
-LUMO_SPAWNER(SpawnManagerBaloon);
-LUMO_SPAWNER(SpawnManagerBee);
-LUMO_SPAWNER(SpawnManagerBird);
-LUMO_SPAWNER(SpawnManagerFrogGame);
-LUMO_SPAWNER(SpawnManagerButter);
-LUMO_SPAWNER(SpawnManagerParrot);
-LUMO_SPAWNER(SpawnManagerExact);
-LUMO_SPAWNER(SpawnManagerPaW);
-LUMO_SPAWNER(SpawnManagerFish);
-LUMO_SPAWNER(SpawnManagerRobinHook);
-LUMO_SPAWNER(SpawnManagerSpider);
-LUMO_SPAWNER(SpawnManagerSuper);
-LUMO_SPAWNER(SpawnManagerWitch);
-LUMO_SPAWNER(SpawnManagerRabbit);
-#undef LUMO_SPAWNER
 
 // --- batch container -----------------------------------------------------------------
 

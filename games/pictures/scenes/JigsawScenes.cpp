@@ -89,9 +89,8 @@ void MakeReferencePicture(Transform* canvas) {
   reference->image = image;
 }
 
-}  // namespace
-
-void BuildPuzzleGame(bool square) {
+// The camera and the canvas of the game, over the table.
+Transform* MakeJigsawCanvas() {
   GameObject* camera = MakeCamera(Color::Hex(0x22C7B8));
   camera->GetComponent<Camera>()->orthographicSize = kCameraHalfHeight;
   shell::ui::EnsureSoundPlayer();
@@ -101,14 +100,12 @@ void BuildPuzzleGame(bool square) {
   canvas->worldCamera = camera->GetComponent<Camera>();
   Transform* c = canvasObject->transform();
   MakeBackground(c, "pictures/bg_table");
+  return c;
+}
 
-  auto cutter = std::make_shared<const PieceCutter>(square ? PieceStyle::Square : PieceStyle::Tabs,
-                                                    static_cast<uint32_t>(Random::Range(1, 1 << 30)));
-  GameObject* managerObject = GameObject::Create("PuzzleManager");
-  auto* manager = managerObject->AddComponent<PuzzleGameManager>();
-  managerObject->AddComponent<SetDonePuzzle>();
-
-  // The board: a faint copy of the picture shows where the pieces go.
+// The board: a faint copy of the picture shows where the pieces go, and a
+// place for each piece.
+void MakeBoard(Transform* c, PuzzleGameManager* manager) {
   GameObject* board = MakeNode("Board", c, {kCenter, kBoardCenter, {kPicture.x + 80, kPicture.y + 62}});
   MakeImage("Frame", board->transform(), "pictures/board", {kCenter, {0, 0}, {kPicture.x + 80, kPicture.y + 62}});
   GameObject* previewNode = MakeNode("Preview", board->transform(), {kCenter, {0, -2}, kPicture});
@@ -125,51 +122,63 @@ void BuildPuzzleGame(bool square) {
     // A small target at the centre of the place: the piece's snap circle must reach it.
     slot->AddComponent<CircleCollider2D>()->radius = 12;
   }
+}
 
-  // The tray.
+struct Tray {
+  GameObject* node = nullptr;
+  GameObject* pieces = nullptr;            // where the pieces wait
+  std::vector<Vec2> spots;                 // a place for each piece, in the order they are offered
+  float scale = 1;                         // of a piece in the tray
+  ObjectNavigator* navigator = nullptr;    // the tray of three (square board)
+};
+
+// The tray: a 4 x 4 grid in shuffled order, or the three selectors of the
+// square board's tray.
+Tray MakeTray(Transform* c, bool square, PuzzleGameManager* manager) {
+  Tray t;
   const Vec2 trayCenter{square ? 560.0f : 520.0f, square ? 0.0f : -50.0f};
   const Vec2 traySize = square ? Vec2{420, 680} : Vec2{800, 880};
-  GameObject* trayNode = MakeNode("Tray", c, {kCenter, trayCenter, traySize});
-  MakeImage("Box", trayNode->transform(), "pictures/tray", {kCenter, {0, 0}, traySize});
-  GameObject* pieces = MakeNode("Pieces", trayNode->transform(), {kCenter, {0, 0}, traySize});
+  t.node = MakeNode("Tray", c, {kCenter, trayCenter, traySize});
+  MakeImage("Box", t.node->transform(), "pictures/tray", {kCenter, {0, 0}, traySize});
+  t.pieces = MakeNode("Pieces", t.node->transform(), {kCenter, {0, 0}, traySize});
 
-  // Tray places: a 4 x 4 grid in shuffled order, or the three selectors.
-  std::vector<Vec2> spots;
-  const float trayScale = square ? kDrag : 0.46f;
+  t.scale = square ? kDrag : 0.46f;
   if (square) {
-    for (int i = 0; i < PuzzleGameManager::kPieces; ++i) spots.push_back({0, 0});
+    for (int i = 0; i < PuzzleGameManager::kPieces; ++i) t.spots.push_back({0, 0});
   } else {
     for (int r = 0; r < 4; ++r)
-      for (int k = 0; k < 4; ++k) spots.push_back({-285.0f + 190.0f * k, 315.0f - 205.0f * r});
-    for (int i = static_cast<int>(spots.size()) - 1; i > 0; --i) std::swap(spots[i], spots[Random::Range(0, i + 1)]);
+      for (int k = 0; k < 4; ++k) t.spots.push_back({-285.0f + 190.0f * k, 315.0f - 205.0f * r});
+    for (int i = static_cast<int>(t.spots.size()) - 1; i > 0; --i)
+      std::swap(t.spots[i], t.spots[Random::Range(0, i + 1)]);
   }
 
-  ObjectNavigator* navigator = nullptr;
   if (square) {
-    navigator = trayNode->AddComponent<ObjectNavigator>();
+    t.navigator = t.node->AddComponent<ObjectNavigator>();
     for (int s = 0; s < 3; ++s) {
-      GameObject* sel = MakeNode("Selector" + std::to_string(s + 1), pieces->transform(),
+      GameObject* sel = MakeNode("Selector" + std::to_string(s + 1), t.pieces->transform(),
                                  {kCenter, {0, 200.0f - 200.0f * s}, {10, 10}});
-      (s == 0 ? navigator->selector1 : s == 1 ? navigator->selector2 : navigator->selector3) = sel;
+      (s == 0 ? t.navigator->selector1 : s == 1 ? t.navigator->selector2 : t.navigator->selector3) = sel;
     }
-    manager->tray = navigator;
+    manager->tray = t.navigator;
   }
+  return t;
+}
 
-  // Pieces in the hand and on the board go here: above the board and the
-  // tray, below the clock, the loading cover and the result panel.
-  GameObject* hand = MakeStretched("Hand", c);
-
+// The sixteen pieces in the tray, offered in shuffled order (for the tray of
+// three too); `hand` holds a piece in the finger and on the board.
+void MakePieces(const Tray& tray, GameObject* hand, const std::shared_ptr<const PieceCutter>& cutter,
+                PuzzleGameManager* manager) {
   const float s = std::min(kPieceCell.x, kPieceCell.y);
   const float f = cutter->marginFraction();
   const Vec2 pieceSize{kPieceCell.x + 2 * f * s, kPieceCell.y + 2 * f * s};
-  // The order the pieces are offered in: shuffled for the tray of three too.
   std::vector<int> order(PuzzleGameManager::kPieces);
   for (int i = 0; i < PuzzleGameManager::kPieces; ++i) order[i] = i;
   for (int i = PuzzleGameManager::kPieces - 1; i > 0; --i) std::swap(order[i], order[Random::Range(0, i + 1)]);
   for (int i = 0; i < PuzzleGameManager::kPieces; ++i) {
     const int k = order[static_cast<std::size_t>(i)];
-    GameObject* go = MakeNode("Piece" + std::to_string(k + 1), pieces->transform(), {kCenter, spots[i], pieceSize});
-    go->transform()->localScale = {trayScale, trayScale, trayScale};
+    GameObject* go =
+        MakeNode("Piece" + std::to_string(k + 1), tray.pieces->transform(), {kCenter, tray.spots[i], pieceSize});
+    go->transform()->localScale = {tray.scale, tray.scale, tray.scale};
     // First child: the glow that shows once the piece is in.
     Image* glow = MakeImage("Glow", go->transform(), "effects/glow", {kCenter, {0, 0}, pieceSize * 1.1f});
     glow->gameObject()->SetActive(false);
@@ -189,39 +198,37 @@ void BuildPuzzleGame(bool square) {
     hit->color = Color::clear();
     auto* piece = go->AddComponent<PazzlePieceKids>();
     piece->matchValue = k + 1;
-    piece->parento = pieces;
+    piece->parento = tray.pieces;
     piece->canvss = hand;
     piece->Offset = {0, 0.4f, 0};
     piece->manager = manager;
     piece->shadow = shade->gameObject();
-    if (navigator) navigator->objects.push_back(go);
+    if (tray.navigator) tray.navigator->objects.push_back(go);
   }
+}
 
-  if (square) {
-    Ref<ObjectNavigator> nav(navigator);
-    // Beside the tray: up and down, and the slider under it.
-    MakeButton("Up", trayNode->transform(), "ui/button_arrow_left", {kLeft, {-90, 130}, {140, 140}},
-               [nav] {
-                 if (nav) nav->OnPreviousButton();
-               })
-        ->transform()
-        ->localEulerAngles = {0, 0, -90};
-    MakeButton("Down", trayNode->transform(), "ui/button_arrow_right", {kLeft, {-90, -130}, {140, 140}},
-               [nav] {
-                 if (nav) nav->OnNextButton();
-               })
-        ->transform()
-        ->localEulerAngles = {0, 0, -90};
-    Slider* slider = MakeSlider("TraySlider", trayNode->transform(), {kBottom, {0, -70}, {380, 56}});
-    navigator->navigationSlider = slider;
-  }
+// The square board's tray of three: up and down beside it, the slider under it.
+void MakeTrayControls(const Tray& tray) {
+  Ref<ObjectNavigator> nav(tray.navigator);
+  MakeButton("Up", tray.node->transform(), "ui/button_arrow_left", {kLeft, {-90, 130}, {140, 140}},
+             [nav] {
+               if (nav) nav->OnPreviousButton();
+             })
+      ->transform()
+      ->localEulerAngles = {0, 0, -90};
+  MakeButton("Down", tray.node->transform(), "ui/button_arrow_right", {kLeft, {-90, -130}, {140, 140}},
+             [nav] {
+               if (nav) nav->OnNextButton();
+             })
+      ->transform()
+      ->localEulerAngles = {0, 0, -90};
+  Slider* slider = MakeSlider("TraySlider", tray.node->transform(), {kBottom, {0, -70}, {380, 56}});
+  tray.navigator->navigationSlider = slider;
+}
 
-  // Along the top: the clock, the picture to make, and the way back.
-  manager->GlobalTimer = MakeClock(c, {kTopLeft, {300, -70}, {250, 90}});
-  MakeReferencePicture(c);
-
-  // The jingle counts the pieces in; at the last it speaks the picture's
-  // word, rains confetti and cheers.
+// The jingle counts the pieces in; at the last it speaks the picture's word,
+// rains confetti and cheers.
+PuzzleNumber* MakeJingle(GameObject* managerObject, PuzzleGameManager* manager) {
   auto* jingle = managerObject->AddComponent<PuzzleNumber>();
   jingle->PuzzleCount = PuzzleGameManager::kPieces;
   jingle->ind = 0;
@@ -230,21 +237,53 @@ void BuildPuzzleGame(bool square) {
   manager->onPlaced.AddListener([j] {
     if (j) j->NextPiece();
   });
+  return jingle;
+}
 
-  // The loading cover until the game starts.
+// The loading cover until the game starts.
+void MakeLoadingCover(Transform* c, PuzzleGameManager* manager) {
   GameObject* cover = MakeStretched("Loading", c);
   cover->AddComponent<Image>()->color = Color(0.06f, 0.3f, 0.3f, 0.55f);
   MakeBusyRing(cover->transform(), {kCenter, {0, 40}, {160, 160}});
   MakeLabel("Label", cover->transform(), "نحضّر الصورة...", {kCenter, {0, -110}, {900, 120}},
             Style(64, colors::kWhite, kTitleFont, true));
   manager->Loading = cover;
+}
 
+// The result panel; once it shows, the picture is marked done.
+void MakeEndPanel(Transform* c, GameObject* managerObject, PuzzleGameManager* manager) {
   GameObject* panel = MakePuzzleResultPanel(c, manager)->gameObject();
   manager->EndMenu = panel;
   Ref<SetDonePuzzle> done(managerObject->GetComponent<SetDonePuzzle>());
   panel->AddComponent<OnShown>()->action = [done] {
     if (done) done->setPuzzleDone();
   };
+}
+
+}  // namespace
+
+void BuildPuzzleGame(bool square) {
+  Transform* c = MakeJigsawCanvas();
+  auto cutter = std::make_shared<const PieceCutter>(square ? PieceStyle::Square : PieceStyle::Tabs,
+                                                    static_cast<uint32_t>(Random::Range(1, 1 << 30)));
+  GameObject* managerObject = GameObject::Create("PuzzleManager");
+  auto* manager = managerObject->AddComponent<PuzzleGameManager>();
+  managerObject->AddComponent<SetDonePuzzle>();
+
+  MakeBoard(c, manager);
+  const Tray tray = MakeTray(c, square, manager);
+  // Pieces in the hand and on the board go here: above the board and the
+  // tray, below the clock, the loading cover and the result panel.
+  GameObject* hand = MakeStretched("Hand", c);
+  MakePieces(tray, hand, cutter, manager);
+  if (square) MakeTrayControls(tray);
+
+  // Along the top: the clock, the picture to make, and the way back.
+  manager->GlobalTimer = MakeClock(c, {kTopLeft, {300, -70}, {250, 90}});
+  MakeReferencePicture(c);
+  PuzzleNumber* jingle = MakeJingle(managerObject, manager);
+  MakeLoadingCover(c, manager);
+  MakeEndPanel(c, managerObject, manager);
   MakeGoHomeBack(c, "gobackhomePuzzle");
   jingle->_anim = MakeConfetti(c);
   SayOnStart("build-the-picture", 0.6f);

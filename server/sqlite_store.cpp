@@ -196,8 +196,11 @@ private:
             Statement& find = *find_report_;
             find.reset();
             find.bind(1, *job->report_id);
-            if (find.step() != SQLITE_ROW) throw StoreError("a report id neither stored nor new");
-            job->id = find.integer(0);
+            const bool found = find.step() == SQLITE_ROW;
+            job->id = found ? find.integer(0) : 0;
+            // Done with it: a statement left on a row would hold its read snapshot past the commit.
+            find.reset();
+            if (!found) throw StoreError("a report id neither stored nor new");
             job->repeat = true;
           }
         }

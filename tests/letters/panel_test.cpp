@@ -31,12 +31,16 @@ class PanelTest : public LettersTest {
 
   // A scene holding every tracker class (each with a different tally, so a
   // panel that reads another game's tracker shows it) and the panel of `row`.
+  // The scene's build runs again when a panel plays the game again, after
+  // Make has returned: it keeps copies of what it reads and writes into the
+  // fixture.
   Game Make(const PanelRow& row) {
     World::Get().Reset();
     AudioLog::Clear();
-    Game g;
     const std::string own = std::string("ArabicCharacter") + (row.name + std::string_view("FinalPanel").size());
-    EnterScene("PanelScene", [&] {
+    EnterScene("PanelScene", [this, row, own] {
+      Game& g = built_;
+      g = Game{};
       SoundPlayer({"happy-kids", "True answer", "Click", "جيد", "رائع", "سنحاول من جديد"});
       Transform* canvas = shell::ui::MakeCanvas("Canvas")->transform();
       GameObject* root = MakePanelRoot(canvas, row.name);
@@ -56,8 +60,9 @@ class PanelTest : public LettersTest {
       }
     });
     Frame();
-    return g;
+    return built_;
   }
+  Game built_;
 
   // Ends the game with `right` right answers out of the game's length.
   static void Play(LetterTracker& t, int right) {

@@ -117,7 +117,9 @@ ReportSender& ReportSender::Get() {
 void ReportSender::Send(Report report) {
   if (report.report_id.empty()) report.report_id = NewReportId();
   // On disk before a byte goes out: whatever happens to the upload or the app, the report is there.
-  ReportOutbox::Current().Keep(report);
+  ReportOutbox& outbox = ReportOutbox::Current();
+  outbox.Keep(report);
+  Log::Info("Report " + report.report_id + " kept until the server confirms it (" + Waiting(outbox.size()) + ")");
   SendKept();
 }
 

@@ -350,19 +350,20 @@ TEST_F(DrawingTest, TheBackdropCoversTheScreenAndTheBoardHasOneCanvas) {
   auto* canvas = first->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
   first->AddComponent<DrawCanvas>();
-  GameObject* second = GameObject::Create("DrawCanvas");
+  // (Held by Refs: the frame frees what it destroys.)
+  Ref<GameObject> second = GameObject::Create("DrawCanvas");
   second->AddComponent<Canvas>();
   second->AddComponent<DrawCanvas>();
   Frame();
-  EXPECT_TRUE(second->destroyed());
+  EXPECT_FALSE(second) << "destroyed";
   EXPECT_EQ(DrawCanvas::instance.get(), first->GetComponent<DrawCanvas>());
   EXPECT_EQ(canvas->worldCamera, Camera::main()) << "the first canvas had no camera";
   Camera* own = GameObject::Create("Own")->AddComponent<Camera>();
   canvas->worldCamera = own;
-  GameObject* third = GameObject::Create("DrawCanvas");
+  Ref<GameObject> third = GameObject::Create("DrawCanvas");
   third->AddComponent<DrawCanvas>();
   Frame();
-  EXPECT_TRUE(third->destroyed());
+  EXPECT_FALSE(third) << "destroyed";
   EXPECT_EQ(canvas->worldCamera, own) << "a canvas with its camera keeps it";
   World::Get().Reset();
   EXPECT_FALSE(DrawCanvas::instance) << "gone with its scene";

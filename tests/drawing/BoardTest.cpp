@@ -293,18 +293,20 @@ TEST_F(DrawingTest, NextShapeWrapsAndEachShapeKeepsItsStrokes) {
   GameObject* firstRecord = gm->ShapeArea.get();
   ASSERT_EQ(gm->contentsOfCurrentShape().size(), 1u);
 
+  // (A step is a flag, not a pointer to the member function: GCC 12's vptr
+  // check of UBSan checks a stack address, not the fixture, on that call.)
   const struct {
-    void (GameManager::*step)();
+    bool next;
     int shape;
     const char* text;
-  } steps[] = {{&GameManager::NextShape, 1, "2/3"},
-               {&GameManager::NextShape, 2, "3/3"},
-               {&GameManager::NextShape, 0, "1/3"},
-               {&GameManager::PreviousShape, 2, "3/3"},
-               {&GameManager::PreviousShape, 1, "2/3"}};
+  } steps[] = {{true, 1, "2/3"}, {true, 2, "3/3"}, {true, 0, "1/3"}, {false, 2, "3/3"}, {false, 1, "2/3"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.text);
-    (gm->*s.step)();
+    if (s.next) {
+      gm->NextShape();
+    } else {
+      gm->PreviousShape();
+    }
     EXPECT_EQ(sm->lastSelectedShape, s.shape);
     EXPECT_EQ(label->text, s.text);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sm->shapes[i].gamePrefab->activeSelf(), i == s.shape);

@@ -2,7 +2,10 @@
 // loopback port, real HTTP, a real SQLite file.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -426,6 +430,39 @@ TEST_F(BasicPack, ReportsAreStoredVerbatim) {
   EXPECT_EQ(page->body.find("<b>\""), std::string::npos);
   EXPECT_NE(page->body.find("<svg"), std::string::npos);  // the star chart
   EXPECT_NE(page->body.find("★★☆"), std::string::npos);   // two stars
+}
+
+// A test that crashes takes its server with it: the server runs tied to the
+// process that started it.
+TEST(ServerProcessLife, AServerDiesWithTheTestThatStartedIt) {
+  TempDir dir;
+  int ports[2];
+  ASSERT_EQ(pipe(ports), 0);
+  const pid_t test = fork();
+  if (test == 0) {  // the test that crashes
+    ServerProcess server;
+    int port = server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", (dir.path() / "s.db").string()})
+                   ? server.port()
+                   : 0;
+    (void)!write(ports[1], &port, sizeof port);
+    raise(SIGKILL);  // no destructor, no teardown
+  }
+  close(ports[1]);
+  int port = 0;
+  ASSERT_EQ(read(ports[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  close(ports[0]);
+  ASSERT_GT(port, 0);
+  int status = 0;
+  waitpid(test, &status, 0);
+  // Nothing answers on its port any more, soon.
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_connection_timeout(0, 200000);
+    gone = !c.Get("/");
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(gone) << "the server on port " << port << " outlived its test";
 }
 
 TEST(ServerTestEndpoints, AbsentWithoutTheFlag) {

@@ -6,7 +6,9 @@
 # the first finding, ASan reports leaks at exit. Leaks that live inside the
 # system libraries (SDL's video and audio drivers, D-Bus, fontconfig, Mesa)
 # are suppressed by scripts/sanitize.supp, each by the library it comes
-# from; a leak in our code is never suppressed there.
+# from; a leak in our code is never suppressed there. The drivers SDL loads
+# stay loaded to the end (scripts/sanitize-keep-modules.c), so that their
+# leaks name their library.
 #
 #   scripts/sanitize.sh [CTEST_ARGS...]     e.g. scripts/sanitize.sh -R server
 #
@@ -33,8 +35,11 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launc
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DLUMO_BUILD_BENCH=OFF -U LUMO_DIRS >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
+cc -shared -fPIC -O2 -o "$BUILD/sanitize-keep-modules.so" "$ROOT/scripts/sanitize-keep-modules.c"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LD_PRELOAD="$BUILD/sanitize-keep-modules.so${LD_PRELOAD:+:$LD_PRELOAD}"
+# (The preload comes before the sanitizer runtime in the library list.)
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:detect_stack_use_after_return=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitize.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # Servers and drivers the tests start inherit these; the tests' own deadlines

@@ -30,9 +30,11 @@ trap cleanup EXIT
 start_content_server "$server" "$pack" "$work" --test-endpoints
 base=$LUMO_SERVER_URL
 
-# The reports go through a proxy that holds each answer of the server (the
-# report already stored) for a random 0 to KILL_ANSWER_DELAY_MS ms: kills
-# then also fall between the store and the app's hearing of it.
+# The reports go through a proxy that holds each report for a random 0 to
+# KILL_ANSWER_DELAY_MS / 2 ms before the server gets it, and the server's
+# answer (the report already stored) for 0 to KILL_ANSWER_DELAY_MS ms: kills
+# then also fall between the Send and the store, and between the store and
+# the app's hearing of it.
 python3 - "$base" "${KILL_ANSWER_DELAY_MS:-100}" >"$work/proxy.out" 2>"$work/proxy.err" <<'PY' &
 import random, socket, socketserver, sys, threading, time
 host, port = sys.argv[1].split("//")[1].split(":")
@@ -61,6 +63,7 @@ class Handler(socketserver.BaseRequestHandler):
         request = read_message(self.request)
         if not request:
             return
+        time.sleep(random.uniform(0, delay / 2))  # the report on its way, not stored yet
         with socket.create_connection((host, int(port))) as up:
             up.sendall(request)
             answer = read_message(up)
@@ -109,7 +112,7 @@ PY
 )
 read -r kept_ms whole_ms <<<"$times"
 from=${KILL_FROM_MS:-$((kept_ms > 40 ? kept_ms - 40 : 0))}
-to=${KILL_TO_MS:-$((whole_ms + ${KILL_ANSWER_DELAY_MS:-100} + 20))}
+to=${KILL_TO_MS:-$((whole_ms + ${KILL_ANSWER_DELAY_MS:-100} * 3 / 2 + 20))}
 ((to > from)) || to=$((from + 1))
 
 killed_before_end=0

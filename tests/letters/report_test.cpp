@@ -111,6 +111,25 @@ TEST_F(ReportTest, AReportIsKeptBeforeItsUploadAndKeptReportsGoOldestFirst) {
   EXPECT_TRUE(ReportOutbox(outbox.path()).empty());
 }
 
+TEST_F(ReportTest, AReportTheServerRefusesStaysKeptAndHoldsUpNoOther) {
+  Settings::Override("LUMO_REPORTING_URL", server_->base());
+  Report refused = Numbered(1);
+  refused.report_id = "not an id!";  // the server answers 400
+  ReportOutbox::Current().Keep(refused);
+  const std::size_t before = server_->Reports().size();
+  SendReport(Numbered(2));
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("Every kept report was refused") == 1; }));
+  EXPECT_EQ(StoredSince(before), std::vector<std::string>{Numbered(2).data[1]});
+  ASSERT_EQ(ReportOutbox::Current().size(), 1u);
+  EXPECT_EQ(ReportOutbox::Current().Oldest().report_id, "not an id!");
+  EXPECT_EQ(LinesContaining("the server refuses this report; it stays kept, and the next one goes"), 1);
+  EXPECT_EQ(LinesContaining("sent again in 5 s"), 1) << "the round ends on a pause";
+  // After the pause it is tried again, and refused again.
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("Every kept report was refused") == 2; }));
+  EXPECT_EQ(LinesContaining("sent again in 10 s"), 1);
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+}
+
 TEST_F(ReportTest, KeptReportsGoAtTheNextStartAndStayWhenItFailsAgain) {
   for (int n = 1; n <= 3; ++n) ReportOutbox::Current().Keep(Numbered(n));
   const std::size_t before = server_->Reports().size();

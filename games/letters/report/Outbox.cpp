@@ -111,6 +111,11 @@ const Report& ReportOutbox::Oldest() {
   return reports_.front();
 }
 
+const Report& ReportOutbox::At(std::size_t i) {
+  Load();
+  return reports_.at(i);
+}
+
 bool ReportOutbox::Remove(const Report& report) {
   Load();
   for (auto it = reports_.begin(); it != reports_.end(); ++it) {

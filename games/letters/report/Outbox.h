@@ -30,6 +30,8 @@ class ReportOutbox {
   std::size_t size();
   // The oldest kept report; the outbox must not be empty.
   const Report& Oldest();
+  // The kept report at `i`, oldest first; i < size().
+  const Report& At(std::size_t i);
   // Removes a report once the server has confirmed it (the one of its report
   // id; without one, the oldest equal one); false when it is no longer kept.
   bool Remove(const Report& report);

@@ -102,6 +102,13 @@ std::string Undelivered(const WebRequest& req) {
   return "";
 }
 
+// The server answered that it will not take this report (a 4xx other than
+// a time-out or "too many"): sending it again now would fail the same way.
+bool IsRefusal(const WebRequest& req) {
+  const long code = req.responseCode();
+  return req.result() == WebResult::ProtocolError && code >= 400 && code < 500 && code != 408 && code != 429;
+}
+
 }  // namespace
 
 ReportSender& ReportSender::Get() {
@@ -138,25 +145,41 @@ Task ReportSender::KeptAfter(float seconds) {
 }
 
 Task ReportSender::Run() {
+  // The place in the outbox of the report to send next: the oldest, past
+  // those the server has refused in this round.
+  std::size_t next = 0;
   while (!ReportOutbox::Current().empty()) {
     wake_ = false;
-    const Report report = ReportOutbox::Current().Oldest();
-    auto req = WebRequest::Post(content::ReportingUrl(content::kReportPath), report.ToForm());
-    req->SetTimeoutSeconds(kUploadTimeoutSeconds);
-    req->Send();
-    co_await WaitDone(req);
-    const std::string why = Undelivered(*req);
-    ReportOutbox& outbox = ReportOutbox::Current();
-    if (why.empty()) {
-      outbox.Remove(report);
-      pause_ = kFirstRetryPause;
-      Log::Info("Form upload complete! HTTP " + std::to_string(req->responseCode()) +
-                (outbox.empty() ? std::string() : " (" + Waiting(outbox.size()) + ")"));
-      continue;
+    std::string why;
+    if (next < ReportOutbox::Current().size()) {
+      const Report report = ReportOutbox::Current().At(next);
+      auto req = WebRequest::Post(content::ReportingUrl(content::kReportPath), report.ToForm());
+      req->SetTimeoutSeconds(kUploadTimeoutSeconds);
+      req->Send();
+      co_await WaitDone(req);
+      why = Undelivered(*req);
+      ReportOutbox& outbox = ReportOutbox::Current();
+      if (why.empty()) {
+        outbox.Remove(report);
+        pause_ = kFirstRetryPause;
+        Log::Info("Form upload complete! HTTP " + std::to_string(req->responseCode()) +
+                  (outbox.empty() ? std::string() : " (" + Waiting(outbox.size()) + ")"));
+        continue;
+      }
+      if (IsRefusal(*req)) {
+        // This report, not the network: it stays kept, and the next one goes.
+        Log::Error(why + " (the server refuses this report; it stays kept, and the next one goes)");
+        ++next;
+        continue;
+      }
+    } else {
+      why = "Every kept report was refused";
     }
+    next = 0;
     const float pause = pause_;
     pause_ = std::min(pause_ * 2, kLongestRetryPause);
-    Log::Error(why + " (the report is kept and sent again in " + Seconds(pause) + " s; " + Waiting(outbox.size()) + ")");
+    Log::Error(why + " (the report is kept and sent again in " + Seconds(pause) + " s; " +
+               Waiting(ReportOutbox::Current().size()) + ")");
     const double until = detail::RealNow() + pause;
     WaitUntil due([this, until] { return wake_ || detail::RealNow() >= until; });
     co_await due;

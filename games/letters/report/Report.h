@@ -17,7 +17,9 @@
 // scene loads, sends what the outbox holds one at a time, oldest first: at
 // once after a report is sent or confirmed, a few seconds after the app
 // starts, and after a failure again after a pause that grows from
-// kFirstRetryPause, doubling, to kLongestRetryPause while the app runs.
+// kFirstRetryPause, doubling, to kLongestRetryPause while the app runs. A
+// report the server refuses (a 4xx answer) stays kept and does not hold up
+// the ones after it: they go on, and it is tried again after the pause.
 //
 // Confirmed means a 2xx answer whose body is the server's acknowledgement,
 // {"status":"stored","id":N}. A reporting server that answers with no body

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string page = render_reports_page({r}, r.fields[12]);
   if (page.size() < 7 || page.compare(page.size() - 8, 8, "</html>\n") != 0) std::abort();
 
-  const std::int64_t id = w.store->save_report(r.fields, "127.0.0.1");
+  const std::int64_t id = w.store->save_report(r.fields, "127.0.0.1").id;
   ReportFields expected;
   for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = valid_utf8(r.fields[i]);
   const auto back = w.store->reports(true, expected[12], 1);

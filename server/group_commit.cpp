@@ -42,6 +42,7 @@ void GroupCommitter::run() {
     } catch (const StoreError&) {
       for (WriteJob* job : batch) {
         job->id = 0;
+        job->repeat = false;
         job->error.clear();
         try {
           commit_({job});
@@ -73,7 +74,9 @@ std::int32_t GroupCommitStore::next_player_id(const std::string& os, const std::
   return static_cast<std::int32_t>(job.id);
 }
 
-std::int64_t GroupCommitStore::save_report(const ReportFields& fields, const std::string& remote_addr) {
+SavedReport GroupCommitStore::save_report(const ReportFields& fields, const std::string& remote_addr,
+                                          const std::string& report_id) {
+  if (!report_id.empty() && !is_valid_report_id(report_id)) throw StoreError("not a report id");
   ReportFields clean;
   for (std::size_t i = 0; i < fields.size(); ++i) clean[i] = valid_utf8(fields[i]);
   WriteJob job;
@@ -81,8 +84,9 @@ std::int64_t GroupCommitStore::save_report(const ReportFields& fields, const std
   job.at = utc_timestamp();
   job.remote_addr = valid_utf8(remote_addr);
   job.fields = &clean;
+  job.report_id = &report_id;
   committer_->submit(job);
-  return job.id;
+  return SavedReport{job.id, job.repeat};
 }
 
 }  // namespace lumo::server

@@ -26,7 +26,9 @@ struct WriteJob {
   std::string remote_addr;
   const std::string* os = nullptr;     // player
   const ReportFields* fields = nullptr;  // report
+  const std::string* report_id = nullptr;  // report; empty: none
   std::int64_t id = 0;                 // set by the commit
+  bool repeat = false;                 // set by the commit: the report id was stored already
   std::string error;                   // set when this write failed
   bool done = false;
 };
@@ -66,7 +68,8 @@ private:
 class GroupCommitStore : public ReportStore {
 public:
   std::int32_t next_player_id(const std::string& os, const std::string& remote_addr) final;
-  std::int64_t save_report(const ReportFields& fields, const std::string& remote_addr) final;
+  SavedReport save_report(const ReportFields& fields, const std::string& remote_addr,
+                          const std::string& report_id) final;
 
 protected:
   // The backend's constructor calls start() once it is ready to commit, and

@@ -28,11 +28,17 @@ std::string schema() {
          "  received_at text NOT NULL,\n"
          "  remote_addr text NOT NULL DEFAULT '',\n  " +
          report_columns(" text NOT NULL") +
-         "\n);\n"
-         "CREATE INDEX IF NOT EXISTS reports_by_student ON reports (student_id, id);\n";
+         ",\n  report_id   text\n);\n"
+         "CREATE INDEX IF NOT EXISTS reports_by_student ON reports (student_id, id);\n"
+         // A database made before report ids gets the column; its rows keep
+         // NULL, which never collides, and read as before.
+         "ALTER TABLE reports ADD COLUMN IF NOT EXISTS report_id text;\n"
+         "CREATE UNIQUE INDEX IF NOT EXISTS reports_by_report_id ON reports (report_id);\n";
 }
 
-std::string select_reports() { return "SELECT id, received_at, remote_addr, " + report_columns() + " FROM reports"; }
+std::string select_reports() {
+  return "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id FROM reports";
+}
 
 // Any number, the same in every server process: schema creation by two
 // processes at once is serialised on it.
@@ -121,6 +127,7 @@ public:
         rep.fields[static_cast<std::size_t>(i)].assign(PQgetvalue(r.get(), row, 3 + i),
                                                         static_cast<std::size_t>(PQgetlength(r.get(), row, 3 + i)));
       }
+      rep.report_id = PQgetvalue(r.get(), row, 16);
       out.push_back(std::move(rep));
     }
     return out;
@@ -169,9 +176,12 @@ private:
     Result a(PQprepare(c, "add_player", kAddPlayer, 3, nullptr));
     if (a.status() != PGRES_COMMAND_OK) throw StoreError(error_of(c));
     const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
-                                   ") VALUES (" + placeholders("$", 15) + ") RETURNING id";
-    Result b(PQprepare(c, "add_report", add_report.c_str(), 15, nullptr));
+                                   ", report_id) VALUES (" + placeholders("$", 16) +
+                                   ") ON CONFLICT (report_id) DO NOTHING RETURNING id";
+    Result b(PQprepare(c, "add_report", add_report.c_str(), 16, nullptr));
     if (b.status() != PGRES_COMMAND_OK) throw StoreError(error_of(c));
+    Result f(PQprepare(c, "find_report", "SELECT id FROM reports WHERE report_id = $1", 1, nullptr));
+    if (f.status() != PGRES_COMMAND_OK) throw StoreError(error_of(c));
   }
 
   // A connection the database dropped (a restart) is opened again.
@@ -191,11 +201,12 @@ private:
         const char* v[3] = {job->at.c_str(), job->os->c_str(), job->remote_addr.c_str()};
         sent = sent && PQsendQueryPrepared(writer_, "add_player", 3, v, nullptr, nullptr, 0) == 1;
       } else {
-        const char* v[15];
+        const char* v[16];
         v[0] = job->at.c_str();
         v[1] = job->remote_addr.c_str();
         for (std::size_t i = 0; i < 13; ++i) v[i + 2] = (*job->fields)[i].c_str();
-        sent = sent && PQsendQueryPrepared(writer_, "add_report", 15, v, nullptr, nullptr, 0) == 1;
+        v[15] = job->report_id != nullptr && !job->report_id->empty() ? job->report_id->c_str() : nullptr;
+        sent = sent && PQsendQueryPrepared(writer_, "add_report", 16, v, nullptr, nullptr, 0) == 1;
       }
     }
     // The writes up to the sync form one implicit transaction: it commits
@@ -211,6 +222,8 @@ private:
         }
         if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
           job->id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
+        } else if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 0 && job->kind == WriteJob::Kind::report) {
+          job->repeat = true;  // its report id is stored already: looked up after the commit
         } else if (failure.empty()) {
           failure = PQresultErrorMessage(r);
         }
@@ -228,6 +241,15 @@ private:
     while (!failure.empty() && !failure.empty() && (failure.back() == '\n')) failure.pop_back();
     if (!failure.empty()) throw StoreError(failure);
     for (WriteJob* job : batch) {
+      if (job->repeat) {
+        // Stored before, by this process or another (now committed), or
+        // earlier in this batch.
+        const char* v[1] = {job->report_id->c_str()};
+        Result r(PQexecPrepared(writer_, "find_report", 1, v, nullptr, nullptr, 0));
+        if (r.status() != PGRES_TUPLES_OK) throw StoreError(error_of(writer_));
+        if (PQntuples(r.get()) != 1) throw StoreError("a report id neither stored nor new");
+        job->id = std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+      }
       if (job->kind == WriteJob::Kind::player && (job->id <= 0 || job->id > std::numeric_limits<std::int32_t>::max())) {
         job->error = "player ids are used up";
       }

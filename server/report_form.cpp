@@ -180,7 +180,11 @@ ParsedForm parse_form(std::string_view content_type, std::string_view body, cons
 }
 
 ReportForm parse_report_form(std::string_view content_type, std::string_view body, const FormLimits& limits) {
-  static const std::vector<std::string_view> keep(kReportFields.begin(), kReportFields.end());
+  static const std::vector<std::string_view> keep = [] {
+    std::vector<std::string_view> names(kReportFields.begin(), kReportFields.end());
+    names.emplace_back(kReportIdField);
+    return names;
+  }();
   ParsedForm form = parse_form(content_type, body, keep, limits);
   ReportForm out;
   out.ok = form.ok;
@@ -188,6 +192,7 @@ ReportForm parse_report_form(std::string_view content_type, std::string_view bod
   out.why = std::move(form.why);
   if (!out.ok) return out;
   for (FormField& f : form.fields) {
+    if (f.name == kReportIdField) out.report_id = std::move(f.value);
     for (std::size_t i = 0; i < kReportFields.size(); ++i) {
       if (f.name == kReportFields[i]) {
         out.fields[i] = valid_utf8(f.value);

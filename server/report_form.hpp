@@ -38,13 +38,14 @@ ParsedForm parse_form(std::string_view content_type, std::string_view body,
 
 struct ReportForm {
   ReportFields fields;
+  std::string report_id;  // kReportIdField, as it came (empty when absent)
   int present = 0;     // how many of the thirteen arrived
   bool ok = true;
   int status = 0;
   std::string why;
 };
 
-// The report's fields, by kReportFields; values are stored as valid UTF-8
+// The report's fields, by kReportFields, and its report id; values are stored as valid UTF-8
 // (a broken sequence or a NUL becomes U+FFFD).
 ReportForm parse_report_form(std::string_view content_type, std::string_view body, const FormLimits& limits = {});
 

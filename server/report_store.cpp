@@ -14,6 +14,15 @@ const std::string& StoredReport::field(const std::string& name) const {
   return none;
 }
 
+bool is_valid_report_id(std::string_view id) {
+  if (id.empty() || id.size() > kReportIdMaxBytes) return false;
+  for (const char c : id) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 std::string utc_timestamp() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumo::server {
@@ -30,10 +31,26 @@ inline constexpr std::array<const char*, 13> kReportFields = {
 
 using ReportFields = std::array<std::string, 13>;  // by kReportFields
 
+// The field of our own after the thirteen: an id the device gives each
+// report (128 random bits as 32 hexadecimal digits). A report is stored once
+// per id; sending it again (after an answer that was lost) stores nothing and
+// gets the same confirmation. Reports without one (older apps) are stored
+// each time they arrive.
+inline constexpr const char* kReportIdField = "report_id";
+inline constexpr std::size_t kReportIdMaxBytes = 64;
+// Whether `id` may be a report id: 1 to kReportIdMaxBytes letters, digits, '-' or '_'.
+bool is_valid_report_id(std::string_view id);
+
+struct SavedReport {
+  std::int64_t id = 0;
+  bool repeat = false;  // the report id was already stored: nothing new was written
+};
+
 struct StoredReport {
   std::int64_t id = 0;
   std::string received_at;  // UTC, ISO 8601 with milliseconds
   std::string remote_addr;
+  std::string report_id;  // empty for a report sent without one
   ReportFields fields;
 
   const std::string& field(const std::string& name) const;
@@ -47,8 +64,11 @@ public:
   // and between server processes sharing a database.
   virtual std::int32_t next_player_id(const std::string& os, const std::string& remote_addr) = 0;
 
-  // Stores one report once it is durable; returns its id.
-  virtual std::int64_t save_report(const ReportFields& fields, const std::string& remote_addr) = 0;
+  // Stores one report and returns once it is durable. With a report id
+  // (is_valid_report_id) a report already stored under it is not stored
+  // again: the answer is that report's id, marked as a repeat.
+  virtual SavedReport save_report(const ReportFields& fields, const std::string& remote_addr,
+                                  const std::string& report_id = {}) = 0;
 
   // Reports, newest first (or oldest first), optionally of one student id.
   virtual std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id = {},

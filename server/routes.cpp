@@ -1,12 +1,11 @@
 #include "routes.hpp"
 
-#include <httplib.h>
-
 #include <chrono>
-#include <climits>
 #include <cstring>
 #include <thread>
 
+#include "byte_range.hpp"
+#include "http_library.hpp"
 #include "reports_page.hpp"
 #include "text_util.hpp"
 
@@ -132,6 +131,33 @@ void for_each_header(const Exchange& ex, Fn&& fn) {
   }
 }
 
+bool has_header(const Exchange& ex, std::string_view name) {
+  bool found = false;
+  for_each_header(ex, [&](std::string_view n, std::string_view) { found = found || iequals_ascii(n, name); });
+  return found;
+}
+
+// The request's bytes with every header line of `name` left out.
+std::string request_without_header(const Exchange& ex, std::string_view name) {
+  const std::string_view head = ex.request.substr(0, ex.head->size);
+  std::string out;
+  out.reserve(ex.request.size());
+  std::size_t pos = 0;
+  bool first_line = true;
+  while (pos < head.size()) {
+    std::size_t eol = head.find("\r\n", pos);
+    eol = eol == std::string_view::npos ? head.size() : eol + 2;
+    const std::string_view line = head.substr(pos, eol - pos);
+    const auto colon = line.find(':');
+    const bool drop = !first_line && colon != std::string_view::npos && iequals_ascii(line.substr(0, colon), name);
+    if (!drop) out.append(line);
+    first_line = false;
+    pos = eol;
+  }
+  out.append(ex.request.substr(head.size()));
+  return out;
+}
+
 json to_json_text(std::string_view s) { return valid_utf8(s); }
 
 std::string dump_json(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -144,12 +170,13 @@ std::string dump_json(const json& j) { return j.dump(-1, ' ', false, json::error
 // that fall inside the exchange's body_ref are queued as a range of it.
 class ExchangeStream final : public httplib::Stream {
 public:
-  explicit ExchangeStream(Exchange& ex) : ex_(ex) {}
+  // `request`: the bytes the library reads (the exchange's request, or a copy of it with some header lines left out).
+  ExchangeStream(Exchange& ex, std::string_view request) : ex_(ex), request_(request) {}
   bool is_readable() const override { return true; }
   bool is_writable() const override { return true; }
   ssize_t read(char* ptr, size_t size) override {
-    const std::size_t n = std::min(size, ex_.request.size() - pos_);
-    std::memcpy(ptr, ex_.request.data() + pos_, n);
+    const std::size_t n = std::min(size, request_.size() - pos_);
+    std::memcpy(ptr, request_.data() + pos_, n);
     pos_ += n;
     return static_cast<ssize_t>(n);
   }
@@ -174,20 +201,11 @@ public:
 
 private:
   Exchange& ex_;
+  std::string_view request_;
   std::size_t pos_ = 0;
 };
 
-class ContentServer::Engine : public httplib::Server {
-public:
-  Engine() {
-    // The library reads its listening socket to tell whether it is shutting
-    // down (and stops writing bodies then); this server has its own.
-    svr_sock_ = INT_MAX;
-  }
-  bool serve(httplib::Stream& strm, bool close, bool& closed, const std::function<void(httplib::Request&)>& setup) {
-    return process_request(strm, close, closed, setup);
-  }
-};
+class ContentServer::Engine : public LibraryServer {};
 
 // --- the request log of the test endpoints ---------------------------------------------
 
@@ -281,9 +299,17 @@ RoutePlan ContentServer::plan(const RequestHead& head) {
 void ContentServer::serve(Exchange& ex) {
   if (serve_static(ex)) return;
   Exchange::Scope scope(ex);
-  ExchangeStream strm(ex);
+  // Ranges are served by serve_static alone; every other answer is whole (a
+  // server may ignore Range), so the library never sees the header.
+  std::string without_range;
+  std::string_view request = ex.request;
+  if (ex.head != nullptr && has_header(ex, "Range")) {
+    without_range = request_without_header(ex, "Range");
+    request = without_range;
+  }
+  ExchangeStream strm(ex, request);
   bool closed = false;
-  const bool ok = engine_->serve(strm, ex.close_requested, closed, [&ex](httplib::Request& req) {
+  const bool ok = engine_->serve_one(strm, ex.close_requested, closed, [&ex](httplib::Request& req) {
     for (const char* name : kSetAside) {
       for (auto [it, end] = req.headers.equal_range(name); it != end;) {
         ex.set_aside.emplace_back(it->first, it->second);
@@ -319,7 +345,7 @@ void ContentServer::send_shared(const httplib::Request& req, httplib::Response& 
   if (is_compressible_type(type)) {
     res.set_header("Vary", "Accept-Encoding");
     const std::string* accept = set_aside("Accept-Encoding");
-    const Encoding e = accept != nullptr && req.ranges.empty() ? choose_encoding(*accept) : Encoding::identity;
+    const Encoding e = accept != nullptr ? choose_encoding(*accept) : Encoding::identity;
     if (auto encoded = compressed_.get(body, e)) {
       res.set_header("Content-Encoding", encoding_name(e));
       body = std::move(encoded);
@@ -374,11 +400,20 @@ bool ContentServer::serve_static(Exchange& ex) {
   const bool head_only = h.method == "HEAD";
   if ((h.method != "GET" && !head_only) || h.chunked || h.content_length > 0) return false;
   std::string accept;
+  std::string range;
+  int ranges = 0;
+  bool if_range = false;
   bool plain_request = true;
   for_each_header(ex, [&](std::string_view name, std::string_view value) {
     if (iequals_ascii(name, "Accept-Encoding")) accept = value;
-    // Ranges and expectations are the library's business.
-    if (iequals_ascii(name, "Range") || iequals_ascii(name, "Expect")) plain_request = false;
+    if (iequals_ascii(name, "Range")) {
+      range = value;
+      ++ranges;
+    }
+    // This server sends no validators, so no If-Range matches: the whole body.
+    if (iequals_ascii(name, "If-Range")) if_range = true;
+    // Expectations are the library's business.
+    if (iequals_ascii(name, "Expect")) plain_request = false;
   });
   const std::string_view raw_path = h.path();
   if (!plain_request || raw_path.find("%u") != std::string_view::npos || raw_path.find("%U") != std::string_view::npos) {
@@ -417,6 +452,9 @@ bool ContentServer::serve_static(Exchange& ex) {
     const bool has_lumo = query_has(target, "lumo");
     record_request(ex, h.method, path, query, has_lumo ? &lumo : nullptr, nullptr);
   }
+  // Range applies to GET only; two Range headers are read as none.
+  const ByteRange br = ranges == 1 && !if_range && !head_only ? parse_byte_range(range, body->size()) : ByteRange{};
+  if (br.kind != ByteRange::Kind::whole) return serve_range(ex, body, type, br);
   const bool compressible = is_compressible_type(type);
   Encoding e = Encoding::identity;
   if (compressible) {
@@ -441,6 +479,28 @@ bool ContentServer::serve_static(Exchange& ex) {
   ex.close_after = close;
   ex.status = 200;
   log_.line(log_line(h.method, h.target, "200", ex.elapsed_ms(), ex.note));
+  return true;
+}
+
+bool ContentServer::serve_range(Exchange& ex, const std::shared_ptr<const std::string>& body, const std::string& type,
+                                const ByteRange& range) {
+  const RequestHead& h = *ex.head;
+  const bool close = h.close || ex.close_requested;
+  const bool part = range.kind == ByteRange::Kind::part;
+  // A part of the body as it is stored (never of a compressed copy).
+  std::string out = part ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 416 Range Not Satisfiable\r\n";
+  out += "Accept-Ranges: bytes\r\n";
+  if (close) out += "Connection: close\r\n";
+  out += "Content-Length: " + std::to_string(part ? range.length() : 0) + "\r\n";
+  out += "Content-Range: " + range.content_range(body->size()) + "\r\n";
+  if (part) out += "Content-Type: " + type + "\r\n";
+  if (!close) out += "Keep-Alive: timeout=5, max=1000\r\n";
+  out += "\r\n";
+  ex.out.append(out);
+  if (part) ex.out.append_shared(body, static_cast<std::size_t>(range.first), static_cast<std::size_t>(range.length()));
+  ex.close_after = close;
+  ex.status = part ? 206 : 416;
+  log_.line(log_line(h.method, h.target, std::to_string(ex.status), ex.elapsed_ms(), ex.note));
   return true;
 }
 
@@ -478,9 +538,7 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
     }
   }
   route(req, res);
-  // A range request is left to the library, which answers it 206; a faulty
-  // answer is the whole answer.
-  if (res.status == -1 && (req.ranges.empty() || fault != nullptr)) res.status = 200;
+  if (res.status == -1) res.status = 200;
   if (fault != nullptr) apply_fault(req, res, *fault);
 }
 
@@ -490,14 +548,13 @@ void ContentServer::apply_fault(const httplib::Request& req, httplib::Response& 
   // These need the answer as text.
   Exchange* ex = Exchange::current();
   std::string body = res.body;
-  if (res.content_provider_ && ex != nullptr && ex->body_ref) body = *ex->body_ref;
+  if (has_content_provider(res) && ex != nullptr && ex->body_ref) body = *ex->body_ref;
   std::string type = res.has_header("Content-Type") ? res.get_header_value("Content-Type") : kText;
   if (fault.body) {
     body = *fault.body;
     type = fault.content_type.value_or(type);
   }
-  res.content_provider_ = nullptr;
-  res.content_length_ = 0;
+  drop_content_provider(res);
   if (ex != nullptr) ex->body_ref.reset();
   res.headers.erase("Content-Encoding");
   res.set_content(body, type);
@@ -569,10 +626,16 @@ void ContentServer::save_report(const httplib::Request& req, httplib::Response& 
     note("no report fields in the body");
     return plain(res, 400, "a report is a form with the fields data0..data9, _token, code, student_id");
   }
+  if (!form.report_id.empty() && !is_valid_report_id(form.report_id)) {
+    note("bad report id");
+    return plain(res, 400, std::string("the field ") + kReportIdField + " is not a report id");
+  }
   try {
-    const std::int64_t id = store_.save_report(form.fields, req.remote_addr);
-    note("report " + std::to_string(id) + " stored");
-    res.set_content(json{{"status", "stored"}, {"id", id}}.dump(), kJson);
+    const SavedReport saved = store_.save_report(form.fields, req.remote_addr, form.report_id);
+    note("report " + std::to_string(saved.id) + (saved.repeat ? " stored before (a repeat)" : " stored"));
+    // A repeat gets the confirmation the first copy got: the app can only
+    // tell that its report is stored.
+    res.set_content(json{{"status", "stored"}, {"id", saved.id}}.dump(), kJson);
   } catch (const StoreError& e) {
     note(std::string("error: ") + e.what());
     plain(res, 500, "the report could not be stored");
@@ -624,6 +687,7 @@ bool ContentServer::serve_test_endpoint(const httplib::Request& req, httplib::Re
         e["id"] = r.id;
         e["received_at"] = to_json_text(r.received_at);
         e["remote_addr"] = to_json_text(r.remote_addr);
+        e["report_id"] = to_json_text(r.report_id);
         for (std::size_t i = 0; i < kReportFields.size(); ++i) e[kReportFields[i]] = to_json_text(r.fields[i]);
         out.push_back(std::move(e));
       }

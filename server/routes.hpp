@@ -28,6 +28,8 @@ struct Response;
 
 namespace lumo::server {
 
+struct ByteRange;
+
 struct ServerSettings {
   std::string bind_address = "127.0.0.1";
   int port = 0;  // the real port, once bound
@@ -95,6 +97,9 @@ private:
   // answered here, without the HTTP library: one head written at once and
   // the body by reference. False when the library has to answer.
   bool serve_static(Exchange& ex);
+  // The 206 or 416 answer of a GET with one byte range of a pack answer.
+  bool serve_range(Exchange& ex, const std::shared_ptr<const std::string>& body, const std::string& type,
+                   const ByteRange& range);
 
   void record_request(const Exchange& ex, const std::string& method, const std::string& path, std::string_view query,
                       const std::string* lumo, const std::string* body);

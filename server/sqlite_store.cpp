@@ -31,6 +31,7 @@ public:
     }
   }
   void bind(int index, std::int64_t n) { sqlite3_bind_int64(stmt_, index, n); }
+  void bind_null(int index) { sqlite3_bind_null(stmt_, index); }
 
   // SQLITE_ROW or SQLITE_DONE; anything else throws.
   int step() {
@@ -65,9 +66,14 @@ std::string schema() {
          "  received_at TEXT NOT NULL,\n"
          "  remote_addr TEXT NOT NULL DEFAULT '',\n  " +
          report_columns(" TEXT NOT NULL") +
-         "\n);\n"
+         ",\n  report_id   TEXT\n);\n"
          "CREATE INDEX IF NOT EXISTS reports_by_student ON reports (student_id, id);\n";
 }
+
+// A report is stored once per report id (NULL, for reports sent without
+// one, never collides). Stores made before report ids get the column; their
+// rows keep NULL and read as before.
+const char* const kReportIdIndex = "CREATE UNIQUE INDEX IF NOT EXISTS reports_by_report_id ON reports (report_id);";
 
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
@@ -90,6 +96,14 @@ sqlite3* open_connection(const std::string& path) {
   return db;
 }
 
+bool has_column(sqlite3* db, const char* table, const char* column) {
+  Statement st(db, (std::string("PRAGMA table_info(") + table + ")").c_str());
+  while (st.step() == SQLITE_ROW) {
+    if (st.text(1) == column) return true;
+  }
+  return false;
+}
+
 class SqliteStore final : public GroupCommitStore {
 public:
   explicit SqliteStore(const std::string& path) : path_(path) {
@@ -99,12 +113,16 @@ public:
       // Every commit is on disk before its requests are answered.
       exec(writer_, "PRAGMA synchronous=FULL;");
       exec(writer_, schema().c_str());
+      if (!has_column(writer_, "reports", "report_id")) exec(writer_, "ALTER TABLE reports ADD COLUMN report_id TEXT;");
+      exec(writer_, kReportIdIndex);
       reader_ = open_connection(path);
       add_player_ = std::make_unique<Statement>(writer_,
                                                 "INSERT INTO players (issued_at, os, remote_addr) VALUES (?1, ?2, ?3)");
       const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
-                                     ") VALUES (" + placeholders("?", 15) + ")";
+                                     ", report_id) VALUES (" + placeholders("?", 16) +
+                                     ") ON CONFLICT (report_id) DO NOTHING";
       add_report_ = std::make_unique<Statement>(writer_, add_report.c_str());
+      find_report_ = std::make_unique<Statement>(writer_, "SELECT id FROM reports WHERE report_id = ?1");
     } catch (const StoreError& e) {
       close_all();
       throw StoreError(path + ": " + e.what());
@@ -120,7 +138,7 @@ public:
   std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id,
                                     int limit) override {
     std::lock_guard<std::mutex> lock(read_mutex_);
-    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + " FROM reports";
+    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id FROM reports";
     if (student_id) sql += " WHERE student_id = ?1";
     sql += newest_first ? " ORDER BY id DESC" : " ORDER BY id ASC";
     sql += " LIMIT " + std::to_string(limit);
@@ -133,6 +151,7 @@ public:
       r.received_at = st.text(1);
       r.remote_addr = st.text(2);
       for (int i = 0; i < 13; ++i) r.fields[static_cast<std::size_t>(i)] = st.text(3 + i);
+      r.report_id = st.text(16);
       out.push_back(std::move(r));
     }
     return out;
@@ -163,8 +182,27 @@ private:
           st.bind(1, job->at);
           st.bind(2, job->remote_addr);
           for (std::size_t i = 0; i < job->fields->size(); ++i) st.bind(static_cast<int>(i) + 3, (*job->fields)[i]);
+          const bool has_id = job->report_id != nullptr && !job->report_id->empty();
+          if (has_id) {
+            st.bind(16, *job->report_id);
+          } else {
+            st.bind_null(16);
+          }
           st.step();
-          job->id = sqlite3_last_insert_rowid(writer_);
+          if (sqlite3_changes(writer_) == 1) {
+            job->id = sqlite3_last_insert_rowid(writer_);
+          } else {
+            // Stored before (or earlier in this batch): the same id again.
+            Statement& find = *find_report_;
+            find.reset();
+            find.bind(1, *job->report_id);
+            const bool found = find.step() == SQLITE_ROW;
+            job->id = found ? find.integer(0) : 0;
+            // Done with it: a statement left on a row would hold its read snapshot past the commit.
+            find.reset();
+            if (!found) throw StoreError("a report id neither stored nor new");
+            job->repeat = true;
+          }
         }
       }
       exec(writer_, "COMMIT");
@@ -177,6 +215,7 @@ private:
   void close_all() {
     add_player_.reset();
     add_report_.reset();
+    find_report_.reset();
     sqlite3_close(reader_);
     sqlite3_close(writer_);
     reader_ = writer_ = nullptr;
@@ -188,6 +227,7 @@ private:
   std::mutex read_mutex_;
   std::unique_ptr<Statement> add_player_;
   std::unique_ptr<Statement> add_report_;
+  std::unique_ptr<Statement> find_report_;
 };
 
 }  // namespace

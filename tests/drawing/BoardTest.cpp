@@ -293,18 +293,20 @@ TEST_F(DrawingTest, NextShapeWrapsAndEachShapeKeepsItsStrokes) {
   GameObject* firstRecord = gm->ShapeArea.get();
   ASSERT_EQ(gm->contentsOfCurrentShape().size(), 1u);
 
+  // (A step is a flag, not a pointer to the member function: GCC 12's vptr
+  // check of UBSan checks a stack address, not the fixture, on that call.)
   const struct {
-    void (GameManager::*step)();
+    bool next;
     int shape;
     const char* text;
-  } steps[] = {{&GameManager::NextShape, 1, "2/3"},
-               {&GameManager::NextShape, 2, "3/3"},
-               {&GameManager::NextShape, 0, "1/3"},
-               {&GameManager::PreviousShape, 2, "3/3"},
-               {&GameManager::PreviousShape, 1, "2/3"}};
+  } steps[] = {{true, 1, "2/3"}, {true, 2, "3/3"}, {true, 0, "1/3"}, {false, 2, "3/3"}, {false, 1, "2/3"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.text);
-    (gm->*s.step)();
+    if (s.next) {
+      gm->NextShape();
+    } else {
+      gm->PreviousShape();
+    }
     EXPECT_EQ(sm->lastSelectedShape, s.shape);
     EXPECT_EQ(label->text, s.text);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sm->shapes[i].gamePrefab->activeSelf(), i == s.shape);
@@ -350,19 +352,20 @@ TEST_F(DrawingTest, TheBackdropCoversTheScreenAndTheBoardHasOneCanvas) {
   auto* canvas = first->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
   first->AddComponent<DrawCanvas>();
-  GameObject* second = GameObject::Create("DrawCanvas");
+  // (Held by Refs: the frame frees what it destroys.)
+  Ref<GameObject> second = GameObject::Create("DrawCanvas");
   second->AddComponent<Canvas>();
   second->AddComponent<DrawCanvas>();
   Frame();
-  EXPECT_TRUE(second->destroyed());
+  EXPECT_FALSE(second) << "destroyed";
   EXPECT_EQ(DrawCanvas::instance.get(), first->GetComponent<DrawCanvas>());
   EXPECT_EQ(canvas->worldCamera, Camera::main()) << "the first canvas had no camera";
   Camera* own = GameObject::Create("Own")->AddComponent<Camera>();
   canvas->worldCamera = own;
-  GameObject* third = GameObject::Create("DrawCanvas");
+  Ref<GameObject> third = GameObject::Create("DrawCanvas");
   third->AddComponent<DrawCanvas>();
   Frame();
-  EXPECT_TRUE(third->destroyed());
+  EXPECT_FALSE(third) << "destroyed";
   EXPECT_EQ(canvas->worldCamera, own) << "a canvas with its camera keeps it";
   World::Get().Reset();
   EXPECT_FALSE(DrawCanvas::instance) << "gone with its scene";

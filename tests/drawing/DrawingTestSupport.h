@@ -109,7 +109,10 @@ class PictureServer {
   static std::string Records(std::initializer_list<std::string> values) {
     std::string out = "{\"Gdata\": [";
     int i = 0;
-    for (const std::string& v : values) out += std::string(i++ ? "," : "") + "{\"data_id\": \"" + std::to_string(i) + "\", \"data_string\": \"" + v + "\"}";
+    for (const std::string& v : values) {
+      if (i++ > 0) out += ",";
+      out += "{\"data_id\": \"" + std::to_string(i) + "\", \"data_string\": \"" + v + "\"}";
+    }
     return out + "]}";
   }
 

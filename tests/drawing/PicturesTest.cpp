@@ -361,12 +361,12 @@ TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
     Transform* t = page->grid->transform()->Find("Drawing" + std::to_string(n) + "/Picture");
     return t ? t->gameObject()->GetComponent<Image>() : nullptr;
   };
-  ASSERT_TRUE(FramesUntil([&] { return thumb(1) && thumb(1)->sprite && thumb(2) && thumb(2)->sprite; }, 60));
+  ASSERT_TRUE(FramesUntil([&] { return thumb(1) && thumb(1)->sprite && thumb(2) && thumb(2)->sprite; }));
   EXPECT_EQ(thumb(1)->sprite->texture->width(), 400);
   EXPECT_TRUE(PictureFile::Exists(DrawingFiles::ThumbPathOf(files[1]))) << "a missing thumbnail is made again";
 
   Click("Drawing2");
-  ASSERT_TRUE(FramesUntil([&] { return page->viewer->activeSelf(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return page->viewer->activeSelf(); }));
   EXPECT_EQ(page->viewerImage->sprite->texture->width(), 1600);
   RunFor(0.4f);  // it grows into place
   Click("Back");

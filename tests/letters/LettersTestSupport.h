@@ -70,6 +70,8 @@ class ContentServer {
   bool started() const { return started_; }
   std::string error() const { return server_.error(); }
   std::string base() const { return server_.base_url(); }
+  const std::string& host() const { return server_.host(); }
+  int port() const { return server_.port(); }
 
   // The reports the server stored, oldest first.
   json Reports() const {

@@ -178,9 +178,11 @@ TEST_F(FaultsTest, AReportTheServerRefusesIsKept) {
   r.data[0] = "999999960";
   r.student_id = "1";
   SendReport(r);
-  ASSERT_TRUE(FramesUntil([] { return ReportOutbox::Current().size() == 1; }));
-  EXPECT_TRUE(Logged(LogLevel::Error, "500"));
-  EXPECT_EQ(ReportOutbox::Current().Oldest(), r);
+  ASSERT_TRUE(FramesUntil([] { return Logged(LogLevel::Error, "500"); }));
+  ASSERT_EQ(ReportOutbox::Current().size(), 1u);
+  Report kept = ReportOutbox::Current().Oldest();
+  kept.report_id.clear();
+  EXPECT_EQ(kept, r);
 }
 
 }  // namespace

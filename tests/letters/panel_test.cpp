@@ -36,15 +36,20 @@ class PanelTest : public LettersTest {
 
   // A scene holding every game's tracker (each with a different tally, so a
   // panel that reads another game's tracker shows it) and the panel of `row`,
-  // handed its own game's tracker as the game scene hands it.
+  // handed its own game's tracker as the game scene hands it. The scene's
+  // build runs again when a panel plays the game again, after Make has
+  // returned: it keeps copies of what it reads and writes into the fixture.
   Game Make(const PanelRow& row) {
     World::Get().Reset();
     AudioLog::Clear();
-    Game g;
     const LetterGame* game = GameOf(&row);
     EXPECT_TRUE(game) << row.name << " is the panel of no game";
     const std::string own = game ? game->tracker.name : "";
-    EnterScene("PanelScene", [&] {
+    const PanelRow* panelRow = &row;  // the catalogue's own row, which outlives the scene
+    EnterScene("PanelScene", [this, panelRow, own] {
+      const PanelRow& row = *panelRow;
+      Game& g = built_;
+      g = Game{};
       SoundPlayer({"happy-kids", "True answer", "Click", "جيد", "رائع", "سنحاول من جديد"});
       Transform* canvas = shell::ui::MakeCanvas("Canvas")->transform();
       GameObject* root = MakePanelRoot(canvas, row.name);
@@ -65,8 +70,9 @@ class PanelTest : public LettersTest {
       if (auto* letterPanel = dynamic_cast<LetterPanel*>(g.panel)) letterPanel->arabicCharacter = g.tracker;
     });
     Frame();
-    return g;
+    return built_;
   }
+  Game built_;
 
   // Ends the game with `right` right answers out of the game's length.
   static void Play(LetterTracker& t, int right) {

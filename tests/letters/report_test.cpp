@@ -1,18 +1,26 @@
 // The report upload and its outbox against the real content server: a report
-// whose upload fails is kept in the data folder and goes, oldest first, after
-// the next successful upload and at the next start; the outbox is bounded and
-// a file it cannot read is set aside, not lost.
+// is kept in the data folder before its upload starts and leaves it only on
+// the server's confirmation; kept reports go one at a time, oldest first,
+// after a report is sent, at the next start and after a growing pause; the
+// outbox is bounded and a file it cannot read is set aside, not lost. The
+// faults of the network between app and server come from a proxy in front
+// of the real server (FaultProxy.h), and each case counts what the server
+// stored and what the outbox holds.
+#include <set>
+
 #include "games/letters/LetterGames.h"
 #include "content/Keys.h"
 #include "games/common/report/GameStatus.h"
 #include "games/common/report/Outbox.h"
 #include "games/common/report/Report.h"
+#include "tests/letters/FaultProxy.h"
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
 namespace {
 
 using testing::ContentServer;
+using testing::FaultProxy;
 using testing::LettersTest;
 using testing::json;
 using shell::testing::SoundCount;
@@ -23,6 +31,12 @@ Report Numbered(int n) {
   r.data[1] = "ب,ت,ب-" + std::to_string(n);  // an answer list no log line may show
   r.data[9] = std::to_string(n % 4);
   r.student_id = "1";
+  return r;
+}
+
+// The report as the app made it, without the id SendReport or the outbox gave it.
+Report Fields(Report r) {
+  r.report_id.clear();
   return r;
 }
 
@@ -47,30 +61,73 @@ class ReportTest : public LettersTest {
     for (const LogLine& l : Log::Lines()) n += l.text.find(text) != std::string::npos;
     return n;
   }
+  // How many reports the server stored under `id`.
+  static int StoredWithId(const std::string& id) {
+    int n = 0;
+    for (const json& r : server_->Reports()) n += r.value("report_id", "") == id;
+    return n;
+  }
+  // Frames (a little real time apart) until `done` holds, by a deadline in real time.
+  static bool UntilReal(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
   static ContentServer* server_;
 };
 ContentServer* ReportTest::server_ = nullptr;
 
-TEST_F(ReportTest, AFailedUploadIsKeptAndGoesOldestFirstAfterTheNextSuccess) {
+TEST_F(ReportTest, AReportIsKeptBeforeItsUploadAndKeptReportsGoOldestFirst) {
   Settings::Override("LUMO_REPORTING_URL", shell::testing::DeadAddress());
   ReportOutbox& outbox = ReportOutbox::Current();
   SendReport(Numbered(1));
-  ASSERT_TRUE(FramesUntil([&] { return outbox.size() == 1; }));
+  EXPECT_EQ(outbox.size(), 1u) << "on disk before the upload starts";
+  EXPECT_EQ(ReportOutbox(outbox.path()).size(), 1u);
+  ASSERT_EQ(outbox.Oldest().report_id.size(), 32u);
+  EXPECT_EQ(outbox.Oldest().report_id.find_first_not_of("0123456789abcdef"), std::string::npos);
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("the report is kept and sent again in 5 s") == 1; }));
   SendReport(Numbered(2));
-  ASSERT_TRUE(FramesUntil([&] { return outbox.size() == 2; }));
-  EXPECT_EQ(LinesContaining("the report is kept and sent again later"), 2) << "one line per attempt";
-  EXPECT_TRUE(std::filesystem::exists(tmp() / "data" / ReportOutbox::kFileName));
+  // A fresh report cuts the pause short: the oldest goes first, and fails.
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("the report is kept and sent again in 10 s") == 1; }));
+  EXPECT_EQ(outbox.size(), 2u);
 
   Settings::Override("LUMO_REPORTING_URL", server_->base());
   const std::size_t before = server_->Reports().size();
   SendReport(Numbered(3));
   ASSERT_TRUE(FramesUntil([&] { return StoredSince(before).size() == 3 && outbox.empty(); }));
-  EXPECT_EQ(StoredSince(before), (std::vector<std::string>{Numbered(3).data[1], Numbered(1).data[1], Numbered(2).data[1]}));
-  EXPECT_EQ(LinesContaining("Form upload complete! HTTP 200"), 1);
-  EXPECT_EQ(LinesContaining("Report outbox: a kept report was sent, HTTP 200"), 2);
+  EXPECT_EQ(StoredSince(before), (std::vector<std::string>{Numbered(1).data[1], Numbered(2).data[1], Numbered(3).data[1]}));
+  EXPECT_EQ(LinesContaining("Form upload complete! HTTP 200"), 3);
   for (int n : {1, 2, 3}) EXPECT_EQ(LinesContaining(Numbered(n).data[1]), 0) << "reports stay out of the log";
+  // Three different ids, each stored once.
+  std::set<std::string> ids;
+  for (std::size_t i = before; i < before + 3; ++i) ids.insert(server_->Reports()[i]["report_id"].get<std::string>());
+  EXPECT_EQ(ids.size(), 3u);
+  for (std::size_t i = before; i < before + 3; ++i) EXPECT_EQ(StoredWithId(server_->Reports()[i]["report_id"]), 1);
   // A fresh outbox on the same folder (the next start) finds nothing left.
   EXPECT_TRUE(ReportOutbox(outbox.path()).empty());
+}
+
+TEST_F(ReportTest, AReportTheServerRefusesStaysKeptAndHoldsUpNoOther) {
+  Settings::Override("LUMO_REPORTING_URL", server_->base());
+  Report refused = Numbered(1);
+  refused.report_id = "not an id!";  // the server answers 400
+  ReportOutbox::Current().Keep(refused);
+  const std::size_t before = server_->Reports().size();
+  SendReport(Numbered(2));
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("Every kept report was refused") == 1; }));
+  EXPECT_EQ(StoredSince(before), std::vector<std::string>{Numbered(2).data[1]});
+  ASSERT_EQ(ReportOutbox::Current().size(), 1u);
+  EXPECT_EQ(ReportOutbox::Current().Oldest().report_id, "not an id!");
+  EXPECT_EQ(LinesContaining("the server refuses this report; it stays kept, and the next one goes"), 1);
+  EXPECT_EQ(LinesContaining("sent again in 5 s"), 1) << "the round ends on a pause";
+  // After the pause it is tried again, and refused again.
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("Every kept report was refused") == 2; }));
+  EXPECT_EQ(LinesContaining("sent again in 10 s"), 1);
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
 }
 
 TEST_F(ReportTest, KeptReportsGoAtTheNextStartAndStayWhenItFailsAgain) {
@@ -82,10 +139,10 @@ TEST_F(ReportTest, KeptReportsGoAtTheNextStartAndStayWhenItFailsAgain) {
   letters::RegisterScenes();
   Enter("Game");
   RunFor(2.5f);
-  EXPECT_EQ(LinesContaining("a kept report could not be sent"), 0) << "the kept reports wait for the app to start";
-  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("a kept report could not be sent") == 1; }));
+  EXPECT_EQ(LinesContaining("the report is kept and sent again"), 0) << "the kept reports wait for the app to start";
+  ASSERT_TRUE(FramesUntil([&] { return LinesContaining("the report is kept and sent again") == 1; }));
   RunFor(1);
-  EXPECT_EQ(LinesContaining("a kept report could not be sent"), 1) << "it stops at the first failure";
+  EXPECT_EQ(LinesContaining("the report is kept and sent again"), 1) << "one at a time: it waits after a failure";
   EXPECT_EQ(ReportOutbox::Current().size(), 3u);
 
   // And the start after it, with the server there.
@@ -102,7 +159,9 @@ TEST_F(ReportTest, TheOutboxKeepsTheNewestFewHundredAcrossARestart) {
   for (std::size_t n = 1; n <= ReportOutbox::kCapacity + extra; ++n) ReportOutbox::Current().Keep(Numbered(static_cast<int>(n)));
   ReportOutbox reread(ReportOutbox::Current().path());
   EXPECT_EQ(reread.size(), ReportOutbox::kCapacity);
-  EXPECT_EQ(reread.Oldest(), Numbered(static_cast<int>(extra + 1)));
+  EXPECT_EQ(Fields(reread.Oldest()), Numbered(static_cast<int>(extra + 1)));
+  EXPECT_FALSE(reread.Oldest().report_id.empty()) << "a report kept without an id gets one when read";
+  EXPECT_EQ(ReportOutbox(reread.path()).Oldest().report_id, reread.Oldest().report_id) << "and keeps it";
   EXPECT_EQ(LinesContaining("the oldest was dropped"), static_cast<int>(extra));
 }
 
@@ -151,6 +210,8 @@ TEST_F(ReportTest, AGameStatusGoesAsJsonWithTheConfigurationsStudent) {
             "{\"game_code\":\"AppG014-002\",\"answers\":[\"ب\",\"ت\"],\"student_id\":42,\"result\":1,\"time_period\":31}");
   EXPECT_EQ(reports.back()["data1"], "");
   EXPECT_EQ(reports.back()["student_id"], "42");
+  EXPECT_EQ(reports.back()["report_id"].get<std::string>().size(), 32u);
+  ASSERT_TRUE(FramesUntil([] { return ReportOutbox::Current().empty(); }));
   EXPECT_EQ(LinesContaining("Game status {\"game_code\""), 1);
 }
 
@@ -175,6 +236,140 @@ TEST_F(ReportTest, AConfigurationUpdateRestartsTheSceneOnlyWhenItChanges) {
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(PlayerPrefs::GetString(keys::GameConfig, ""), other.ToJson() + " ");
   EXPECT_EQ(StatusUploader::GetConfig().appearInterval, 3);
+}
+
+TEST(ReportConfirmation, OnlyTheServersAcknowledgementConfirms) {
+  const std::string ack = "{\"status\":\"stored\",\"id\":118}";
+  struct Case {
+    long status;
+    std::string body;
+    bool noBodyServer, confirmed;
+  } cases[] = {
+      {200, ack, false, true},
+      {201, ack, false, true},
+      {200, "<html>Sign in to the Wi-Fi</html>", false, false},
+      {200, "", false, false},
+      {200, "", true, true},
+      {204, "", true, true},
+      {200, "<html>Sign in to the Wi-Fi</html>", true, false},
+      {500, ack, false, false},
+      {302, ack, false, false},
+      {200, "{\"status\":\"stored\"}", false, false},
+      {200, "{\"status\":\"error\",\"id\":1}", false, false},
+      {200, "{\"status\":\"stored\",\"id\":\"1\"}", false, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsConfirmation(c.status, c.body, c.noBodyServer), c.confirmed) << c.status << " " << c.body << " " << c.noBodyServer;
+}
+
+// --- faults of the network, through a proxy in front of the real server ----------------
+
+class DeliveryTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    proxy_ = std::make_unique<FaultProxy>(server_->host(), server_->port());
+    Settings::Override("LUMO_REPORTING_URL", proxy_->base());
+  }
+  void TearDown() override {
+    World::Get().Reset();  // the sender lets go of its requests before the proxy closes
+    proxy_.reset();
+    ReportTest::TearDown();
+  }
+  // Sends a report and returns the id it was given.
+  static std::string Send(int n) {
+    SendReport(Numbered(n));
+    const Report& kept = ReportOutbox::Current().Oldest();
+    return kept.report_id;
+  }
+  std::unique_ptr<FaultProxy> proxy_;
+};
+
+TEST_F(DeliveryTest, AnUploadNeverAnsweredFailsAtItsTimeLimitAndTheReportStays) {
+  proxy_->set(FaultProxy::Mode::Silent);
+  const std::string id = Send(1);
+  ASSERT_TRUE(UntilReal([&] { return proxy_->requests() == 1; }, 10));
+  EXPECT_EQ(ReportOutbox(ReportOutbox::Current().path()).size(), 1u) << "kept on disk while the upload hangs";
+  // The app may be closed here: the report is in the outbox. Left open, the
+  // upload fails at its limit.
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("the report is kept and sent again") == 1; },
+                        kUploadTimeoutSeconds + 15));
+  EXPECT_TRUE(Logged(LogLevel::Error, "imed out")) << Log::Lines().back().text;
+  EXPECT_EQ(StoredWithId(id), 0);
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+
+  proxy_->set(FaultProxy::Mode::Pass);
+  ASSERT_TRUE(UntilReal([&] { return ReportOutbox::Current().empty(); }, 30)) << "sent again after the pause";
+  EXPECT_EQ(StoredWithId(id), 1);
+}
+
+TEST_F(DeliveryTest, AnAnswerLostAfterTheStoreMakesNoSecondCopy) {
+  proxy_->set(FaultProxy::Mode::LoseAnswer);
+  const std::string id = Send(1);
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("the report is kept and sent again") == 1; }, 20));
+  EXPECT_EQ(StoredWithId(id), 1) << "the server has it; the app cannot know";
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+
+  // The next report (after the network is back) takes the kept one along, first.
+  proxy_->set(FaultProxy::Mode::Pass);
+  SendReport(Numbered(2));
+  ASSERT_TRUE(UntilReal([&] { return ReportOutbox::Current().empty(); }, 20));
+  EXPECT_EQ(StoredWithId(id), 1) << "sent twice, stored once";
+  const json all = server_->Reports();
+  EXPECT_EQ(all.back()["data1"], Numbered(2).data[1]);
+  EXPECT_EQ(all[all.size() - 2]["report_id"], id);
+  EXPECT_EQ(LinesContaining("Form upload complete! HTTP 200"), 2);
+}
+
+TEST_F(DeliveryTest, A200ThatIsNotTheServersKeepsTheReportUnlessTheServerIsNamedBodiless) {
+  proxy_->set(FaultProxy::Mode::Portal);
+  const std::string id = Send(1);
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("not its confirmation (HTTP 200") == 1; }, 20));
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+  EXPECT_EQ(StoredWithId(id), 0);
+
+  // An empty 200 is no confirmation either, until the setting names this reporting server.
+  proxy_->set(FaultProxy::Mode::EmptyOk);
+  ReportSender::Get().SendKept();
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("not its confirmation (HTTP 200, 0 bytes)") == 1; }, 20));
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+  Settings::Override(kNoBodyReportingSetting, proxy_->base() + "/");
+  proxy_->set(FaultProxy::Mode::Portal);
+  ReportSender::Get().SendKept();
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("not its confirmation (HTTP 200") == 3; }, 20))
+      << "a page of the network's own is still no confirmation";
+  proxy_->set(FaultProxy::Mode::EmptyOk);
+  ReportSender::Get().SendKept();
+  ASSERT_TRUE(UntilReal([&] { return ReportOutbox::Current().empty(); }, 20));
+}
+
+TEST_F(DeliveryTest, AServerBackWhileTheAppRunsGetsTheReportAfterAGrowingPause) {
+  proxy_->set(FaultProxy::Mode::Refuse);
+  const std::string id = Send(1);
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("the report is kept and sent again in 5 s") == 1; }, 20));
+  ASSERT_TRUE(UntilReal([&] { return LinesContaining("the report is kept and sent again in 10 s") == 1; }, 20));
+  EXPECT_EQ(proxy_->requests(), 0);
+  EXPECT_FLOAT_EQ(ReportSender::Get().nextPause(), 20);
+  // The server comes back; nothing else happens in the app.
+  proxy_->set(FaultProxy::Mode::Pass);
+  ASSERT_TRUE(UntilReal([&] { return ReportOutbox::Current().empty(); }, 30));
+  EXPECT_EQ(StoredWithId(id), 1);
+  EXPECT_FLOAT_EQ(ReportSender::Get().nextPause(), kFirstRetryPause) << "a success starts the pauses over";
+  EXPECT_FALSE(ReportSender::Get().sendingKept());
+}
+
+TEST_F(DeliveryTest, ThePauseStopsGrowingAtFiveMinutes) {
+  proxy_->set(FaultProxy::Mode::Refuse);
+  Send(1);
+  std::vector<float> pauses;
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_TRUE(UntilReal([&] { return LinesContaining("the report is kept and sent again") == i + 1; }, 20));
+    pauses.push_back(ReportSender::Get().nextPause());
+    ReportSender::Get().SendKept();  // cut the pause short
+  }
+  EXPECT_EQ(pauses, (std::vector<float>{10, 20, 40, 80, 160, 300, 300, 300, 300}));
+  EXPECT_EQ(LinesContaining("sent again in 300 s"), 3);
+  EXPECT_EQ(ReportOutbox::Current().size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,14 @@ int wait_for(pid_t pid, milliseconds limit) {
   return -1;
 }
 
+// In a forked child: die with the test. The kernel sends SIGKILL when the
+// thread that forked ends (a test that crashes or is killed), so no server
+// outlives its test; a parent gone before this ran is caught by getppid().
+void tie_to_parent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+}
+
 }  // namespace
 
 std::string server_binary(const std::string& built) {
@@ -112,8 +121,10 @@ bool ServerProcess::start(const std::string& binary, std::vector<std::string> ar
     return false;
   }
   auto argv = c_args(binary, args);
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    tie_to_parent(parent);
     dup2(out_pipe[1], STDOUT_FILENO);
     dup2(log_fd, STDERR_FILENO);
     close(out_pipe[0]);
@@ -176,8 +187,10 @@ ExitResult run_to_exit(const std::string& binary, const std::vector<std::string>
   ExitResult r;
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return r;
   auto argv = c_args(binary, args);
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
+    tie_to_parent(parent);
     dup2(out_pipe[1], STDOUT_FILENO);
     dup2(err_pipe[1], STDERR_FILENO);
     close(out_pipe[0]);

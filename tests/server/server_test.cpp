@@ -2,14 +2,20 @@
 // loopback port, real HTTP, a real SQLite file.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -192,16 +198,106 @@ TEST_F(BasicPack, HeadAnswersLikeGetWithoutABody) {
   EXPECT_EQ(json::parse(second->body)["id"].get<int>(), json::parse(first->body)["id"].get<int>() + 1);
 }
 
-TEST_F(BasicPack, ARangeIsAPartialAnswer) {
-  // A video player seeks this way; a 200 would tell it the part is the whole file.
-  auto part = client().Get("/media/sounds/a.mp3", {{"Range", "bytes=4-7"}});
-  ASSERT_TRUE(part);
-  EXPECT_EQ(part->status, 206);
-  EXPECT_EQ(part->body, slurp(kPacks / "basic/media/sounds/a.mp3").substr(4, 4));
-  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 4-7/33");
-  // A fault answers for the whole body, range or not.
-  const std::string cut = raw_get("/App/Get.php?game_code=AppData-010&lumo=", "Range: bytes=0-3\r\n");
-  EXPECT_EQ(cut.substr(0, cut.find("\r\n")), "HTTP/1.1 200 OK") << cut;
+// One answer off the front of what a connection received: its status, its
+// headers and the Content-Length bytes of body; `rest` keeps what follows (the
+// next answer, when the first said its length right).
+struct RawAnswer {
+  int status = 0;
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+bool take_answer(std::string& rest, RawAnswer& a, bool head_only = false) {
+  const auto end = rest.find("\r\n\r\n");
+  if (rest.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return false;
+  a = {};
+  a.status = std::stoi(rest.substr(9, 3));
+  std::size_t pos = rest.find("\r\n") + 2;
+  while (pos < end) {
+    const auto eol = rest.find("\r\n", pos);
+    std::string line = rest.substr(pos, eol - pos);
+    const auto colon = line.find(':');
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    a.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
+    pos = eol + 2;
+  }
+  const std::size_t length = head_only || !a.headers.count("content-length") ? 0 : std::stoull(a.headers["content-length"]);
+  if (rest.size() < end + 4 + length) return false;
+  a.body = rest.substr(end + 4, length);
+  rest.erase(0, end + 4 + length);
+  return true;
+}
+
+TEST_F(BasicPack, RangesAreServedAsRfc9110SaysAndKeepTheConnectionInStep) {
+  const std::string file = slurp(kPacks / "basic/media/sounds/a.mp3");
+  ASSERT_EQ(file.size(), 33u);
+  struct Case {
+    const char* range;
+    int status;
+    const char* content_range;  // "" when none
+    std::size_t first, length;  // of the file, for 206 and 200
+  } cases[] = {
+      {"bytes=4-7", 206, "bytes 4-7/33", 4, 4},
+      {"bytes=30-", 206, "bytes 30-32/33", 30, 3},
+      {"bytes=32-32", 206, "bytes 32-32/33", 32, 1},
+      {"bytes=-5", 206, "bytes 28-32/33", 28, 5},
+      {"bytes=-100", 206, "bytes 0-32/33", 0, 33},
+      {"bytes=0-99999", 206, "bytes 0-32/33", 0, 33},
+      {"bytes=0-18446744073709551615", 206, "bytes 0-32/33", 0, 33},
+      {"bytes=5-999999999999999999999999", 206, "bytes 5-32/33", 5, 28},
+      {"BYTES=1-2", 206, "bytes 1-2/33", 1, 2},
+      {"bytes=99999999-", 416, "bytes */33", 0, 0},
+      {"bytes=33-", 416, "bytes */33", 0, 0},
+      {"bytes=18446744073709551615-", 416, "bytes */33", 0, 0},
+      {"bytes=-0", 416, "bytes */33", 0, 0},
+      {"bytes=0-0,5-6", 200, "", 0, 33},  // several ranges: the whole file
+      {"bytes=7-4", 200, "", 0, 33},      // not a range: ignored
+      {"bytes=abc", 200, "", 0, 33},
+      {"bytes=4", 200, "", 0, 33},
+      {"items=0-3", 200, "", 0, 33},
+      {"bytes=", 200, "", 0, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    // The answer, then a plain request on the same connection: its answer
+    // must start where the first one's body ends.
+    std::string rest = lumo::test::raw_exchange(
+        server_->host(), server_->port(),
+        "GET /media/sounds/a.mp3 HTTP/1.1\r\nHost: x\r\nRange: " + std::string(c.range) +
+            "\r\n\r\nGET /media/sounds/a.mp3 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    RawAnswer a, next;
+    ASSERT_TRUE(take_answer(rest, a)) << rest;
+    EXPECT_EQ(a.status, c.status);
+    EXPECT_EQ(a.headers.count("content-range") ? a.headers["content-range"] : "", c.content_range);
+    EXPECT_EQ(a.body, file.substr(c.first, c.length));
+    ASSERT_TRUE(take_answer(rest, next)) << "the connection is out of step: " << rest;
+    EXPECT_EQ(next.status, 200);
+    EXPECT_EQ(next.body, file);
+    EXPECT_EQ(rest, "");
+  }
+
+  // A text answer's part is of the text itself, never of a compressed copy.
+  const std::string records = client().Get("/App/Get.php?game_code=AppG001-002&lumo=")->body;
+  std::string rest = raw_get("/App/Get.php?game_code=AppG001-002&lumo=", "Range: bytes=0-9\r\nAccept-Encoding: gzip, br\r\n");
+  RawAnswer a;
+  ASSERT_TRUE(take_answer(rest, a)) << rest;
+  EXPECT_EQ(a.status, 206);
+  EXPECT_EQ(a.headers.count("content-encoding"), 0u);
+  EXPECT_EQ(a.body, records.substr(0, 10));
+  // HEAD, If-Range (this server gives no validators), a fault and a route
+  // that is no file: the whole answer.
+  for (const auto& [method, target, extra] :
+       {std::tuple{"HEAD", "/media/sounds/a.mp3", ""}, std::tuple{"GET", "/media/sounds/a.mp3", "If-Range: \"x\"\r\n"},
+        std::tuple{"GET", "/App/Get.php?game_code=AppData-006&lumo=", ""},
+        std::tuple{"GET", "/App/GetLumo.php?os=1", ""}, std::tuple{"GET", "/nothing-here", ""}}) {
+    SCOPED_TRACE(target);
+    std::string got = lumo::test::raw_exchange(server_->host(), server_->port(),
+                                               std::string(method) + " " + target + " HTTP/1.1\r\nHost: x\r\nRange: bytes=2-3\r\n" +
+                                                   extra + "Connection: close\r\n\r\n");
+    ASSERT_TRUE(take_answer(got, a, std::string(method) == "HEAD")) << got;
+    EXPECT_NE(a.status, 206);
+    EXPECT_EQ(a.headers.count("content-range"), 0u);
+  }
 }
 
 TEST_F(BasicPack, FaultsFromThePack) {
@@ -334,6 +430,39 @@ TEST_F(BasicPack, ReportsAreStoredVerbatim) {
   EXPECT_EQ(page->body.find("<b>\""), std::string::npos);
   EXPECT_NE(page->body.find("<svg"), std::string::npos);  // the star chart
   EXPECT_NE(page->body.find("★★☆"), std::string::npos);   // two stars
+}
+
+// A test that crashes takes its server with it: the server runs tied to the
+// process that started it.
+TEST(ServerProcessLife, AServerDiesWithTheTestThatStartedIt) {
+  TempDir dir;
+  int ports[2];
+  ASSERT_EQ(pipe(ports), 0);
+  const pid_t test = fork();
+  if (test == 0) {  // the test that crashes
+    ServerProcess server;
+    int port = server.start(kServer, {"--pack", (kPacks / "basic").string(), "--db", (dir.path() / "s.db").string()})
+                   ? server.port()
+                   : 0;
+    (void)!write(ports[1], &port, sizeof port);
+    raise(SIGKILL);  // no destructor, no teardown
+  }
+  close(ports[1]);
+  int port = 0;
+  ASSERT_EQ(read(ports[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  close(ports[0]);
+  ASSERT_GT(port, 0);
+  int status = 0;
+  waitpid(test, &status, 0);
+  // Nothing answers on its port any more, soon.
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_connection_timeout(0, 200000);
+    gone = !c.Get("/");
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(gone) << "the server on port " << port << " outlived its test";
 }
 
 TEST(ServerTestEndpoints, AbsentWithoutTheFlag) {

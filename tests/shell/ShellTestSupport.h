@@ -68,6 +68,8 @@ class ShellTest : public ::testing::Test {
     std::filesystem::remove_all(tmp_);
     std::filesystem::create_directories(tmp_ / "resources");
     Settings::Override("LUMO_RESOURCE_DIR", (tmp_ / "resources").string());
+    // A data folder of the test's own (the report outbox, the picture cache), never the user's.
+    Settings::Override("LUMO_DATA_DIR", (tmp_ / "data").string());
     AudioClip::ClearResourceCache();
     ASSERT_TRUE(AudioSystem::Get().EnsureOpen());
     World& w = World::Get();

@@ -35,16 +35,23 @@ void ReportOutbox::Load() {
   text << in.rdbuf();
   json doc = json::parse(text.str(), nullptr, false);
   bool ok = doc.is_array();
+  bool givenIds = false;
   if (ok) {
     for (const json& j : doc) {
       Report r;
       if (Report::FromJson(j, r)) {
+        // Kept before reports had ids: it gets one now, once, and keeps it.
+        if (r.report_id.empty()) {
+          r.report_id = NewReportId();
+          givenIds = true;
+        }
         reports_.push_back(std::move(r));
       } else {
         ok = false;
       }
     }
   }
+  if (ok && givenIds) Save();
   if (!ok) {
     // Keep what could not be read for a person to look at; never lose it silently.
     const std::string aside = path_ + ".unreadable-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
@@ -104,10 +111,15 @@ const Report& ReportOutbox::Oldest() {
   return reports_.front();
 }
 
+const Report& ReportOutbox::At(std::size_t i) {
+  Load();
+  return reports_.at(i);
+}
+
 bool ReportOutbox::Remove(const Report& report) {
   Load();
   for (auto it = reports_.begin(); it != reports_.end(); ++it) {
-    if (*it == report) {
+    if (report.report_id.empty() ? *it == report : it->report_id == report.report_id) {
       reports_.erase(it);
       Save();
       return true;

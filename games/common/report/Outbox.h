@@ -1,5 +1,6 @@
 #pragma once
-// Reports that could not be sent, kept in the data folder until they can:
+// Reports on their way to the reporting server, kept in the data folder from
+// before their upload starts until the server has confirmed them:
 // <data folder>/report-outbox.json, a JSON array of reports, oldest first.
 // The outbox holds at most kCapacity reports; past that the oldest is
 // dropped (and the drop logged). The file is rewritten whole (through a
@@ -29,8 +30,10 @@ class ReportOutbox {
   std::size_t size();
   // The oldest kept report; the outbox must not be empty.
   const Report& Oldest();
-  // Removes a report once it has been sent (the oldest equal one); false when
-  // it is no longer kept.
+  // The kept report at `i`, oldest first; i < size().
+  const Report& At(std::size_t i);
+  // Removes a report once the server has confirmed it (the one of its report
+  // id; without one, the oldest equal one); false when it is no longer kept.
   bool Remove(const Report& report);
   const std::string& path() const { return path_; }
 

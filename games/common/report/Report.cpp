@@ -1,10 +1,16 @@
 #include "games/common/report/Report.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+
 #include <nlohmann/json.hpp>
 
 #include "content/Query.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/net/WebRequest.h"
 #include "games/common/report/Outbox.h"
 
@@ -18,6 +24,7 @@ WebForm Report::ToForm() const {
   form.AddField("_token", token);
   form.AddField("code", code);
   form.AddField("student_id", student_id);
+  form.AddField(kReportIdField, report_id);
   return form;
 }
 
@@ -27,6 +34,7 @@ json Report::ToJson() const {
   j["_token"] = token;
   j["code"] = code;
   j["student_id"] = student_id;
+  j[kReportIdField] = report_id;
   return j;
 }
 
@@ -40,13 +48,67 @@ bool Report::FromJson(const json& j, Report& out) {
   };
   for (std::size_t i = 0; i < out.data.size(); ++i)
     if (!text(kReportFieldNames[i], out.data[i])) return false;
-  return text("_token", out.token) && text("code", out.code) && text("student_id", out.student_id);
+  if (!(text("_token", out.token) && text("code", out.code) && text("student_id", out.student_id))) return false;
+  out.report_id.clear();
+  if (j.contains(kReportIdField) && !text(kReportIdField, out.report_id)) return false;
+  return true;
+}
+
+std::string NewReportId() {
+  static std::random_device device;
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+    id += part;
+  }
+  return id;
+}
+
+bool IsConfirmation(long status, const std::string& body, bool noBodyServer) {
+  if (status < 200 || status > 299) return false;
+  if (noBodyServer && body.empty()) return true;
+  const json j = json::parse(body, nullptr, false);
+  if (!j.is_object()) return false;
+  const auto st = j.find("status");
+  const auto id = j.find("id");
+  return st != j.end() && st->is_string() && *st == "stored" && id != j.end() && id->is_number_integer();
 }
 
 void SendReport(Report report) { ReportSender::Get().Send(std::move(report)); }
 
 namespace {
+
 std::string Waiting(std::size_t n) { return std::to_string(n) + (n == 1 ? " report waits" : " reports wait"); }
+
+std::string Seconds(float s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(s));
+  return text;
+}
+
+bool NoBodyServer() {
+  std::string named = Settings::Get(kNoBodyReportingSetting);
+  while (!named.empty() && named.back() == '/') named.pop_back();
+  return !named.empty() && named == Settings::reportingUrl();
+}
+
+// Why an upload did not deliver its report, or "" when the server confirmed it.
+std::string Undelivered(const WebRequest& req) {
+  if (req.result() != WebResult::Success) return req.error().empty() ? ToString(req.result()) : req.error();
+  if (!IsConfirmation(req.responseCode(), req.text(), NoBodyServer()))
+    return "The reporting server's answer is not its confirmation (HTTP " + std::to_string(req.responseCode()) + ", " +
+           std::to_string(req.text().size()) + " bytes)";
+  return "";
+}
+
+// The server answered that it will not take this report (a 4xx other than
+// a time-out or "too many"): sending it again now would fail the same way.
+bool IsRefusal(const WebRequest& req) {
+  const long code = req.responseCode();
+  return req.result() == WebResult::ProtocolError && code >= 400 && code < 500 && code != 408 && code != 429;
+}
+
 }  // namespace
 
 ReportSender& ReportSender::Get() {
@@ -59,11 +121,20 @@ ReportSender& ReportSender::Get() {
   return *sender;
 }
 
-void ReportSender::Send(Report report) { StartCoroutine(Post(std::move(report))); }
+void ReportSender::Send(Report report) {
+  if (report.report_id.empty()) report.report_id = NewReportId();
+  // On disk before a byte goes out: whatever happens to the upload or the app, the report is there.
+  ReportOutbox& outbox = ReportOutbox::Current();
+  outbox.Keep(report);
+  Log::Info("Report " + report.report_id + " kept until the server confirms it (" + Waiting(outbox.size()) + ")");
+  SendKept();
+}
 
 void ReportSender::SendKept() {
-  if (sendingKept_ || ReportOutbox::Current().empty()) return;
-  StartCoroutine(PostKept());
+  wake_ = true;
+  if (running_ || ReportOutbox::Current().empty()) return;
+  running_ = true;
+  StartCoroutine(Run());
 }
 
 void ReportSender::SendKeptAfter(float seconds) { StartCoroutine(KeptAfter(seconds)); }
@@ -73,37 +144,47 @@ Task ReportSender::KeptAfter(float seconds) {
   SendKept();
 }
 
-Task ReportSender::Post(Report report) {
-  auto req = WebRequest::Post(content::ReportingUrl(content::kReportPath), report.ToForm());
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() == WebResult::Success) {
-    Log::Info("Form upload complete! HTTP " + std::to_string(req->responseCode()));
-    SendKept();
-    co_return;
-  }
-  ReportOutbox& outbox = ReportOutbox::Current();
-  outbox.Keep(report);
-  Log::Error(req->error() + " (the report is kept and sent again later; " + Waiting(outbox.size()) + ")");
-}
-
-Task ReportSender::PostKept() {
-  sendingKept_ = true;
+Task ReportSender::Run() {
+  // The place in the outbox of the report to send next: the oldest, past
+  // those the server has refused in this round.
+  std::size_t next = 0;
   while (!ReportOutbox::Current().empty()) {
-    Report report = ReportOutbox::Current().Oldest();
-    auto req = WebRequest::Post(content::ReportingUrl(content::kReportPath), report.ToForm());
-    req->Send();
-    co_await WaitDone(req);
-    ReportOutbox& outbox = ReportOutbox::Current();
-    if (req->result() != WebResult::Success) {
-      Log::Warning("Report outbox: a kept report could not be sent: " + req->error() + " (" + Waiting(outbox.size()) + ")");
-      break;
+    wake_ = false;
+    std::string why;
+    if (next < ReportOutbox::Current().size()) {
+      const Report report = ReportOutbox::Current().At(next);
+      auto req = WebRequest::Post(content::ReportingUrl(content::kReportPath), report.ToForm());
+      req->SetTimeoutSeconds(kUploadTimeoutSeconds);
+      req->Send();
+      co_await WaitDone(req);
+      why = Undelivered(*req);
+      ReportOutbox& outbox = ReportOutbox::Current();
+      if (why.empty()) {
+        outbox.Remove(report);
+        pause_ = kFirstRetryPause;
+        Log::Info("Form upload complete! HTTP " + std::to_string(req->responseCode()) +
+                  (outbox.empty() ? std::string() : " (" + Waiting(outbox.size()) + ")"));
+        continue;
+      }
+      if (IsRefusal(*req)) {
+        // This report, not the network: it stays kept, and the next one goes.
+        Log::Error(why + " (the server refuses this report; it stays kept, and the next one goes)");
+        ++next;
+        continue;
+      }
+    } else {
+      why = "Every kept report was refused";
     }
-    outbox.Remove(report);
-    Log::Info("Report outbox: a kept report was sent, HTTP " + std::to_string(req->responseCode()) + " (" +
-              Waiting(outbox.size()) + ")");
+    next = 0;
+    const float pause = pause_;
+    pause_ = std::min(pause_ * 2, kLongestRetryPause);
+    Log::Error(why + " (the report is kept and sent again in " + Seconds(pause) + " s; " +
+               Waiting(ReportOutbox::Current().size()) + ")");
+    const double until = detail::RealNow() + pause;
+    WaitUntil due([this, until] { return wake_ || detail::RealNow() >= until; });
+    co_await due;
   }
-  sendingKept_ = false;
+  running_ = false;
 }
 
 }  // namespace lumo::letters

@@ -4,10 +4,28 @@
 // "_token" ("N/A"), "code" ("POST"), "student_id". What each "dataN" carries
 // depends on the panel that sends it (ReportLayout in panel/ResultPanel.h).
 //
-// Reports are not lost when the network is down: SendReport hands the form to
-// the report sender, an object that survives scene loads. A report whose
-// upload fails is kept in the outbox file of the data folder and sent again,
-// oldest first, after the next successful upload and at the next start.
+// After the thirteen comes a field of our own, "report_id": 128 random bits
+// made on the device, as 32 hexadecimal digits. The content server stores a
+// report once per id and confirms a repeat as it confirmed the first copy,
+// so sending a report again never makes a second one.
+//
+// Every report arrives once. SendReport writes the report to the outbox file
+// of the data folder before its upload starts, and only the
+// server's confirmation takes it out: an upload that fails, gets no answer
+// within kUploadTimeoutSeconds or gets an answer that is not the server's
+// confirmation leaves it there. The report sender, an object that survives
+// scene loads, sends what the outbox holds one at a time, oldest first: at
+// once after a report is sent or confirmed, a few seconds after the app
+// starts, and after a failure again after a pause that grows from
+// kFirstRetryPause, doubling, to kLongestRetryPause while the app runs. A
+// report the server refuses (a 4xx answer) stays kept and does not hold up
+// the ones after it: they go on, and it is tried again after the pause.
+//
+// Confirmed means a 2xx answer whose body is the server's acknowledgement,
+// {"status":"stored","id":N}. A reporting server that answers with no body
+// at all can be named in the setting LUMO_REPORTING_NO_BODY (its address, as
+// in LUMO_REPORTING_URL): while the reports go to that address, a 2xx with
+// an empty body is taken as its confirmation.
 #include <array>
 #include <string>
 
@@ -18,6 +36,15 @@
 
 namespace lumo::letters {
 
+inline constexpr const char* kReportIdField = "report_id";
+// The setting that names a reporting server whose confirmation has no body.
+inline constexpr const char* kNoBodyReportingSetting = "LUMO_REPORTING_NO_BODY";
+
+// An upload that has not finished after this long has failed (the report stays kept).
+inline constexpr int kUploadTimeoutSeconds = 15;
+inline constexpr float kFirstRetryPause = 5.0f;
+inline constexpr float kLongestRetryPause = 300.0f;
+
 inline constexpr std::array<const char*, 13> kReportFieldNames = {
     "data0", "data1", "data2", "data3", "data4", "data5", "data6",
     "data7", "data8", "data9", "_token", "code", "student_id"};
@@ -27,17 +54,26 @@ struct Report {
   std::string token = "N/A";
   std::string code = "POST";
   std::string student_id;
+  std::string report_id;  // made by SendReport when empty
 
-  // The thirteen fields, in order.
+  // The thirteen fields, in order, then "report_id".
   WebForm ToForm() const;
   nlohmann::json ToJson() const;
-  // False when `j` is not a report as ToJson writes it.
+  // False when `j` is not a report as ToJson writes it (one kept before
+  // reports had ids reads with an empty report_id).
   static bool FromJson(const nlohmann::json& j, Report& out);
   bool operator==(const Report&) const = default;
 };
 
-// Sends the report from the report sender (so a scene change does not abandon
-// it); a failed upload goes to the outbox.
+// 128 random bits as 32 lowercase hexadecimal digits.
+std::string NewReportId();
+
+// Whether an answer to a report upload is the server's confirmation: a 2xx
+// with the acknowledgement body, or an empty body when `noBodyServer`.
+bool IsConfirmation(long status, const std::string& body, bool noBodyServer);
+
+// Keeps the report in the outbox (giving it an id) and has the report sender
+// upload it, so that neither a scene change nor the app's end loses it.
 void SendReport(Report report);
 
 // The survivor object that posts reports and empties the outbox.
@@ -46,21 +82,26 @@ class ReportSender : public Component {
   // The sender of the running app; made (and kept across scene loads) on first use.
   static ReportSender& Get();
 
-  // Posts a fresh report now. On success the kept reports follow.
+  // Keeps a fresh report and sends what the outbox holds (this one last).
   void Send(Report report);
-  // Sends the kept reports, oldest first, one after another; stops at the
-  // first that fails (it stays first in the outbox).
+  // Sends the kept reports now, oldest first, one after another; after a
+  // failure the pause before the next try grows (see above). A pause in
+  // progress is cut short.
   void SendKept();
   // Sends the kept reports after `seconds` of real time (the app's start).
   void SendKeptAfter(float seconds);
-  bool sendingKept() const { return sendingKept_; }
+  // An upload is on its way or the next one waits out a pause.
+  bool sendingKept() const { return running_; }
+  // The pause after the next failure.
+  float nextPause() const { return pause_; }
   std::string typeName() const override { return "ReportSender"; }
 
  private:
-  Task Post(Report report);
-  Task PostKept();
+  Task Run();
   Task KeptAfter(float seconds);
-  bool sendingKept_ = false;
+  bool running_ = false;
+  bool wake_ = false;
+  float pause_ = kFirstRetryPause;
 };
 
 }  // namespace lumo::letters

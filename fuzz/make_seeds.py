@@ -132,9 +132,9 @@ def main():
                     f"Content-Type: multipart/form-data; boundary={boundary}\r\n"
                     f"Content-Length: {len(multipart.encode())}\r\nExpect: 100-continue\r\n\r\n{multipart}")
     # Byte ranges: served by the server itself, each answer in step with the next.
-    for spec in ["bytes=4-7", "bytes=-5", "bytes=30-", "bytes=99999999-", "bytes=0-18446744073709551615",
+    for asked in ["bytes=4-7", "bytes=-5", "bytes=30-", "bytes=99999999-", "bytes=0-18446744073709551615",
                  "bytes=0-0,5-6", "bytes=7-4", "BYTES=1-2", "bytes=-0", "items=0-3"]:
-        ranged = f"GET /media/sounds/a.mp3 HTTP/1.1\r\nHost: x\r\nRange: {spec}\r\n\r\n"
+        ranged = f"GET /media/sounds/a.mp3 HTTP/1.1\r\nHost: x\r\nRange: {asked}\r\n\r\n"
         requests.append(ranged)
         write(out, "fuzz_routes", ranged + "GET /media/sounds/a.mp3 HTTP/1.1\r\nHost: x\r\n\r\n")
     requests.append("GET /App/Get.php?game_code=AppG001-002&lumo= HTTP/1.1\r\nHost: x\r\n"

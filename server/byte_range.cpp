@@ -42,12 +42,12 @@ ByteRange parse_byte_range(std::string_view header, std::uint64_t size) {
   header = trim_ows(header);
   const auto eq = header.find('=');
   if (eq == std::string_view::npos || !iequals_ascii(trim_ows(header.substr(0, eq)), "bytes")) return whole;
-  const std::string_view spec = trim_ows(header.substr(eq + 1));
-  if (spec.find(',') != std::string_view::npos) return whole;
-  const auto dash = spec.find('-');
+  const std::string_view asked = trim_ows(header.substr(eq + 1));
+  if (asked.find(',') != std::string_view::npos) return whole;
+  const auto dash = asked.find('-');
   if (dash == std::string_view::npos) return whole;
-  const std::string_view a = spec.substr(0, dash);
-  const std::string_view b = spec.substr(dash + 1);
+  const std::string_view a = asked.substr(0, dash);
+  const std::string_view b = asked.substr(dash + 1);
 
   ByteRange r;
   r.kind = ByteRange::Kind::part;

@@ -59,7 +59,7 @@ TEST_F(ShellTest, AndroidVersionFlagFromThePlatformDescription) {
     GameObject::Create("MenuManager")->AddComponent<MenuAndroScript>();
     Frame();
     EXPECT_EQ(PlayerPrefs::GetInt(keys::Androidversion, -1), c.flag.value_or(7));
-    EXPECT_TRUE(Log::Contains(c.description)) << "the description is logged";
+    EXPECT_TRUE(Log::Contains(c.description)) << "the system's name is logged";
   }
   Application::SetOperatingSystem(original);
 }

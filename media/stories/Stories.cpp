@@ -13,7 +13,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
 #include "games/pictures/gallery/ThumbnailCache.h"
-#include "media/Interstitials.h"
+#include "services/AdOccasion.h"
 #include "shell/common/Sound.h"
 #include "shell/music/Music.h"
 
@@ -43,7 +43,7 @@ void GetDataJsonStory::Start() {
   if (ThisB) ThisB->interactable = true;
 }
 
-void GetDataJsonStory::showInter() { Interstitials::Show(); }
+void GetDataJsonStory::showInter() { services::ShowInter(); }
 
 void GetDataJsonStory::GetDataStory() {
   if (querying_) return;  // one query per tap, and none while one runs

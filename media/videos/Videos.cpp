@@ -15,7 +15,7 @@
 #include "engine/ui/UI.h"
 #include "engine/video/VideoPlayer.h"
 #include "games/pictures/gallery/ThumbnailCache.h"
-#include "media/Interstitials.h"
+#include "services/AdOccasion.h"
 #include "shell/music/Music.h"
 
 namespace lumo::media {
@@ -49,7 +49,7 @@ void RequestAdd::Update() {
   if (loading->progress >= 0.9f && ActiveScene) loading->allowSceneActivation = true;
 }
 
-void RequestAdd::ShowInters() { Interstitials::Show(); }
+void RequestAdd::ShowInters() { services::ShowInter(); }
 
 // --- a video button --------------------------------------------------------------------------
 
@@ -70,7 +70,7 @@ void GetDataJsonVideo::Start() {
   jsonURL += isdr;
 }
 
-void GetDataJsonVideo::showInter() { Interstitials::Show(); }
+void GetDataJsonVideo::showInter() { services::ShowInter(); }
 
 void GetDataJsonVideo::GetDataStory() {
   if (querying_) return;

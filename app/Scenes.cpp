@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "drawing/DrawingScenes.h"
+#include "games/arcade/ArcadeScenes.h"
 #include "games/letters/LetterGames.h"
 #include "games/pictures/PictureScenes.h"
 #include "services/ServiceScenes.h"
@@ -13,10 +14,11 @@ namespace lumo::app {
 void RegisterScenes() {
   SceneManager::ClearRegistry();
   shell::RegisterScenes();
-  // Sections built elsewhere replace the shell's "coming soon" screens under their names.
+  // Each section registers its own scenes, and "coming soon" screens for those it has not built yet.
   letters::RegisterScenes();
   pictures::RegisterScenes();
   drawing::RegisterScenes();
+  arcade::RegisterScenes();
   // Ads, reminders, sharing and reviews go into the shell's screens.
   services::RegisterScenes();
 }

@@ -9,63 +9,38 @@ namespace lumo::shell {
 
 namespace {
 
-// Scenes other parts of the app build; until they do, each one is a
-// "coming soon" screen with a way back.
-const char* const kLaterScenes[] = {
-    "SceneKalimat", "StoryScene", "SceneAlaabi", "CardssScene", "PuzzlejigsawScene", "ColoringScene", "Story",
-    "VideoPlayer", "VideoPlayerLive", "WebArticl", "BaloonGame", "BirdGame", "FishGame", "FrogGame", "RobinHookGame",
-    "SpiderGame", "SuperManGame", "WitchGame", "exactphotoscene", "CarGame", "TrainGame", "CardGame", "PuzzleGame",
-    "PuzzleGameSquare", "DrwingGame", "DifferanceGame", "MainMenu", "Room", "LoginScene", "Game", "Menu", "GameScene",
-    "SampleScene", "LoadExample", "videohati", "Snk",
+// The titles of the "coming soon" screens, as their sections gave them.
+std::map<std::string, std::string>& Titles() {
+  static std::map<std::string, std::string> titles;
+  return titles;
+}
+
+// The shell's own sections that other parts of the app will build (words,
+// stories, videos, articles), and scene names of older versions of the app
+// that links may still name: each one is a "coming soon" screen with a way back.
+struct LaterScene {
+  const char* name;
+  const char* title;
+};
+const LaterScene kLaterScenes[] = {
+    {"SceneKalimat", "الكلمات"},      {"StoryScene", "القصص"},        {"Story", "القصة"},
+    {"VideoPlayer", "الفيديو"},       {"VideoPlayerLive", "البث المباشر"}, {"WebArticl", "مقالات للآباء"},
+    {"videohati", "الفيديو"},         {"Room", "الغرفة"},             {"LoginScene", "تسجيل الدخول"},
+    {"Game", "اللعبة"},               {"Menu", "القائمة"},            {"GameScene", "اللعبة"},
+    {"SampleScene", "اللعبة"},        {"LoadExample", "اللعبة"},
 };
 
 }  // namespace
 
+void RegisterPlaceholder(const std::string& sceneName, const std::string& title) {
+  Titles()[sceneName] = title;
+  if (SceneManager::IsRegistered(sceneName)) return;
+  SceneManager::Register(sceneName, [sceneName] { BuildPlaceholder(sceneName); });
+}
+
 std::string SceneTitle(const std::string& sceneName) {
-  static const std::map<std::string, std::string> titles = {
-      {"MainMenuAndro", "عالم لومو"},
-      {"Hourouf", "الحروف"},
-      {"MainScene", "صفحة الحرف"},
-      {"Khati", "أكتب الحروف"},
-      {"SceneKalimat", "الكلمات"},
-      {"StoryScene", "القصص"},
-      {"SceneAlaabi", "الألعاب"},
-      {"CardssScene", "بطاقات الذاكرة"},
-      {"PuzzlejigsawScene", "تركيب الصور"},
-      {"ColoringScene", "التلوين"},
-      {"Story", "القصة"},
-      {"VideoPlayer", "الفيديو"},
-      {"VideoPlayerLive", "البث المباشر"},
-      {"WebArticl", "مقالات للآباء"},
-      {"BaloonGame", "لعبة البالونات"},
-      {"BirdGame", "لعبة العصافير"},
-      {"FishGame", "لعبة الصيد"},
-      {"FrogGame", "لعبة الضفدع"},
-      {"RobinHookGame", "لعبة الرامي"},
-      {"SpiderGame", "لعبة العنكبوت"},
-      {"SuperManGame", "لعبة البطل الخارق"},
-      {"WitchGame", "لعبة الساحرة"},
-      {"exactphotoscene", "لعبة الصورة المطابقة"},
-      {"CarGame", "لعبة السيارات"},
-      {"TrainGame", "لعبة القطار"},
-      {"CardGame", "لعبة البطاقات"},
-      {"PuzzleGame", "لعبة التركيب"},
-      {"PuzzleGameSquare", "لعبة التركيب"},
-      {"DrwingGame", "لوحة الرسم"},
-      {"DifferanceGame", "لعبة الفروق"},
-      {"MainMenu", "القائمة"},
-      {"Room", "الغرفة"},
-      {"LoginScene", "تسجيل الدخول"},
-      {"Game", "اللعبة"},
-      {"Menu", "القائمة"},
-      {"GameScene", "اللعبة"},
-      {"SampleScene", "اللعبة"},
-      {"LoadExample", "اللعبة"},
-      {"videohati", "الفيديو"},
-      {"Snk", "لعبة الثعبان"},
-  };
-  auto it = titles.find(sceneName);
-  return it == titles.end() ? sceneName : it->second;
+  auto it = Titles().find(sceneName);
+  return it == Titles().end() ? sceneName : it->second;
 }
 
 void RegisterScenes() {
@@ -80,11 +55,7 @@ void RegisterScenes() {
   SceneManager::Register("Khati", [] { BuildLetterTable(); });
   SceneManager::Register("Loading", [] { BuildLoadingScene(); });
   SceneManager::Register("Reload", [] { BuildReload(); });
-  for (const char* name : kLaterScenes) {
-    if (SceneManager::IsRegistered(name)) continue;
-    std::string n = name;
-    SceneManager::Register(n, [n] { BuildPlaceholder(n); });
-  }
+  for (const LaterScene& later : kLaterScenes) RegisterPlaceholder(later.name, later.title);
 }
 
 }  // namespace lumo::shell

@@ -1,6 +1,8 @@
 #pragma once
-// Registers the app's scenes: the shell's own screens and, for sections that
-// are built elsewhere, a friendly "coming soon" screen under the scene's name.
+// Registers the app's scenes: the shell's own screens and, for the shell's
+// sections that are not built yet, a friendly "coming soon" screen under the
+// scene's name. Every other section registers its own scenes, and its own
+// "coming soon" screens with their titles (RegisterPlaceholder).
 #include <string>
 
 namespace lumo::shell {
@@ -10,7 +12,11 @@ void RegisterScenes();
 // The name of the first scene.
 inline constexpr const char* kSplashScene = "Splash";
 
-// Arabic title shown for a scene name (the scene name itself when unknown).
+// A "coming soon" screen with a way back under `sceneName`, titled `title`,
+// for a scene its section has not built yet (a scene already registered keeps
+// its own builder).
+void RegisterPlaceholder(const std::string& sceneName, const std::string& title);
+// The title a section gave its "coming soon" screen (the scene name itself when none).
 std::string SceneTitle(const std::string& sceneName);
 
 // Scene builders.

@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     app::Engine::Get().Stop();
     return 1;
   };
-  GameObject* loader = app::Driver::Resolve(g->loader);
+  GameObject* loader = app::Driver::Resolve(g->loader.name);
   if (!loader) return fail("the letter page has no loader for the game");
-  for (const auto& c : loader->components()) c->CallOperation(letters::LoaderRowNamed(g->loader).fetch);
+  for (const auto& c : loader->components()) c->CallOperation(g->loader.fetch);
   GameObject* play = nullptr;
   for (int i = 0; i < 600 && !(play && play->activeInHierarchy()); ++i) {
     driver.RunFrames(1);
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   });
   const int frames = static_cast<int>(seconds * 60);
   // The butterfly answers when it is dropped on a flower, not when tapped.
-  const bool drops = letters::AnswerRowNamed(g->buttons[0]).pattern == letters::AnswerPattern::Dropped;
+  const bool drops = g->buttons[0].pattern == letters::AnswerPattern::Dropped;
   for (int f = 0; f < frames && SceneManager::GetActiveScene().name == scene; ++f) {
     // The finger wanders over the screen; now and then a right letter is
     // tapped (the shape asked for, in the games that ask for one).

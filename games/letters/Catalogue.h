@@ -1,11 +1,26 @@
 #pragma once
-// The one catalogue of the letter games: per game its scene, its place and
-// icon on the letter page, its title, the game-code prefix of its sets, and
-// its member in each family. The letter page's row, the scene registry and
-// the family members all come from here (letters::RegisterScenes).
+// The one catalogue of the letter games: one row per game with everything the
+// game is made of: its scene and its builder, its place and icon on the letter
+// page, its title, the game-code prefix of its sets, and its row in each
+// family (loader, tracker, spawner, answer buttons, result panel). The letter
+// page's row, the scene registry and the family members all come from here
+// (letters::RegisterScenes); nothing is joined by name.
+//
+// A family row names its member (the name the driver's dump and the logs
+// show). A member that only differs by data is the family's core with its row;
+// a game that reacts in a way of its own subclasses the core and says so in
+// its row's `make` (the frog's tongue, the rabbit's landing, the car's lanes).
 #include <array>
+#include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "games/letters/button/AnswerButton.h"
+#include "games/letters/loader/LetterLoader.h"
+#include "games/letters/panel/LetterPanels.h"
+#include "games/letters/spawner/Spawner.h"
+#include "games/letters/tracker/Tracker.h"
 
 namespace lumo::letters {
 
@@ -17,18 +32,29 @@ struct LetterGame {
   const char* label;      // under the button
   const char* title;      // the game's name on its start panel
   const char* setPrefix;  // game code of its sets before the letter (or set) number
-  const char* loader;
-  const char* tracker;
-  const char* spawner;
-  std::array<const char*, 2> buttons;  // answer button members (the second may be null)
-  const char* panel;
-  const char* sceneExit;  // its `nulled` member, where it has one (not wired: see exit/SceneExit.h)
-  void (*build)();        // builds the game scene
+  LoaderRow loader;
+  TrackerRow tracker;
+  SpawnerRow spawner;
+  std::array<AnswerRow, 2> buttons;  // answer buttons (the second one's name null where there is one)
+  PanelRow panel;
+  const char* sceneExit = nullptr;  // its `nulled` member, where it has one (not wired: see exit/SceneExit.h)
+  void (*build)() = nullptr;        // builds the game scene
 };
 
 std::span<const LetterGame> LetterGames();
 // By scene name or key; null for none.
 const LetterGame* LetterGameOfScene(std::string_view scene);
 const LetterGame* LetterGameNamed(std::string_view key);
+
+// Every row of a family, game by game (the answer buttons of no game yet last).
+template <class Row>
+using FamilyRows = std::vector<std::reference_wrapper<const Row>>;
+FamilyRows<LoaderRow> LoaderRows();
+FamilyRows<TrackerRow> TrackerRows();
+FamilyRows<SpawnerRow> SpawnerRows();
+FamilyRows<AnswerRow> AnswerRows();
+FamilyRows<PanelRow> LetterPanelRows();
+// The game whose family row is `row` (null for a row of no game).
+const LetterGame* GameOf(const void* row);
 
 }  // namespace lumo::letters

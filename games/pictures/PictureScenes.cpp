@@ -1,19 +1,17 @@
 #include "games/pictures/PictureScenes.h"
 
 #include "engine/core/Scene.h"
+#include "games/pictures/Catalogue.h"
 
 namespace lumo::pictures {
 
 void RegisterScenes() {
   SceneManager::Register("SceneAlaabi", [] { BuildGamesMenu(); });
-  SceneManager::Register("CardssScene", [] { BuildCardGallery(); });
-  SceneManager::Register("PuzzlejigsawScene", [] { BuildPuzzleGallery(); });
-  SceneManager::Register("DifferenceScene", [] { BuildDifferenceGallery(); });
-  SceneManager::Register("ColoringScene", [] { BuildDrawingGallery(); });
-  SceneManager::Register("CardGame", [] { BuildCardGame(); });
-  SceneManager::Register("PuzzleGame", [] { BuildPuzzleGame(false); });
-  SceneManager::Register("PuzzleGameSquare", [] { BuildPuzzleGame(true); });
-  SceneManager::Register("DifferanceGame", [] { BuildDifferenceGame(); });
+  for (const PictureGame& g : PictureGames()) {
+    SceneManager::Register(g.tile.scene, g.buildGallery);
+    for (const GameSceneRow& s : g.scenes)
+      if (s.scene && s.build) SceneManager::Register(s.scene, s.build);
+  }
 }
 
 }  // namespace lumo::pictures

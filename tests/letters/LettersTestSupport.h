@@ -4,6 +4,7 @@
 // (lumo-content-server) on loopback with a pack written by the test suite.
 #include <httplib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,7 +16,7 @@
 #include "content/Query.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Settings.h"
-#include "games/letters/loader/LetterLoader.h"
+#include "games/letters/Catalogue.h"
 #include "shell/music/Music.h"
 #include "server_process.hpp"
 #include "tests/shell/ShellTestSupport.h"
@@ -23,6 +24,32 @@
 namespace lumo::letters::testing {
 
 using nlohmann::json;
+
+// A family row by its member's name, from the catalogue; a name of no row
+// fails the test (and stops it: nothing can go on without the row).
+template <class Row>
+const Row& RowNamed(const FamilyRows<Row>& rows, std::string_view name) {
+  for (const Row& r : rows)
+    if (name == r.name) return r;
+  ADD_FAILURE() << "No row named " << name;
+  std::abort();
+}
+inline const LoaderRow& LoaderRowNamed(std::string_view n) { return RowNamed(LoaderRows(), n); }
+inline const TrackerRow& TrackerRowNamed(std::string_view n) { return RowNamed(TrackerRows(), n); }
+inline const SpawnerRow& SpawnerRowNamed(std::string_view n) { return RowNamed(SpawnerRows(), n); }
+inline const AnswerRow& AnswerRowNamed(std::string_view n) { return RowNamed(AnswerRows(), n); }
+inline const PanelRow& LetterPanelRowNamed(std::string_view n) { return RowNamed(LetterPanelRows(), n); }
+// The tracker of the running scene (one scene holds one).
+inline LetterTracker* SceneTracker() { return FindObjectOfType<LetterTracker>(true); }
+// The game of `key`; a key of no game fails the test.
+inline const LetterGame& Game(std::string_view key) {
+  const LetterGame* g = LetterGameNamed(key);
+  if (!g) {
+    ADD_FAILURE() << "No letter game " << key;
+    std::abort();
+  }
+  return *g;
+}
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
@@ -110,7 +137,9 @@ class LettersTest : public shell::testing::ShellTest {
       voice->playOnAwake = false;
       p.panel->AddComponent<StartPanelGame>()->audioSource = voice;
       p.panel->SetActive(false);
-      p.loader = row.add(*GameObject::Create(row.name));
+      const LetterGame* game = GameOf(&row);
+      EXPECT_TRUE(game) << row.name << " is the loader of no game";
+      if (game) p.loader = GameObject::Create(row.name)->AddComponent<LetterLoader>(*game);
       p.loader->jsonURL = content::GameQuery(prefix);
       p.loader->startPanel = p.panel;
     });

@@ -335,7 +335,8 @@ TEST_F(StreamSceneTest, AStreamGamesMusicPlaysOnWhenPlayedAgainAndGoesWithTheGam
   Enter("SuperManGame");
   ASSERT_EQ(Spawners().size(), 1u);
   LetterSpawner* first = Spawners()[0];
-  auto* panel = FindObjectOfType<FinalPanelSuper>(true);
+  Ref<LetterSpawner> firstKept(first);
+  auto* panel = FindObjectOfType<LetterPanel>(true);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Manger.get(), first->gameObject());
   Ref<GameObject> music = panel->music;
@@ -347,8 +348,8 @@ TEST_F(StreamSceneTest, AStreamGamesMusicPlaysOnWhenPlayedAgainAndGoesWithTheGam
   panel->ReloadScene();  // play again: one fresh spawner, the same music playing on
   RunFor(1);
   ASSERT_EQ(Spawners().size(), 1u);
-  EXPECT_NE(Spawners()[0], first);
-  auto* again = FindObjectOfType<FinalPanelSuper>(true);
+  EXPECT_FALSE(firstKept) << "the first round's spawner went with its scene";
+  auto* again = FindObjectOfType<LetterPanel>(true);
   EXPECT_EQ(again->music.get(), music.get());
   EXPECT_EQ(again->Manger.get(), Spawners()[0]->gameObject());
   EXPECT_TRUE(player->isPlaying());

@@ -26,6 +26,13 @@ namespace {
 
 using shell::testing::SoundCount;
 using testing::LettersTest;
+using testing::SceneTracker;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 class BatchGamesTest : public LettersTest {
  protected:
@@ -121,7 +128,7 @@ TEST_F(BatchGamesTest, TheFrogsTongueReachesTheFlyUnderTheFingerAndTheFrogJumpsA
   // A catch: the batch locks at once, the frog jumps 1.5 s later for 2 s, and
   // a locked fly draws no tongue.
   Tap(flies[2]->transform()->position());
-  EXPECT_EQ(ArabicCharacterFrogGame::_ArabicCharacter->Rightres, 1);
+  EXPECT_EQ(SceneTracker()->Rightres, 1);
   for (BtnClickFrogGame* fly : flies) EXPECT_FALSE(fly->thisbtn->interactable);
   PointerTo(flies[0]->transform()->position());
   RunFor(0.6f);
@@ -160,7 +167,7 @@ TEST_F(BatchGamesTest, TheButterflyDroppedOnAFlowerAnswersForItAndWaitsForAFlowe
   ASSERT_EQ(flowers.size(), 2u);
   ASSERT_EQ(flowers[1]->pStin, "ب");
   DragTo(home, flowers[1]->transform()->position());
-  LetterTracker* butter = ArabicCharacterButter::_ArabicCharacter.get();
+  LetterTracker* butter = SceneTracker();
   EXPECT_EQ(butter->Rightres, 1);
   EXPECT_EQ(butter->playerAnswer(1), "ب");
   EXPECT_LT(Vec3::Distance(piece->transform()->position(), home), 0.01f);
@@ -197,20 +204,20 @@ TEST_F(BatchGamesTest, TheParrotSaysEveryFruitsLetterAndAFruitIsTappedBelowItsSt
   // The fruits come 1.2 s apart and each says its letter; none can be tapped
   // before the last one has come.
   RunFor(2.0f);
-  std::vector<BtnClickParrot*> fruits = Batch<BtnClickParrot>();
+  std::vector<AnswerButton*> fruits = Batch<AnswerButton>();
   ASSERT_EQ(fruits.size(), 2u);
-  for (BtnClickParrot* f : fruits) EXPECT_FALSE(f->thisbtn->interactable);
+  for (AnswerButton* f : fruits) EXPECT_FALSE(f->thisbtn->interactable);
   RunFor(0.9f);
-  fruits = Batch<BtnClickParrot>();
+  fruits = Batch<AnswerButton>();
   ASSERT_EQ(fruits.size(), 3u);
   for (const char* clip : {"ب", "ح", "د"}) EXPECT_EQ(SoundCount(clip), 1) << clip;
-  for (BtnClickParrot* f : fruits) EXPECT_TRUE(f->thisbtn->interactable);
+  for (AnswerButton* f : fruits) EXPECT_TRUE(f->thisbtn->interactable);
 
   // A tap on the fruit itself, far below the vine where it hangs.
   GameObject* body = fruits[0]->transform()->Find("Body")->gameObject();
   ASSERT_GT(fruits[0]->transform()->position().y - body->transform()->position().y, 2.5f);
   Tap(body->transform()->position());
-  EXPECT_EQ(ArabicCharacterParrot::_ArabicCharacter->Rightres, 1);
+  EXPECT_EQ(SceneTracker()->Rightres, 1);
   RunFor(0.1f);
   EXPECT_EQ(SoundCount("chirp"), 1);
 

@@ -14,6 +14,12 @@ namespace {
 
 using shell::testing::SoundCount;
 using testing::LettersTest;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 class ButtonTest : public LettersTest {
  protected:
@@ -29,7 +35,8 @@ class ButtonTest : public LettersTest {
   };
 
   // A scene with every tracker showing `letter`, a batch holder with two
-  // other buttons, and one object carrying the answer button of `row`.
+  // other buttons, and one object carrying the answer button of `row`, handed
+  // its game's tracker (a button of no game yet, the first game's).
   Object Make(const AnswerRow& row, const std::string& letter, const std::string& right) {
     World::Get().Reset();
     AudioLog::Clear();
@@ -39,13 +46,17 @@ class ButtonTest : public LettersTest {
     Object o;
     EnterScene("ButtonScene", [&] {
       SoundPlayer({"True answer", "Wrong answer", "رائع", "سنحاول من جديد", "raaii3", "hawelmaraokhra"});
-      for (const TrackerRow& t : TrackerRows()) o.trackers.push_back(t.add(*GameObject::Create(t.name)));
+      for (const TrackerRow& t : TrackerRows()) o.trackers.push_back(t.Add(*GameObject::Create(t.name)));
       GameObject* holder = GameObject::Create("SpiderParents");
       holder->AddComponent<getbtnfromchildren>();
-      o.spawner = SpawnerRowNamed("SpawnManagerBird").add(*GameObject::Create("Spawner"));
+      o.spawner = SpawnerRowNamed("SpawnManagerBird").Add(*GameObject::Create("Spawner"));
       GameObject* go = GameObject::Create("Letter", holder->transform());
       o.control = go->AddComponent<Button>();
-      o.button = row.add(*go);
+      o.button = row.Add(*go);
+      const LetterGame* game = GameOf(&row);
+      const std::string own = (game ? *game : LetterGames().front()).tracker.name;
+      for (LetterTracker* t : o.trackers)
+        if (t->typeName() == own) o.button->arabicCharacter = t;
       o.happy = GameObject::Create("happyStar", go->transform());
       o.sad = GameObject::Create("MadStar", go->transform());
       o.body = GameObject::Create("Body", go->transform());

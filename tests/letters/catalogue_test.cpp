@@ -1,7 +1,7 @@
 // The catalogue and the record layouts, written once: the pack's layouts
 // (content-pack/src/games.json) are the source; the pack's README and the
-// app's loader rows must say the same, and every member the catalogue names
-// is a row of its family.
+// app's loader rows must say the same. What must hold for every row of the
+// catalogue holds: adding a game changes no test here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Scene.h"
 #include "games/letters/Catalogue.h"
+#include "games/letters/LetterGames.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/exit/SceneExit.h"
 #include "games/letters/loader/LetterLoader.h"
@@ -69,9 +71,7 @@ TEST(LayoutTest, EveryLoaderRowReadsThePacksLayoutOfItsGameCode) {
     SCOPED_TRACE(row.name);
     auto it = pack.find(row.name);
     ASSERT_NE(it, pack.end()) << "games.json has no layout for this loader";
-    const LetterGame* game = nullptr;
-    for (const LetterGame& g : LetterGames())
-      if (std::string_view(g.loader) == row.name) game = &g;
+    const LetterGame* game = GameOf(&row);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(it->second.prefix, game->setPrefix);
     std::vector<std::string> keys;
@@ -118,44 +118,79 @@ TEST(LayoutTest, ThePacksReadmeSaysWhatGamesJsonSays) {
   for (const auto& [loader, layout] : pack) EXPECT_TRUE(seen.count(loader)) << loader << " is missing from the README";
 }
 
-TEST(CatalogueTest, EveryGameNamesMembersOfEachFamilyAndAPlaceOfItsOwn) {
-  auto hasTracker = [](std::string_view n) {
-    for (const TrackerRow& r : TrackerRows())
-      if (n == r.name) return true;
-    return false;
-  };
-  std::set<std::string> scenes, trackers;
+// Each name of a family is the member of exactly one row.
+template <class Row>
+void ExpectNamedOnce(const FamilyRows<Row>& rows, const char* family) {
+  std::set<std::string> names;
+  for (const Row& r : rows) {
+    ASSERT_NE(r.name, nullptr) << family;
+    EXPECT_TRUE(names.insert(r.name).second) << family << " " << r.name << " is named by two rows";
+  }
+}
+
+TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
+  const std::size_t n = LetterGames().size();
+  ASSERT_GT(n, 0u);
+  std::set<std::string> keys, scenes;
   std::set<int> places;
   for (const LetterGame& g : LetterGames()) {
     SCOPED_TRACE(g.key);
+    EXPECT_TRUE(keys.insert(g.key).second) << "one game per key";
     EXPECT_TRUE(scenes.insert(g.scene).second) << "one game per scene";
     EXPECT_TRUE(places.insert(g.place).second) << "one game per place";
-    EXPECT_EQ(LoaderRowNamed(g.loader).name, std::string(g.loader));
-    EXPECT_EQ(LoaderRowNamed(g.loader).scene, std::string(g.scene)) << "the loader loads the game's own scene";
-    EXPECT_TRUE(hasTracker(g.tracker));
-    EXPECT_TRUE(trackers.insert(g.tracker).second);
-    EXPECT_EQ(SpawnerRowNamed(g.spawner).name, std::string(g.spawner));
-    EXPECT_EQ(LetterPanelRowNamed(g.panel).name, std::string(g.panel));
-    for (const char* b : g.buttons) {
-      if (!b) continue;
-      EXPECT_EQ(AnswerRowNamed(b).name, std::string(b));
-    }
-    if (g.sceneExit) {
-      EXPECT_EQ(SceneExitRowNamed(g.sceneExit).name, std::string(g.sceneExit));
-    }
+    EXPECT_GE(g.place, 0);
+    EXPECT_LT(g.place, static_cast<int>(n)) << "the letter page's row has no gap";
+    EXPECT_EQ(LetterGameNamed(g.key), &g);
+    EXPECT_EQ(LetterGameOfScene(g.scene), &g);
+    for (const char* text : {g.label, g.title, g.setPrefix, g.icon}) EXPECT_TRUE(text && *text);
     EXPECT_NE(g.build, nullptr);
+    EXPECT_NE(g.buttons[0].name, nullptr) << "a game has at least one answer button";
+    for (const void* row : {static_cast<const void*>(&g.loader), static_cast<const void*>(&g.tracker),
+                            static_cast<const void*>(&g.spawner), static_cast<const void*>(&g.buttons[0]),
+                            static_cast<const void*>(&g.panel)})
+      EXPECT_EQ(GameOf(row), &g);
+    EXPECT_FALSE(g.loader.records.empty());
+    EXPECT_GT(g.tracker.slots, 0);
+    EXPECT_FALSE(g.panel.bands.empty());
+    if (g.sceneExit) {
+      bool found = false;
+      for (const SceneExitRow& r : SceneExitRows()) found = found || std::string_view(r.name) == g.sceneExit;
+      EXPECT_TRUE(found) << g.sceneExit << " is no scene exit member";
+    }
     EXPECT_TRUE(fs::exists(kSource / "assets/sprites" / (std::string(g.icon) + ".svg"))) << g.icon;
+    EXPECT_NE(Slurp(kSource / "assets/README.md").find("`" + std::string(g.icon) + "`"), std::string::npos)
+        << g.icon << " is not listed in assets/README.md";
   }
-  EXPECT_EQ(LetterGames().size(), 15u);
-  EXPECT_EQ(*places.begin(), 0);
-  EXPECT_EQ(*places.rbegin(), 14);
-  // Each family's table has every member of its family.
-  EXPECT_EQ(LoaderRows().size(), 15u);
-  EXPECT_EQ(TrackerRows().size(), 15u);
-  EXPECT_EQ(SpawnerRows().size(), 15u);
-  EXPECT_EQ(AnswerRows().size(), 17u);
-  EXPECT_EQ(LetterPanelRows().size(), 15u);
-  EXPECT_EQ(SceneExitRows().size(), 7u);
+  ExpectNamedOnce(LoaderRows(), "loader");
+  ExpectNamedOnce(TrackerRows(), "tracker");
+  ExpectNamedOnce(SpawnerRows(), "spawner");
+  ExpectNamedOnce(AnswerRows(), "answer button");
+  ExpectNamedOnce(LetterPanelRows(), "result panel");
+  EXPECT_EQ(LoaderRows().size(), n);
+  EXPECT_EQ(TrackerRows().size(), n);
+  EXPECT_EQ(SpawnerRows().size(), n);
+  EXPECT_EQ(LetterPanelRows().size(), n);
+}
+
+TEST(CatalogueTest, EveryGameIsRegisteredAndItsSetsAreInThePack) {
+  SceneManager::ClearRegistry();
+  RegisterScenes();
+  for (const LetterGame& g : LetterGames()) EXPECT_TRUE(SceneManager::IsRegistered(g.scene)) << g.scene;
+  SceneManager::ClearRegistry();
+  // Every game's sets are in the pack, under its key, prefix and loader (and
+  // the catalogue query of the games that draw a set).
+  json doc = json::parse(Slurp(kSource / "content-pack/src/games.json"));
+  for (const LetterGame& g : LetterGames()) {
+    SCOPED_TRACE(g.key);
+    const json* entry = nullptr;
+    for (const char* list : {"letter_games", "picture_games"})
+      for (const json& e : doc[list])
+        if (e["key"] == g.key) entry = &e;
+    ASSERT_NE(entry, nullptr) << "games.json has no entry for this game";
+    EXPECT_EQ((*entry)["prefix"].get<std::string>(), g.setPrefix);
+    EXPECT_EQ((*entry)["loader"].get<std::string>(), g.loader.name);
+    EXPECT_EQ(entry->value("catalogue", std::string()), g.loader.versionCode ? g.loader.versionCode : "");
+  }
 }
 
 }  // namespace

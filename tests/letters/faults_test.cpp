@@ -23,6 +23,13 @@ namespace {
 using testing::ContentServer;
 using testing::json;
 using testing::LettersTest;
+using testing::SceneTracker;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 std::string Answer(const std::vector<std::string>& records) {
   json doc;
@@ -143,14 +150,15 @@ TEST_F(FaultsTest, TheSpokenInstructionAndTheLetterSound) {
                            refused ? shell::testing::DeadAddress() + "/x.mp3" : server_->base() + "/media/missing.mp3");
     PlayerPrefs::SetString(keys::AllLettres, "ب");
     PlayerPrefs::SetString(keys::TrueLettres, "ب");
-    BtnClickBird* button = nullptr;
+    AnswerButton* button = nullptr;
     EnterScene("BirdGame", [&] {
       SoundPlayer({"True answer", "رائع"});
-      GameObject::Create("Tracker")->AddComponent<ArabicCharacterBird>();
+      LetterTracker* tracker = Game("bird").tracker.Add(*GameObject::Create("Tracker"));
       GameObject* go = GameObject::Create("Bird");
       go->AddComponent<Button>();
       go->AddComponent<AudioSource>()->playOnAwake = false;
-      button = go->AddComponent<BtnClickBird>();
+      button = Game("bird").buttons[0].Add(*go);
+      button->arabicCharacter = tracker;
       button->audioSource = go->GetComponent<AudioSource>();
     });
     Frame();
@@ -159,7 +167,7 @@ TEST_F(FaultsTest, TheSpokenInstructionAndTheLetterSound) {
     ASSERT_TRUE(FramesUntil([&] {
       return refused ? Logged(LogLevel::Error, "onnect") : Logged(LogLevel::Warning, "The letter sound");
     }));
-    EXPECT_EQ(ArabicCharacterBird::_ArabicCharacter->Rightres, 1);
+    EXPECT_EQ(SceneTracker()->Rightres, 1);
     EXPECT_FALSE(Log::Contains("Audio is playing."));
   }
 }

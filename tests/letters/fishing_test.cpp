@@ -29,25 +29,27 @@ class FishingTest : public LettersTest {
     Frame();
     fisherman_ = FindObjectOfType<FishermanManager>();
     bucket_ = FindObjectOfType<BucketManager>();
-    tracker_ = FindObjectOfType<ArabicCharacterFish>();
+    tracker_ = FindObjectOfType<LetterTracker>();
     ASSERT_TRUE(fisherman_ && bucket_ && tracker_);
     RunFor(0.5f);  // the hook has settled where it hangs
   }
 
   // A fish from the game's own template at `at`, started.
   Fish* MakeFish(Vec2 at) {
-    GameObject* go = FindObjectOfType<SpawnManagerFish>()->fish.Instantiate({at.x, at.y, 0}, {0, 0, 0});
+    GameObject* go = FindObjectOfType<LetterSpawner>()->fish.Instantiate({at.x, at.y, 0}, {0, 0, 0});
+    ButtonOf(go)->arabicCharacter = tracker_;  // as the spawner hands it
     Frame();
     go->GetComponent<Fish>()->depths.clear();
     go->transform()->SetPosition({at.x, at.y, 0});
     return go->GetComponent<Fish>();
   }
   static AnswerButton* ButtonOf(Fish* f) { return f->GetComponent<AnswerButton>(); }
+  static AnswerButton* ButtonOf(GameObject* go) { return go->GetComponent<AnswerButton>(); }
   Vec3 Hook() const { return fisherman_->rodEnd->transform()->position(); }
 
   FishermanManager* fisherman_ = nullptr;
   BucketManager* bucket_ = nullptr;
-  ArabicCharacterFish* tracker_ = nullptr;
+  LetterTracker* tracker_ = nullptr;
 };
 
 TEST_F(FishingTest, TheSetUpRunsWhenTheSceneStartsAndTheHookHangsBelowTheRod) {

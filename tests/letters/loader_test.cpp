@@ -44,9 +44,9 @@ std::vector<std::string> FixtureRecords(const LoaderRow& row, std::size_t count)
 
 // The prefix of each loader's sets, from the catalogue.
 std::string PrefixOf(const LoaderRow& row) {
-  for (const LetterGame& g : LetterGames())
-    if (std::string_view(g.loader) == row.name) return g.setPrefix;
-  return "";
+  const LetterGame* g = GameOf(&row);
+  EXPECT_TRUE(g) << row.name << " is the loader of no game";
+  return g ? g->setPrefix : "";
 }
 
 class LoaderTest : public testing::WithServer<> {

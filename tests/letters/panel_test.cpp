@@ -16,6 +16,11 @@ namespace {
 
 using testing::ContentServer;
 using testing::LettersTest;
+using testing::AnswerRowNamed;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 using testing::json;
 using shell::testing::SoundCount;
 
@@ -29,23 +34,26 @@ class PanelTest : public LettersTest {
     std::vector<LetterTracker*> all;
   };
 
-  // A scene holding every tracker class (each with a different tally, so a
-  // panel that reads another game's tracker shows it) and the panel of `row`.
+  // A scene holding every game's tracker (each with a different tally, so a
+  // panel that reads another game's tracker shows it) and the panel of `row`,
+  // handed its own game's tracker as the game scene hands it.
   Game Make(const PanelRow& row) {
     World::Get().Reset();
     AudioLog::Clear();
     Game g;
-    const std::string own = std::string("ArabicCharacter") + (row.name + std::string_view("FinalPanel").size());
+    const LetterGame* game = GameOf(&row);
+    EXPECT_TRUE(game) << row.name << " is the panel of no game";
+    const std::string own = game ? game->tracker.name : "";
     EnterScene("PanelScene", [&] {
       SoundPlayer({"happy-kids", "True answer", "Click", "جيد", "رائع", "سنحاول من جديد"});
       Transform* canvas = shell::ui::MakeCanvas("Canvas")->transform();
       GameObject* root = MakePanelRoot(canvas, row.name);
-      g.panel = row.add(*root);
+      g.panel = AddLetterPanel(*root, row);
       BuildPanelView(root, *g.panel);
       auto* clock = GameObject::Create("Clock")->AddComponent<TextMesh>();
       g.panel->timer = clock;
       for (const TrackerRow& t : TrackerRows()) {
-        LetterTracker* tracker = t.add(*GameObject::Create(t.name));
+        LetterTracker* tracker = t.Add(*GameObject::Create(t.name));
         tracker->GlobalTimer = clock;
         if (auto* pictures = dynamic_cast<PictureTracker*>(tracker)) pictures->Urlss = "1.mp3،2.mp3،3.mp3،4.mp3،5.mp3،6.mp3،7.mp3،8.mp3،9.mp3،10.mp3،11.mp3،12.mp3";
         if (own == t.name) {
@@ -54,6 +62,7 @@ class PanelTest : public LettersTest {
         }
         g.all.push_back(tracker);
       }
+      if (auto* letterPanel = dynamic_cast<LetterPanel*>(g.panel)) letterPanel->arabicCharacter = g.tracker;
     });
     Frame();
     return g;
@@ -199,7 +208,7 @@ TEST_F(PanelTest, PlayAgainLoadsTheGameAgainAndOnlyPanelsSentByHandHaveASendCont
   Frame();
   EXPECT_EQ(SceneManager::GetActiveScene().name, "PanelScene");
   EXPECT_EQ(Time::timeScale, 1) << "the new tracker sets the game's time going";
-  EXPECT_FALSE(FindObjectOfType<FinalPanelBird>()) << "a fresh scene with a hidden panel";
+  EXPECT_FALSE(FindObjectOfType<LetterPanel>()) << "a fresh scene with a hidden panel";
 }
 
 // --- reports, as the server receives them --------------------------------------------

@@ -20,6 +20,12 @@ namespace {
 
 using testing::ContentServer;
 using testing::LettersTest;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 using testing::json;
 
 // A 4 x 4 orange PNG.
@@ -115,9 +121,9 @@ TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneS
 
   for (int round = 1; round <= 8; ++round) {
     SCOPED_TRACE(round);
-    std::vector<BtnClickPaW*> batch = Batch<BtnClickPaW>();
+    std::vector<AnswerButton*> batch = Batch<AnswerButton>();
     ASSERT_EQ(batch.size(), 3u);
-    for (BtnClickPaW* b : batch)
+    for (AnswerButton* b : batch)
       if (b->pStin == "ب") b->btnclk();
     EXPECT_EQ(tracker->Rightres, round);
     if (round == 8) break;
@@ -136,7 +142,7 @@ TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneS
   }
   Frame();
   EXPECT_TRUE(tracker->gameOver);
-  auto* panel = FindObjectOfType<FinalPanelPaW>(true);
+  auto* panel = FindObjectOfType<LetterPanel>(true);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   RunReal(0.7f);

@@ -170,7 +170,7 @@ TEST_F(RabbitTest, FourCrossingsAndTwoSinksEndTheGame) {
   EXPECT_EQ(tracker_->Rightres, 4);
   EXPECT_TRUE(tracker_->gameOver);
   EXPECT_FALSE(rabbit_->enabled()) << "the rabbit stops answering";
-  auto* panel = FindObjectOfType<FinalPanelRabbit>(true);
+  auto* panel = FindObjectOfType<LetterPanel>(true);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   RunReal(0.7f);

@@ -32,6 +32,12 @@ namespace {
 
 using shell::testing::SoundCount;
 using testing::LettersTest;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 // The reference screen through a camera 10.8 units high: 100 pixels a unit, (0, 0) in the middle.
 Vec2 Screen(Vec2 world) { return {960 + world.x * 100, 540 + world.y * 100}; }
@@ -177,7 +183,7 @@ TEST_F(SmallActorsTest, TheBotCheersARightAnswerDroopsAtAWrongOneAndGoesBackToId
   BotCheer* cheer = nullptr;
   Animator* anim = nullptr;
   EnterScene("Bot", [&] {
-    tracker = TrackerRowNamed("ArabicCharacterBaloon").add(*GameObject::Create("Tracker"));
+    tracker = TrackerRowNamed("ArabicCharacterBaloon").Add(*GameObject::Create("Tracker"));
     GameObject* go = GameObject::Create("Lumo");
     anim = BotAnimator(go);
     bot = go->AddComponent<BotSound>();

@@ -17,11 +17,16 @@ namespace lumo::letters {
 namespace {
 
 using testing::LettersTest;
+using testing::AnswerRowNamed;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 const LetterGame& GameOf(const SpawnerRow& row) {
-  for (const LetterGame& g : LetterGames())
-    if (std::string_view(g.spawner) == row.name) return g;
-  return LetterGames().front();
+  const LetterGame* g = letters::GameOf(&row);
+  EXPECT_TRUE(g) << row.name << " is the spawner of no game";
+  return g ? *g : LetterGames().front();
 }
 
 std::string Letter(int i) { return "L" + std::to_string(i); }
@@ -42,21 +47,21 @@ class SpawnerTest : public LettersTest {
     for (const char* key : {keys::AllLettres, keys::Row1, keys::Row2, keys::Row3}) PlayerPrefs::SetString(key, letters);
     PlayerPrefs::SetString(keys::TrueLettres, Letter(0));
     const LetterGame& game = GameOf(row);
-    const AnswerRow& button = AnswerRowNamed(game.buttons[0]);
+    const AnswerRow& button = game.buttons[0];
     Game g;
     EnterScene("SpawnerScene", [&] {
       SoundPlayer({"True answer", "Wrong answer"});
-      g.tracker = TrackerRowNamed(game.tracker).add(*GameObject::Create("Tracker"));
+      g.tracker = game.tracker.Add(*GameObject::Create("Tracker"));
       g.parent = GameObject::Create("SpiderParents");
       g.parent->transform()->localPosition = {1, 2, 0};
       g.parent->AddComponent<getbtnfromchildren>();
-      g.spawner = row.add(*GameObject::Create("Spawner"));
+      g.spawner = row.Add(*GameObject::Create("Spawner"));
       g.spawner->arabicCharacter = g.tracker;
       g.spawner->fishesParent = g.parent;
       g.spawner->seaYRange = range;
       Template letter("Letter", [&button](GameObject& root) {
         root.AddComponent<Button>();
-        button.add(root);
+        button.Add(root);
       });
       g.spawner->fish = g.spawner->fish2 = g.spawner->fish3 = letter;
       for (int i = 0; i < 3; ++i) {

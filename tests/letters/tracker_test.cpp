@@ -13,6 +13,13 @@ namespace lumo::letters {
 namespace {
 
 using testing::LettersTest;
+using testing::SceneTracker;
+using testing::AnswerRowNamed;
+using testing::Game;
+using testing::LetterPanelRowNamed;
+using testing::LoaderRowNamed;
+using testing::SpawnerRowNamed;
+using testing::TrackerRowNamed;
 
 // n distinct letters: the alphabet, then letters with a mark.
 std::vector<std::string> Letters(int n) {
@@ -41,7 +48,7 @@ class TrackerTest : public LettersTest {
     Scene s;
     EnterScene("TrackerScene", [&] {
       GameObject* go = GameObject::Create(row.name);
-      s.tracker = row.add(*go);
+      s.tracker = row.Add(*go);
       s.panel = GameObject::Create("Panel");
       s.tracker->FinalPnl = s.panel;
       s.clock = GameObject::Create("Clock")->AddComponent<TextMesh>();
@@ -141,7 +148,7 @@ TEST_F(TrackerTest, RabbitRowsWrapOnTheirOwnAndTheWaterIsOneWrongAnswer) {
   Scene s = Make(TrackerRowNamed("ArabicCharacterRabbit"));
   auto* rabbit = dynamic_cast<ArabicCharacterRabbit*>(s.tracker);
   ASSERT_NE(rabbit, nullptr);
-  EXPECT_EQ(ArabicCharacterRabbit::_ArabicCharacter.get(), rabbit);
+  EXPECT_EQ(SceneTracker(), rabbit);
   for (int k = 1; k <= 6; ++k) {
     rabbit->IncreaseAnswerInd();
     rabbit->IncreaseAnswerInd2();

@@ -122,8 +122,8 @@ struct PanelRow {
   std::array<const char*, 4> cheer = {nullptr, nullptr, nullptr, nullptr};
   // Leaving destroys the survivor objects `Manger` and `music` first.
   bool destroysSurvivors = false;
-  // Adds the member to an object (rows of the letter games; may be null).
-  ResultPanel* (*add)(GameObject& go) = nullptr;
+  // The member's own class (rows of the letter games; null: their core).
+  ResultPanel* (*make)(GameObject& go, const PanelRow& row) = nullptr;
 };
 
 // --- the core ----------------------------------------------------------------------------

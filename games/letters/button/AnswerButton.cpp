@@ -16,66 +16,18 @@ namespace lumo::letters {
 
 namespace {
 
-template <class T>
-AnswerButton* Add(GameObject& go);
-
 using enum AnswerPattern;
 using enum LooksBy;
-
-constexpr const char* kRaaii3 = "raaii3";
-constexpr const char* kHawel = "hawelmaraokhra";
-constexpr const char* kRaaie = "رائع";
-constexpr const char* kSanuhawil = "سنحاول من جديد";
-
-const AnswerRow kAnswerRows[] = {
-    {.name = "BtnClick", .pattern = Stream, .trims = true, .looks = Order, .praise = kRaaie, .encourage = kSanuhawil,
-     .lifetime = 20, .add = &Add<BtnClick>},
-    {.name = "BtnClickBaloon", .pattern = Stream, .trims = true, .looks = Order, .praise = kRaaii3, .encourage = kHawel,
-     .lifetime = 5, .add = &Add<BtnClickBaloon>},
-    {.name = "BtnClickBloon", .pattern = Stream, .trims = true, .looks = Order, .praise = kRaaii3, .encourage = kHawel,
-     .lifetime = 15, .add = &Add<BtnClickBloon>},
-    {.name = "BtnClickSuperMan", .pattern = Stream, .trims = true, .looks = Order, .praise = kRaaii3,
-     .encourage = kHawel, .lifetime = 15, .add = &Add<BtnClickSuperMan>},
-    {.name = "BtnClickWitch", .pattern = Stream, .looks = Order, .trueDelay = 0.1f, .praise = kRaaie,
-     .encourage = kSanuhawil, .destroyRight = 1.5f, .lifetime = 5, .add = &Add<BtnClickWitch>},
-    {.name = "BtnClickTrain", .pattern = Stream, .looks = Order, .praise = kRaaie, .encourage = kSanuhawil,
-     .lifetime = 5, .sound = LetterSound::None, .add = &Add<BtnClickTrain>},
-    {.name = "BtnClickFish", .pattern = Stream, .trims = true, .looks = Order, .praise = kRaaii3, .encourage = kHawel,
-     .destroyRight = 0, .destroyWrong = 0, .lifetime = 50, .keepsBody = true, .add = &Add<BtnClickFish>},
-    {.name = "BtnClickRabbit", .pattern = Landing, .praise = kRaaii3, .encourage = kHawel, .destroyRight = 0,
-     .destroyWrong = 0, .add = &Add<BtnClickRabbit>},
-    {.name = "BtnClickSpider", .pattern = Immediate, .looks = RandomSp, .praise = kRaaie, .encourage = kSanuhawil,
-     .destroyRight = 2, .destroyWrong = 2, .lifetime = 7, .add = &Add<BtnClickSpider>},
-    {.name = "BtnClickRobinhook", .pattern = Immediate, .looks = RandomSp, .praise = kRaaie, .encourage = kSanuhawil,
-     .destroyRight = 2, .destroyWrong = 2, .lifetime = 7, .locksFirst = true, .add = &Add<BtnClickRobinhook>},
-    {.name = "BtnClickBee", .pattern = Batch, .looks = RandomSp, .praise = kRaaie, .encourage = kSanuhawil,
-     .destroyRight = 2.2f, .destroyWrong = 2.2f, .add = &Add<BtnClickBee>},
-    {.name = "BtnClickBird", .pattern = Batch, .looks = RandomSp, .praise = kRaaie, .encourage = kSanuhawil,
-     .destroyRight = 3, .destroyWrong = 3, .add = &Add<BtnClickBird>},
-    {.name = "BtnClickFrogGame", .pattern = Batch, .looks = RandomSp, .praise = kRaaie, .encourage = kSanuhawil,
-     .destroyRight = 3, .destroyWrong = 3, .add = &Add<BtnClickFrogGame>},
-    {.name = "BtnClickParrot", .pattern = Batch, .looks = RandomSp, .praise = kRaaie, .encourage = kSanuhawil,
-     .sound = LetterSound::OwnClip, .locksFirst = true, .rightIsTarget = true, .staggered = true, .add = &Add<BtnClickParrot>},
-    {.name = "BtnClickButter", .pattern = Dropped, .looks = RandomSp, .destroyRight = 1.5f, .destroyWrong = 1.5f,
-     .sound = LetterSound::None, .rightIsTarget = true, .staggered = true, .batchSize = 2, .add = &Add<BtnClickButter>},
-    {.name = "BtnClickPaW", .pattern = Batch, .praise = kRaaii3, .encourage = kHawel, .sound = LetterSound::None,
-     .encourageUpTo = 10, .add = &Add<BtnClickPaW>},
-    {.name = "BtnClickExact", .pattern = Batch, .encourage = kHawel, .destroyRight = 2, .destroyWrong = 2,
-     .sound = LetterSound::Word, .locksFirst = true, .encourageUpTo = 10, .add = &Add<BtnClickExact>},
-};
 
 void Show(const Ref<GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
-template <class T>
-AnswerButton* Add(GameObject& go) {
-  return go.AddComponent<T>();
-}
-
 }  // namespace
 
-std::span<const AnswerRow> AnswerRows() { return kAnswerRows; }
+AnswerButton* AnswerRow::Add(GameObject& go) const {
+  return make ? make(go, *this) : go.AddComponent<AnswerButton>(*this);
+}
 
 std::string LetterClip(std::string_view shape) {
   // The joining stroke (tatweel, U+0640) only shows where the letter joins.
@@ -83,13 +35,6 @@ std::string LetterClip(std::string_view shape) {
   std::string out(shape);
   for (std::size_t at = out.find(kTatweel); at != std::string::npos; at = out.find(kTatweel, at)) out.erase(at, kTatweel.size());
   return content::Trim(out);
-}
-
-const AnswerRow& AnswerRowNamed(std::string_view name) {
-  for (const AnswerRow& r : kAnswerRows)
-    if (name == r.name) return r;
-  Log::Error("No answer button row named " + std::string(name));
-  return kAnswerRows[0];
 }
 
 AnswerButton::AnswerButton(const AnswerRow& row) : row_(row) {}
@@ -108,17 +53,19 @@ void AnswerButton::Awake() {
 
 std::string AnswerButton::TakeLetter() const {
   LetterTracker* t = tracker();
-  return t ? t->CurrentCharachter : std::string();
+  return t ? t->NextLetter() : std::string();
 }
 
-std::string AnswerButton::SoundUrl() const { return PlayerPrefs::GetString(keys::ThisLettre, ""); }
+std::string AnswerButton::SoundUrl() const {
+  LetterTracker* t = tracker();
+  return t ? t->thisLettre : std::string();
+}
 
 void AnswerButton::Start() {
   if (!thisbtn) thisbtn = GetComponent<Button>();
   LetterTracker* t = tracker();
   if (!t) Log::Warning(std::string(row_.name) + ": the scene has no tracker of its game.");
   Playerresponse = t ? t->PlayerRsp : 0;
-  trueAnswer = content::SplitLetters(PlayerPrefs::GetString(keys::TrueLettres, ""));
   pStin = TakeLetter();
   if (row_.trims) pStin = content::Trim(pStin);
   for (const Label& l : letters) l.SetText(pStin);
@@ -156,9 +103,8 @@ bool AnswerButton::IsRight() const {
     auto* t = dynamic_cast<TargetLetterTracker*>(tracker());
     return t && pStin == t->trueletr;
   }
-  for (const std::string& a : trueAnswer)
-    if (a == pStin) return true;
-  return false;
+  LetterTracker* t = tracker();
+  return t && t->IsTrueLetter(pStin);
 }
 
 void AnswerButton::Record(bool isRight) {

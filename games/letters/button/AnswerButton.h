@@ -5,13 +5,15 @@
 // burst), records the answer in the tracker, plays the sound of the letter
 // being taught on a right answer, and removes the object.
 //
-// Seventeen buttons in two patterns: stream buttons (objects that come and go
-// by themselves; the answer plays out after a short delay) and batch buttons
-// (one tap answers for the whole group and asks for the next one). One core
-// (AnswerButton) and a table of rows; a member whose game reacts to a tap in
-// its own way (the frog's tongue, the hero's punch, the fisherman's catch)
-// overrides TapReaction, and the few that judge or start differently override
-// their hook.
+// Buttons in two patterns: stream buttons (objects that come and go by
+// themselves; the answer plays out after a short delay) and batch buttons (one
+// tap answers for the whole group and asks for the next one). One core
+// (AnswerButton) and a row per game in the catalogue; a member whose game
+// reacts to a tap in its own way (the frog's tongue, the hero's punch, the
+// fisherman's catch) overrides TapReaction, and the few that judge or start
+// differently override their hook. The spawner hands each object the scene's
+// tracker, which holds the letter set: the button takes its letter and its
+// judging from there.
 #include <array>
 #include <memory>
 #include <span>
@@ -71,11 +73,17 @@ struct AnswerRow {
   int encourageUpTo = -1;            // encouragement only while Playerresponse is at most this (-1: always)
   int batchSize = 3;                 // batch: the objects the batch removes
   bool keepsBody = false;            // stream: the body stays after the answer (the caught fish)
-  AnswerButton* (*add)(GameObject& go) = nullptr;  // adds the member to an object
+  // The member's own class where it overrides a hook (null: the core).
+  AnswerButton* (*make)(GameObject& go, const AnswerRow& row) = nullptr;
+  // Adds the member to an object.
+  AnswerButton* Add(GameObject& go) const;
 };
 
-std::span<const AnswerRow> AnswerRows();
-const AnswerRow& AnswerRowNamed(std::string_view name);
+// A row's `make` for a member class T(const AnswerRow&).
+template <class T>
+AnswerButton* MakeAnswerButtonAs(GameObject& go, const AnswerRow& row) {
+  return go.AddComponent<T>(row);
+}
 
 // The clip that says a letter shown in any of its shapes: the letter's own
 // clip, named by the letter alone ("ـبـ", "بـ" and "ـب" say "ب").
@@ -95,8 +103,8 @@ class AnswerButton : public Component {
   Ref<GameObject> happyStar, MadStar;
   std::string pStin;                  // the object's letter
   int randomSp = 0;
-  std::vector<std::string> trueAnswer;
   bool right = false;
+  Ref<LetterTracker> arabicCharacter;  // the scene's tracker, handed by the spawner
   int Order = 0;           // the look a stream spawner handed over
   int LetterPosition = 0;  // the place in the batch a batch spawner handed over
   int Playerresponse = 0;  // the tracker's answer count when the object started
@@ -114,7 +122,7 @@ class AnswerButton : public Component {
   void nonintercatbtn();
   void interactbtn();
   void playsoundlettre();
-  // Ordinal equality with an entry of "TrueLettres" (or with the batch's target letter).
+  // Ordinal equality with an entry of the tracker's "TrueLettres" (or with the batch's target letter).
   bool IsRight() const;
   // The tap was answered (the object may still be playing its answer out).
   bool answered() const { return answered_; }
@@ -125,8 +133,7 @@ class AnswerButton : public Component {
   std::string typeName() const override { return row_.name; }
 
  protected:
-  // The tracker through the member's tracker class (its class-wide reference).
-  virtual LetterTracker* tracker() const = 0;
+  LetterTracker* tracker() const { return arabicCharacter.get(); }
   // The letter the object takes when it starts.
   virtual std::string TakeLetter() const;
   // What the game does on a tap, before the answer (the hero punches, the frog jumps).
@@ -152,70 +159,47 @@ class AnswerButton : public Component {
   bool answered_ = false;
 };
 
-template <class Self, class Tracker, class Base = AnswerButton>
-class AnswerButtonMember : public Base {
- public:
-  AnswerButtonMember() : Base(AnswerRowNamed(Self::kName)) {}
-
- protected:
-  LetterTracker* tracker() const override { return Tracker::_ArabicCharacter.get(); }
-};
-
-// --- the members -----------------------------------------------------------------
+// --- the members with hooks of their own (their rows are in the catalogue) -----------------------------------------------------------------
 
 // The car: it drives along its lane at the speed level of the set.
-class BtnClick final : public AnswerButtonMember<BtnClick, ArabicCharacter> {
+class BtnClick final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClick";
+  using AnswerButton::AnswerButton;
   int SpeedGame = 3;
   float SpeedCar = 1;
   float SpeedCarx = 0.01f;
   void Awake() override;
   void Update() override;
 };
-// The balloon takes its letter from, and counts into, the balloon tracker.
-class BtnClickBaloon final : public AnswerButtonMember<BtnClickBaloon, ArabicCharacterBaloon> {
- public:
-  static constexpr const char* kName = "BtnClickBaloon";
-};
-class BtnClickBloon final : public AnswerButtonMember<BtnClickBloon, ArabicCharacterSuper> {
- public:
-  static constexpr const char* kName = "BtnClickBloon";
-};
 // The superman game's hero punches a right letter and casts light at a wrong one.
-class BtnClickSuperMan final : public AnswerButtonMember<BtnClickSuperMan, ArabicCharacterSuper> {
+class BtnClickSuperMan final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClickSuperMan";
+  using AnswerButton::AnswerButton;
 
  protected:
   void TapReaction(bool isRight) override;
   void AnswerPlayed(bool isRight) override;
 };
 // Every tap makes the witch cast her lightning.
-class BtnClickWitch final : public AnswerButtonMember<BtnClickWitch, ArabicCharacterWitch> {
+class BtnClickWitch final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClickWitch";
+  using AnswerButton::AnswerButton;
 
  protected:
   void TapReaction(bool isRight) override;
 };
-// The punch-and-cast button of the car hero.
-class BtnClickTrain final : public AnswerButtonMember<BtnClickTrain, ArabicCharacter> {
- public:
-  static constexpr const char* kName = "BtnClickTrain";
-};
 // A tapped fish asks the fisherman to catch it.
-class BtnClickFish final : public AnswerButtonMember<BtnClickFish, ArabicCharacterFish> {
+class BtnClickFish final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClickFish";
+  using AnswerButton::AnswerButton;
 
  protected:
   void TapReaction(bool isRight) override;  // scenes/Fishing.cpp
 };
 // A river tile: it answers when the rabbit lands on it, its letter is its row's.
-class BtnClickRabbit final : public AnswerButtonMember<BtnClickRabbit, ArabicCharacterRabbit> {
+class BtnClickRabbit final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClickRabbit";
+  using AnswerButton::AnswerButton;
   int Line_ = 1;  // the river row of the tile
   Ref<RiverManager> riverManager;
   // The rabbit lands on the tile or leaves it; a tile out of the river goes (scenes/Rabbit.cpp).
@@ -227,28 +211,12 @@ class BtnClickRabbit final : public AnswerButtonMember<BtnClickRabbit, ArabicCha
   void LandedRight() override;
   void LandedWrong() override;
 };
-class BtnClickSpider final : public AnswerButtonMember<BtnClickSpider, ArabicCharacterSpider> {
- public:
-  static constexpr const char* kName = "BtnClickSpider";
-};
-class BtnClickRobinhook final : public AnswerButtonMember<BtnClickRobinhook, ArabicCharacterRobinHook> {
- public:
-  static constexpr const char* kName = "BtnClickRobinhook";
-};
-class BtnClickBee final : public AnswerButtonMember<BtnClickBee, ArabicCharacterBee> {
- public:
-  static constexpr const char* kName = "BtnClickBee";
-};
-class BtnClickBird final : public AnswerButtonMember<BtnClickBird, ArabicCharacterBird> {
- public:
-  static constexpr const char* kName = "BtnClickBird";
-};
 // The frog shows its tongue to the hovered letter and jumps after a tap.
-class BtnClickFrogGame final : public AnswerButtonMember<BtnClickFrogGame, ArabicCharacterFrogGame>,
-                               public IPointerEnterHandler,
-                               public IPointerExitHandler {
+class BtnClickFrogGame final : public AnswerButton,
+                                     public IPointerEnterHandler,
+                                     public IPointerExitHandler {
  public:
-  static constexpr const char* kName = "BtnClickFrogGame";
+  using AnswerButton::AnswerButton;
   Ref<Component> playerController;  // the frog: "tang1".."tang3", "backtoIdleAfterHover", "Jump"
   void Awake() override;
   void OnPointerEnter(PointerEventData& e) override;
@@ -257,30 +225,22 @@ class BtnClickFrogGame final : public AnswerButtonMember<BtnClickFrogGame, Arabi
  protected:
   void TapReaction(bool isRight) override;
 };
-class BtnClickParrot final : public AnswerButtonMember<BtnClickParrot, ArabicCharacterParrot> {
- public:
-  static constexpr const char* kName = "BtnClickParrot";
-};
 // The butterfly answers when it is dropped on a letter; a tap while a drop
 // plays out ("Activvk" set) does nothing.
-class BtnClickButter final : public AnswerButtonMember<BtnClickButter, ArabicCharacterButter> {
+class BtnClickButter final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClickButter";
+  using AnswerButton::AnswerButton;
   Ref<Component> dragControll;  // the scene's drag controller: told to "Drop" what it holds
 
  protected:
   void TapReaction(bool isRight) override;
 };
-class BtnClickPaW final : public AnswerButtonMember<BtnClickPaW, ArabicCharacterPaW> {
- public:
-  static constexpr const char* kName = "BtnClickPaW";
-};
 // A photo card: it downloads its picture when it starts (a card whose picture
 // does not come shows a plain face with its letter); a right pick speaks the
 // round's word (scenes/PictureGames.cpp).
-class BtnClickExact final : public AnswerButtonMember<BtnClickExact, ArabicCharacterExact> {
+class BtnClickExact final : public AnswerButton {
  public:
-  static constexpr const char* kName = "BtnClickExact";
+  using AnswerButton::AnswerButton;
   Ref<Component> ImageWord;   // the card's picture (a sprite renderer)
   float pictureSize = 2.5f;   // the side of its window, in world units
   Ref<GameObject> plainFace;  // shown instead when the picture does not come

@@ -1,5 +1,7 @@
 #include "games/letters/loader/LetterLoader.h"
 
+#include "games/letters/Catalogue.h"
+
 #include "content/Formats.h"
 #include "content/Keys.h"
 #include "content/Query.h"
@@ -13,79 +15,8 @@
 
 namespace lumo::letters {
 
-namespace {
-
-using content::RecordToKey;
-using content::StoreAs;
-namespace k = keys;
-
-// Record layouts by position: record 0 is the title ("data0", as received),
-// the others are trimmed unless they say otherwise.
-constexpr RecordToKey kLetterGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                       {3, k::Speed},                {4, k::Question},    {5, k::ThisLettre}};
-constexpr RecordToKey kSpiderGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                       {3, k::Speed},                {4, k::ThisLettre},  {5, k::Question, StoreAs::Text}};
-constexpr RecordToKey kWitchGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                      {3, k::Speed},                {4, k::ThisLettre},  {5, k::Question}};
-constexpr RecordToKey kButterflyGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                          {3, k::Question},             {4, k::ThisLettre},  {5, k::OtherLettre}};
-constexpr RecordToKey kParrotGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                       {3, k::Question}};
-constexpr RecordToKey kRabbitGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::Row1}, {3, k::Row2},
-                                       {4, k::Row3},  {5, k::Speed}, {6, k::Question}, {7, k::ThisLettre}};
-constexpr RecordToKey kPictureGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
-                                        {3, k::MusicPathpath},        {4, k::Imagepath},   {5, k::Question}};
-// A speed that is not a whole number plays at the default level.
-constexpr RecordToKey kCarGame[] = {{0, k::Data0, StoreAs::Text},
-                                    {1, k::TrueLettres},
-                                    {2, k::AllLettres},
-                                    {3, k::SpeedGame, StoreAs::WholeIntOrFallback, k::kSpeedGameDefault},
-                                    {4, k::ThisLettre},
-                                    {5, k::Question}};
-
-constexpr const char* kPictureCode = "999999960";
-
-template <class T>
-LetterLoader* Add(GameObject& go) {
-  return go.AddComponent<T>();
-}
-
-// Bee, butterfly, parrot, rabbit and picture and word open scenes of their own.
-const LoaderRow kLoaderRows[] = {
-    {"GetDataJsonBaloonGame", "GetDataSuperManGame", "LoadCarGame", "BaloonGame", "", "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonBaloonGame>},
-    {"GetDataJsonBeeGame", "GetDataWichGame", "LoadCarGame", "BeeGame", "", "StartBeeGamePanel", kLetterGame, nullptr, &Add<GetDataJsonBeeGame>},
-    {"GetDataJsonBirdGame", "GetDataCarGAme", "LoadCarGame", "BirdGame", kPictureCode, "StartCargamePanel", kLetterGame, nullptr, &Add<GetDataJsonBirdGame>},
-    {"GetDataJsonButterFlyGame", "GetDataButterFlyGame", "LoadCarGame", "ButterFlyGame", "", "StartButterFlyGamePanel",
-     kButterflyGame, nullptr, &Add<GetDataJsonButterFlyGame>},
-    {"GetDataJsonFishGame", "GetDataFishGame", "LoadFishGame", "FishGame", "", "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonFishGame>},
-    {"GetDataJsonFrogGame", "GetDataSpiderGAme", "LoadCarGame", "FrogGame", kPictureCode, "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonFrogGame>},
-    {"GetDataJsonParrotGame", "GetDataParrotGame", "LoadCarGame", "ParrotGame", "", "StartParrotGamePanel", kParrotGame, nullptr, &Add<GetDataJsonParrotGame>},
-    {"GetDataJsonRabbitGame", "GetDataButterFlyGame", "LoadCarGame", "RabbitGame", "", "StartRabbitGamePanel", kRabbitGame, nullptr, &Add<GetDataJsonRabbitGame>},
-    {"GetDataJsonRobinHookGame", "GetDataWichGame", "LoadCarGame", "RobinHookGame", "", "StartRobinHookGamePanel",
-     kLetterGame, nullptr, &Add<GetDataJsonRobinHookGame>},
-    {"GetDataJsonSpiderGame", "GetDataSpiderGAme", "LoadCarGame", "SpiderGame", kPictureCode, "StartSpidergamePanel",
-     kSpiderGame, nullptr, &Add<GetDataJsonSpiderGame>},
-    {"GetDataJsonSupreManGame", "GetDataSuperManGame", "LoadCarGame", "SuperManGame", "", "StartFrogGamePanel", kLetterGame, nullptr, &Add<GetDataJsonSupreManGame>},
-    {"GetDataJsonWitchGame", "GetDataWichGame", "LoadCarGame", "WitchGame", "", "StartFrogGamePanel", kWitchGame, nullptr, &Add<GetDataJsonWitchGame>},
-    {"GetDataJsonExactGame", "GetDataExactPhotoGAme", "LoadExactGame", "exactphotoscene", kPictureCode,
-     "StartSpidergamePanel", kPictureGame, "AppData-002", &Add<GetDataJsonExactGame>},
-    {"GetDataJsonPaWGame", "GetDataPaWGAme", "LoadExactGame", "PaWGame", kPictureCode, "StartSpidergamePanel",
-     kPictureGame, "AppData-003", &Add<GetDataJsonPaWGame>},
-    {"GetDataJsonCarGame", "GetDataCarGAme", "LoadCarGame", "CarGame", kPictureCode, "StartCargamePanel", kCarGame, nullptr, &Add<GetDataJsonCarGame>},
-};
-
-}  // namespace
-
-std::span<const LoaderRow> LoaderRows() { return kLoaderRows; }
-
-const LoaderRow& LoaderRowNamed(std::string_view name) {
-  for (const LoaderRow& r : kLoaderRows)
-    if (name == r.name) return r;
-  Log::Error("No loader row named " + std::string(name));
-  return kLoaderRows[0];
-}
-
-LetterLoader::LetterLoader(const LoaderRow& row) : row_(row), plan_{row.name, row.records, row.gameCode} {}
+LetterLoader::LetterLoader(const LetterGame& game)
+    : game_(game), row_(game.loader), plan_{row_.name, row_.records, row_.gameCode} {}
 
 void LetterLoader::Awake() {
   Expose(row_.fetch, [this] { Fetch(); });
@@ -109,7 +40,7 @@ void LetterLoader::Fetch() {
     StartCoroutine(GetData(jsonURL));
 }
 
-void LetterLoader::LoadScene() { SceneManager::LoadScene(row_.scene); }
+void LetterLoader::LoadScene() { SceneManager::LoadScene(game_.scene); }
 
 Task LetterLoader::GetData(std::string url) {
   content::LoadOutcome outcome;

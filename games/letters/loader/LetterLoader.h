@@ -4,9 +4,9 @@
 // shows the instruction and speaks it. A loader sits on the letter page with
 // its start panel; its fetch and its scene load are bound to controls there.
 //
-// Fifteen loaders (the fourteen letter games and the car game), one core
-// (LetterLoader) and a table of rows: operation names, the scene, the report's
-// game code, the records by position. The life cycle itself (the request with
+// One core (LetterLoader) and a row per game in the catalogue: operation
+// names, the report's game code, the records by position; the scene it loads
+// is its game's. The life cycle itself (the request with
 // the player parameter, the judging, the all-or-nothing write) is the content
 // layer's (content/Loader.h); the two picture games first ask their catalogue
 // for the number of sets and draw one.
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "content/Loader.h"
+#include "content/Keys.h"
 #include "content/Records.h"
 #include "engine/core/Object.h"
 #include "games/common/core/Label.h"
@@ -32,25 +33,36 @@ class MusicMan;
 namespace lumo::letters {
 
 class LetterLoader;
+struct LetterGame;
 
 struct LoaderRow {
-  const char* name;        // the member class
+  const char* name;        // the member's name
   const char* fetch;       // its fetch operation
-  const char* load;        // its scene-load operation
-  const char* scene;       // the scene that operation loads
+  const char* load;        // its scene-load operation (it loads the game's scene)
   const char* gameCode;    // "gameCode" of the report
   const char* startPanel;  // the member's name for its start panel
   std::span<const content::RecordToKey> records;  // by position, record 0 ("data0") first
   const char* versionCode = nullptr;  // picture games: the catalogue asked first ("AppData-002")
-  LetterLoader* (*add)(GameObject& go) = nullptr;  // adds the member to an object
 };
 
-std::span<const LoaderRow> LoaderRows();
-const LoaderRow& LoaderRowNamed(std::string_view name);
+// Record layouts by position, shared by the games' rows: record 0 is the
+// title ("data0", as received), the others are trimmed unless they say otherwise.
+namespace records {
+using content::RecordToKey;
+using content::StoreAs;
+namespace k = keys;
+inline constexpr RecordToKey kLetterGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
+                                              {3, k::Speed},                {4, k::Question},    {5, k::ThisLettre}};
+inline constexpr RecordToKey kPictureGame[] = {{0, k::Data0, StoreAs::Text}, {1, k::TrueLettres}, {2, k::AllLettres},
+                                               {3, k::MusicPathpath},        {4, k::Imagepath},   {5, k::Question}};
+}  // namespace records
+
+// The report's "gameCode" of the games that send one of their own.
+inline constexpr const char* kPictureCode = "999999960";
 
 class LetterLoader : public Component {
  public:
-  explicit LetterLoader(const LoaderRow& row);
+  explicit LetterLoader(const LetterGame& game);
 
   content::DataList myDataList;
   std::string jsonURL;                // the request URL up to the letter (scene setting)
@@ -70,20 +82,16 @@ class LetterLoader : public Component {
   Task GetVersionData(std::string url);
 
   const LoaderRow& row() const { return row_; }
+  const LetterGame& game() const { return game_; }
   void Awake() override;
   std::string typeName() const override { return row_.name; }
 
  private:
+  const LetterGame& game_;
   const LoaderRow& row_;
   content::LoaderPlan plan_;
   std::string base_;  // jsonURL before a drawn set was appended (picture games)
   int running_ = 0;
-};
-
-template <class Self>
-class LoaderMember : public LetterLoader {
- public:
-  LoaderMember() : LetterLoader(LoaderRowNamed(Self::kName)) {}
 };
 
 // Shows "data0" and speaks "Question" whenever it becomes active.
@@ -95,84 +103,6 @@ class StartPanelGame : public Component {
   void OnEnable() override;
   Task PlayQuestion();
   std::string typeName() const override { return "StartPanelGame"; }
-};
-
-// --- the members (their start panels under the names they use) --------------------
-
-class GetDataJsonBaloonGame final : public LoaderMember<GetDataJsonBaloonGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonBaloonGame";
-  Ref<GameObject>& StartFrogGamePanel = startPanel;
-};
-class GetDataJsonBeeGame final : public LoaderMember<GetDataJsonBeeGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonBeeGame";
-  Ref<GameObject>& StartBeeGamePanel = startPanel;
-};
-class GetDataJsonBirdGame final : public LoaderMember<GetDataJsonBirdGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonBirdGame";
-  Ref<GameObject>& StartCargamePanel = startPanel;
-};
-class GetDataJsonButterFlyGame final : public LoaderMember<GetDataJsonButterFlyGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonButterFlyGame";
-  Ref<GameObject>& StartButterFlyGamePanel = startPanel;
-};
-class GetDataJsonFishGame final : public LoaderMember<GetDataJsonFishGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonFishGame";
-  Ref<GameObject>& StartFrogGamePanel = startPanel;
-};
-class GetDataJsonFrogGame final : public LoaderMember<GetDataJsonFrogGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonFrogGame";
-  Ref<GameObject>& StartFrogGamePanel = startPanel;
-};
-class GetDataJsonParrotGame final : public LoaderMember<GetDataJsonParrotGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonParrotGame";
-  Ref<GameObject>& StartParrotGamePanel = startPanel;
-};
-class GetDataJsonRabbitGame final : public LoaderMember<GetDataJsonRabbitGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonRabbitGame";
-  Ref<GameObject>& StartRabbitGamePanel = startPanel;
-};
-class GetDataJsonRobinHookGame final : public LoaderMember<GetDataJsonRobinHookGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonRobinHookGame";
-  Ref<GameObject>& StartRobinHookGamePanel = startPanel;
-};
-class GetDataJsonSpiderGame final : public LoaderMember<GetDataJsonSpiderGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonSpiderGame";
-  Ref<GameObject>& StartSpidergamePanel = startPanel;
-};
-class GetDataJsonSupreManGame final : public LoaderMember<GetDataJsonSupreManGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonSupreManGame";
-  Ref<GameObject>& StartFrogGamePanel = startPanel;
-};
-class GetDataJsonWitchGame final : public LoaderMember<GetDataJsonWitchGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonWitchGame";
-  Ref<GameObject>& StartFrogGamePanel = startPanel;
-};
-class GetDataJsonExactGame final : public LoaderMember<GetDataJsonExactGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonExactGame";
-  Ref<GameObject>& StartSpidergamePanel = startPanel;
-};
-class GetDataJsonPaWGame final : public LoaderMember<GetDataJsonPaWGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonPaWGame";
-  Ref<GameObject>& StartSpidergamePanel = startPanel;
-};
-class GetDataJsonCarGame final : public LoaderMember<GetDataJsonCarGame> {
- public:
-  static constexpr const char* kName = "GetDataJsonCarGame";
-  Ref<GameObject>& StartCargamePanel = startPanel;
 };
 
 }  // namespace lumo::letters

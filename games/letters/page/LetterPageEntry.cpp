@@ -78,9 +78,9 @@ GameObject* BuildStartPanel(const LetterGame& game, LetterLoader& loader) {
 }  // namespace
 
 std::function<void()> BuildLetterPageEntry(const LetterGame& game, Transform* canvas, GameObject* button) {
-  const LoaderRow& row = LoaderRowNamed(game.loader);
-  GameObject* holder = GameObject::Create(game.loader);
-  LetterLoader* loader = row.add(*holder);
+  const LoaderRow& row = game.loader;
+  GameObject* holder = GameObject::Create(row.name);
+  LetterLoader* loader = holder->AddComponent<LetterLoader>(game);
   loader->jsonURL = content::GameQuery(game.setPrefix);
   loader->startPanel = BuildStartPanel(game, *loader);
 

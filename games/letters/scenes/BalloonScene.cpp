@@ -84,8 +84,8 @@ GameObject* MakeBurst(GameObject* parent) {
   return burst;
 }
 
-void BuildBalloon(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickBaloon>(
+void BuildBalloon(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject(row, 
       root, {.looks = kLooks, .size = {2.2f, 3.0f}, .hit = {2.0f, 2.2f}, .hitOffset = {0, 0.4f},
              .letterAt = {0, 0.46f}, .letterHeight = 1.1f, .markAt = {0.9f, 1.6f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root);
@@ -101,7 +101,7 @@ void BuildBalloonGame() {
   // Clouds drift slowly over the sky, a different sky from game to game.
   constexpr const char* kSkies[] = {"games/sky_clouds_a", "games/sky_clouds_b"};
   MakeDriftingClouds(kSkies, 200, 520, 0.012f);
-  MakeLetterHolder(s, Template("Balloon", BuildBalloon), {0, -6.9f}, 6.6f);
+  MakeLetterHolder(s, Template("Balloon", [b = &s.game->buttons[0]](GameObject& root) { BuildBalloon(root, *b); }), {0, -6.9f}, 6.6f);
   // Lumo watches from the hill in the corner, clear of the balloons' lanes.
   MakeLumo(s, {-8.45f, -5.15f}, 2.4f);
 }

@@ -20,8 +20,8 @@ constexpr const char* kLooks[] = {"games/bee_yellow", "games/bee_orange", "games
 // Over the flowers, from the right.
 constexpr std::array<Vec2, 3> kFlowers = {Vec2{4.7f, 0.1f}, Vec2{0, 0.1f}, Vec2{-4.7f, 0.1f}};
 
-void BuildBee(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickBee>(
+void BuildBee(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject(row, 
       root, {.looks = kLooks, .size = {2.6f, 2.2f}, .hit = {2.4f, 2.0f}, .letterAt = {0.12f, -0.22f},
              .letterHeight = 0.95f, .markAt = {0, 0.2f}, .markSize = 1.5f});
   button->Effect = MakePuff(&root);
@@ -54,7 +54,7 @@ void MakeQueen(GameObject* world) {
 void BuildBeeGame() {
   GameScene s = MakeGameScene("bee", {"games/bee_background", Color::Hex(0x8FD8FF)});
   MakeQueen(s.world);
-  MakeBatchHolder(s, Template("Bee", BuildBee))->AddComponent<getbtnfromchildrenBee>();
+  MakeBatchHolder(s, Template("Bee", [b = &s.game->buttons[0]](GameObject& root) { BuildBee(root, *b); }))->AddComponent<getbtnfromchildrenBee>();
 }
 
 }  // namespace lumo::letters

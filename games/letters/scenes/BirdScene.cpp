@@ -19,8 +19,8 @@ constexpr const char* kLooks[] = {"games/bird_blue", "games/bird_yellow", "games
 // Perches on the branch from the right, as the child reads.
 constexpr std::array<Vec2, 3> kPerches = {Vec2{4.7f, -0.55f}, Vec2{0, -0.5f}, Vec2{-4.7f, -0.6f}};
 
-void BuildBird(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickBird>(
+void BuildBird(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject(row, 
       root, {.looks = kLooks, .size = {2.6f, 2.4f}, .hit = {2.4f, 2.2f}, .letterAt = {-0.02f, -0.3f},
              .letterHeight = 1.0f, .markAt = {0, 0.3f}, .markSize = 1.5f});
   button->Effect = MakePuff(&root);
@@ -33,7 +33,7 @@ void BuildBird(GameObject& root) {
 
 void BuildBirdGame() {
   GameScene s = MakeGameScene("bird", {"games/bird_background", Color::Hex(0x8FD8FF)});
-  MakeBatchHolder(s, Template("Bird", BuildBird))->AddComponent<getbtnfromchildrenBird>();
+  MakeBatchHolder(s, Template("Bird", [b = &s.game->buttons[0]](GameObject& root) { BuildBird(root, *b); }))->AddComponent<getbtnfromchildrenBird>();
   // Lumo watches from the grass, below the branch.
   MakeLumo(s, {-7.4f, -4.9f}, 2.2f);
 }

@@ -198,11 +198,11 @@ class FlowerGrowth : public Component {
   bool gone_ = false;
 };
 
-void BuildFlower(GameObject& root, const Ref<DragController>& drag) {
+void BuildFlower(GameObject& root, const Ref<DragController>& drag, const AnswerRow& row) {
   root.tag = "Drag";
   // The object stands at the flower's middle; its heart (the letter, the box
   // the butterfly is dropped on) is 0.8 above.
-  auto* button = MakeLetterObject<BtnClickButter>(
+  auto* button = MakeLetterObject<BtnClickButter>(row, 
       root, {.looks = kFlowerLooks, .size = {2.8f, 4.4f}, .hit = {2.5f, 2.5f}, .hitOffset = {0, 0.8f},
              .letterAt = {0, 0.82f}, .letterHeight = 1.0f, .markAt = {1.2f, 2.1f}, .markSize = 1.0f});
   button->dragControll = drag.get();
@@ -252,7 +252,7 @@ void BuildButterflyGame() {
     tracker->Spmanager = s.spawner;
   }
 
-  MakeBatchHolder(s, Template("Flower", [drag](GameObject& root) { BuildFlower(root, drag); }))
+  MakeBatchHolder(s, Template("Flower", [drag, b = &s.game->buttons[0]](GameObject& root) { BuildFlower(root, drag, *b); }))
       ->AddComponent<getbtnfromchildrenButter>();
   // As the game starts, arrows show the way from the butterfly to the flowers.
   GameObject* hint = MakeWorldNode("Arrows", s.world, {0, 0});

@@ -20,8 +20,8 @@ constexpr const char* kLooks[] = {"games/car_red", "games/car_blue", "games/car_
 constexpr float kLanes[] = {-0.3f, -2.1f, -3.9f};
 constexpr float kStartX = -11.5f;
 
-void BuildCar(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClick>(
+void BuildCar(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject<BtnClick>(row, 
       root, {.looks = kLooks, .size = {3.2f, 1.8f}, .hit = {3.0f, 1.6f}, .letterAt = {0, -0.08f},
              .letterHeight = 0.98f, .markAt = {0, 0.1f}, .markSize = 1.3f});
   button->Effect = MakePuff(&root, {3.2f, 1.8f});
@@ -40,7 +40,7 @@ void BuildCarGame() {
   s.spawner->line1 = MakeWorldNode("line1", road, {kStartX, kLanes[0]});
   s.spawner->line2 = MakeWorldNode("line2", road, {kStartX, kLanes[1]});
   s.spawner->line3 = MakeWorldNode("line3", road, {kStartX, kLanes[2]});
-  s.spawner->fish = Template("Car", BuildCar);
+  s.spawner->fish = Template("Car", [b = &s.game->buttons[0]](GameObject& root) { BuildCar(root, *b); });
   // Lumo waves the cars by from the roadside; the far lane's cars pass in front of him.
   MakeLumo(s, {1.0f, 0.35f}, 1.85f);
 }

@@ -24,8 +24,8 @@ namespace {
 constexpr Vec2 kWindow{0, 0.52f};
 constexpr Vec2 kBand{0, -1.33f};
 
-void BuildCard(GameObject& root, Ref<AudioSource> voice) {
-  auto* card = MakeLetterObject<BtnClickExact>(root, {.looks = {}, .size = {}, .hit = {3.1f, 4.1f}, .letterAt = kBand, .letterHeight = 1.0f,
+void BuildCard(GameObject& root, Ref<AudioSource> voice, const AnswerRow& row) {
+  auto* card = MakeLetterObject<BtnClickExact>(row, root, {.looks = {}, .size = {}, .hit = {3.1f, 4.1f}, .letterAt = kBand, .letterHeight = 1.0f,
                                                       .markAt = {1.35f, 1.9f}, .markSize = 1.1f});
   card->Texturestring = picture_sets::kExactTexturestring;
   card->Urlss = picture_sets::kExactUrlss;
@@ -68,7 +68,7 @@ void BuildExactPhotoGame() {
   tracker->audioSource = voice;
 
   Ref<AudioSource> word(voice);
-  GameObject* cards = MakeBatchHolder(s, Template("Card", [word](GameObject& root) { BuildCard(root, word); }));
+  GameObject* cards = MakeBatchHolder(s, Template("Card", [word, b = &s.game->buttons[0]](GameObject& root) { BuildCard(root, word, *b); }));
   cards->transform()->localPosition = {0, -0.45f, 0};
   cards->AddComponent<getbtnfromchildren>();
   cards->AddComponent<DisableButtons>();

@@ -37,8 +37,8 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
   return library ? library->GetClip(name) : nullptr;
 }
 
-void BuildFish(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickFish>(
+void BuildFish(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject<BtnClickFish>(row, 
       root, {.looks = kLooks, .size = {2.6f, 1.6f}, .hit = {2.4f, 1.4f}, .letterAt = {0.06f, -0.12f},
              .letterHeight = 0.95f, .markAt = {0.2f, 1.05f}, .markSize = 1.0f});
   auto* fish = root.AddComponent<Fish>();
@@ -154,7 +154,7 @@ void BuildFishGame() {
   // The fish come in from beyond the right edge.
   s.spawner->fishesParent = MakeWorldNode("Sea", s.world, {11.2f, 0});
   s.spawner->seaYRange = 0.4f;
-  s.spawner->fish = Template("Fish", BuildFish);
+  s.spawner->fish = Template("Fish", [b = &s.game->buttons[0]](GameObject& root) { BuildFish(root, *b); });
 }
 
 }  // namespace lumo::letters

@@ -94,7 +94,8 @@ void Fish::Awake() {
 }
 
 void Fish::Start() {
-  if (!currentCharacter) currentCharacter = ArabicCharacterFish::_ArabicCharacter.get();
+  if (!currentCharacter)
+    if (const auto* button = GetComponent<AnswerButton>()) currentCharacter = button->arabicCharacter.get();
   if (!depths.empty()) {
     const auto* button = GetComponent<AnswerButton>();
     const int look = button ? std::max(0, button->Order) : 0;

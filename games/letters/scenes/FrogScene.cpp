@@ -97,7 +97,7 @@ const char* TongueTo(int letterPosition) {
 }  // namespace
 
 void BtnClickFrogGame::Awake() {
-  AnswerButtonMember::Awake();
+  AnswerButton::Awake();
   Expose("frogjup", [this] {
     if (playerController) playerController->CallOperation("Jump");
   });
@@ -127,8 +127,8 @@ void BtnClickFrogGame::TapReaction(bool) {
 
 namespace {
 
-void BuildFly(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickFrogGame>(
+void BuildFly(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject<BtnClickFrogGame>(row, 
       root, {.looks = kFlyLooks, .size = {2.4f, 2.4f}, .hit = {2.3f, 2.3f}, .letterAt = {0, -0.36f},
              .letterHeight = 1.0f, .markAt = {0, 1.5f}, .markSize = 1.0f});
   button->Effect = MakeShine(&root);
@@ -169,7 +169,7 @@ void BuildFrogGame() {
   GameScene s = MakeGameScene("frog", {"games/frog_background", Color::Hex(0x9EE6FF)});
   if (!s.spawner) return;
   BuildFrog(s.world);
-  MakeBatchHolder(s, Template("Fly", BuildFly))->AddComponent<getbtnfromchildren>();
+  MakeBatchHolder(s, Template("Fly", [b = &s.game->buttons[0]](GameObject& root) { BuildFly(root, *b); }))->AddComponent<getbtnfromchildren>();
   // Lumo watches from the lily pad at the lower left, below the tongue's reach.
   MakeLumo(s, {-5.85f, -4.55f}, 1.9f);
 }

@@ -211,17 +211,18 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   GameObject::Create("BackKey")->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
 
   // The families of the game, linked.
-  s.tracker = TrackerRowNamed(s.game->tracker).add(*GameObject::Create(s.game->tracker));
+  s.tracker = s.game->tracker.Add(*GameObject::Create(s.game->tracker.name));
   s.tracker->GlobalTimer = s.clock;
   s.tracker->RightAns = s.right;
   s.tracker->BadAns = s.wrong;
-  s.spawner = SpawnerRowNamed(s.game->spawner).add(*GameObject::Create(s.game->spawner));
+  s.spawner = s.game->spawner.Add(*GameObject::Create(s.game->spawner.name));
   s.spawner->arabicCharacter = s.tracker;
 
   Transform* panels = MakeCanvas("Panels", 30)->transform();
-  const PanelRow& row = LetterPanelRowNamed(s.game->panel);
+  const PanelRow& row = s.game->panel;
   GameObject* root = MakePanelRoot(panels, row.name);
-  s.panel = row.add(*root);
+  s.panel = AddLetterPanel(*root, row);
+  if (auto* panel = dynamic_cast<LetterPanel*>(s.panel)) panel->arabicCharacter = s.tracker;
   s.panel->timer = s.clock;
   BuildPanelView(root, *s.panel);
   s.tracker->FinalPnl = root;

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "games/letters/Catalogue.h"
 
 namespace lumo {
 class Text;
@@ -27,6 +28,7 @@ class SpriteRenderer;
 namespace lumo::letters {
 
 struct LetterGame;
+struct AnswerRow;
 class AnswerButton;
 class LetterTracker;
 class LetterSpawner;
@@ -87,14 +89,15 @@ struct LetterObjectLook {
   float markSize = 1;
 };
 
-// Gives `root` its answer button `B` and the parts every letter object has: a
-// button and a box to be tapped, a voice for the letter sound, its body
-// ("Body", the button's Spider) with the looks and the letter, the star and
-// the cross. The game adds its Effect and its motion.
+// Gives `root` the answer button of `row` (of class `B`, the row's member
+// class) and the parts every letter object has: a button and a box to be
+// tapped, a voice for the letter sound, its body ("Body", the button's Spider)
+// with the looks and the letter, the star and the cross. The game adds its
+// Effect and its motion.
 void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look);
-template <class B>
-B* MakeLetterObject(GameObject& root, const LetterObjectLook& look) {
-  B* button = root.AddComponent<B>();
+template <class B = AnswerButton>
+B* MakeLetterObject(const AnswerRow& row, GameObject& root, const LetterObjectLook& look) {
+  B* button = static_cast<B*>(row.Add(root));
   BuildLetterObject(root, *button, look);
   return button;
 }

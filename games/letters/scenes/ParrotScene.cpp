@@ -111,8 +111,8 @@ class FruitSwing : public Component {
   bool reacted_ = false;
 };
 
-void BuildFruit(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickParrot>(
+void BuildFruit(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject(row, 
       root, {.looks = kFruitLooks, .size = {2.3f, 2.5f}, .hit = {2.2f, 2.4f}, .letterAt = {0, -0.12f},
              .letterHeight = 1.0f, .markAt = {1.0f, 1.1f}, .markSize = 1.0f});
   button->Spider.reset();  // the fruit stays: it bounces or shakes with the answer
@@ -151,11 +151,11 @@ void BuildParrotGame() {
   if (!s.spawner) return;
   TextMesh* target = nullptr;
   BuildParrot(s.world, target);
-  if (auto* tracker = dynamic_cast<ArabicCharacterParrot*>(s.tracker)) {
+  if (auto* tracker = dynamic_cast<TargetLetterTracker*>(s.tracker)) {
     tracker->CurrentTrueLettre = target;
     tracker->Spmanager = s.spawner;
   }
-  MakeBatchHolder(s, Template("Fruit", BuildFruit))->AddComponent<getbtnfromchildrenParrot>();
+  MakeBatchHolder(s, Template("Fruit", [b = &s.game->buttons[0]](GameObject& root) { BuildFruit(root, *b); }))->AddComponent<getbtnfromchildrenParrot>();
   // As the game starts, an arrow points at the shape the parrot asks for.
   GameObject* hint = MakeWorldNode("Arrows", s.world, {0, 0});
   MakeHintArrow(hint, {4.2f, 3.2f}, 0, 1.3f);

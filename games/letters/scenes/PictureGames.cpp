@@ -83,7 +83,7 @@ void PictureTracker::PlaySound() {
 }
 
 void ArabicCharacterPaW::Start() {
-  TrackerMember::Start();
+  PictureTracker::Start();
   PlaySound();
   Log::Info("Starting to download the audio...");
   Invoke("GetTexturee", 1, [this] { GetTexturee(); });
@@ -99,7 +99,7 @@ void ArabicCharacterPaW::NextRound() {
 }
 
 void ArabicCharacterExact::Start() {
-  TrackerMember::Start();
+  PictureTracker::Start();
   Log::Info("Starting to download the audio...");
   Gettext();
 }

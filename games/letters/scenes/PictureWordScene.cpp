@@ -39,9 +39,9 @@ class TileColour : public Component {
   std::string typeName() const override { return "TileColour"; }
 };
 
-void BuildLetter(GameObject& root) {
+void BuildLetter(GameObject& root, const AnswerRow& row) {
   // The tile's white face is a little above its middle (centre 90,84 of 180).
-  auto* button = MakeLetterObject<BtnClickPaW>(root, {.looks = {}, .size = {}, .hit = {2.0f, 2.0f}, .letterAt = {0, 0.09f}, .letterHeight = 1.3f,
+  auto* button = MakeLetterObject(row, root, {.looks = {}, .size = {}, .hit = {2.0f, 2.0f}, .letterAt = {0, 0.09f}, .letterHeight = 1.3f,
                                                       .markAt = {0, 0.2f}, .markSize = 1.4f});
   auto* rise = root.AddComponent<Flyer>();
   rise->button = button;
@@ -82,7 +82,7 @@ void BuildPictureWordGame() {
     if (word) word->PlaySound();
   });
 
-  GameObject* letters = MakeBatchHolder(s, Template("Letter", BuildLetter));
+  GameObject* letters = MakeBatchHolder(s, Template("Letter", [b = &s.game->buttons[0]](GameObject& root) { BuildLetter(root, *b); }));
   letters->transform()->localPosition = {0, -3.25f, 0};
   letters->AddComponent<getbtnfromchildrenPaw>();
 }

@@ -39,19 +39,22 @@ void Sensor(GameObject* go, Vec2 size, const char* tag) {
   if (tag) go->tag = tag;
 }
 
-void BuildTile(GameObject& root, int row) {
+// `voice` says the letter of a right tile: the river's, since the rabbit may
+// leave the tile (and the tile go) before its letter's sound has come.
+void BuildTile(GameObject& root, int line, const AnswerRow& row, const Ref<AudioSource>& voice) {
   auto* look = root.AddComponent<SpriteRenderer>();  // on the tile itself, so a tap finds it over the water
   look->sprite = Resources::LoadSprite("games/rabbit_log", 190, 160);
   look->sortingOrder = 5;
-  auto* button = MakeLetterObject<BtnClickRabbit>(root, {.looks = {}, .size = {}, .hit = {1.6f, 1.2f}, .letterAt = {0, 0.04f}, .letterHeight = 0.95f,
+  auto* button = MakeLetterObject<BtnClickRabbit>(row, root, {.looks = {}, .size = {}, .hit = {1.6f, 1.2f}, .letterAt = {0, 0.04f}, .letterHeight = 0.95f,
                                                          .markAt = {0.75f, 0.65f}, .markSize = 0.85f});
-  button->Line_ = row;
+  button->Line_ = line;
+  button->audioSource = voice;
   // The tile's area is a trigger: the rabbit lands in it.
   root.tag = kLettre;
   root.GetComponent<BoxCollider2D>()->isTrigger = true;
   root.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
   auto* move = root.AddComponent<Movetoriver>();
-  move->line = row;
+  move->line = line;
   root.AddComponent<LettreRiverLineManager>();
   root.GetComponent<Button>()->onClick.AddOperation(move, "Makechild");
   button->Effect = MakePuff(&root, {2.2f, 1.2f});
@@ -86,6 +89,9 @@ PlayerControllerRabbit* MakeRabbit(GameObject* world) {
 void BuildRabbitGame() {
   GameScene s = MakeGameScene("rabbit", {"games/rabbit_background", Color::Hex(0x8FD8FF)});
   auto* river = GameObject::Create("RiverManager", s.world->transform())->AddComponent<RiverManager>();
+  auto* voice = river->gameObject()->AddComponent<AudioSource>();
+  voice->playOnAwake = false;
+  Ref<AudioSource> v(voice);
   PlayerControllerRabbit* rabbit = MakeRabbit(s.world);
   rabbit->riverManager = river;
   rabbit->arabicCharacter = s.tracker;
@@ -122,9 +128,10 @@ void BuildRabbitGame() {
   s.spawner->fishesParent = rows[0];
   s.spawner->fishesParent2 = rows[1];
   s.spawner->fishesParent3 = rows[2];
-  s.spawner->fish = Template("Tile1", [](GameObject& root) { BuildTile(root, 1); });
-  s.spawner->fish2 = Template("Tile2", [](GameObject& root) { BuildTile(root, 2); });
-  s.spawner->fish3 = Template("Tile3", [](GameObject& root) { BuildTile(root, 3); });
+  const AnswerRow* b = &s.game->buttons[0];
+  s.spawner->fish = Template("Tile1", [b, v](GameObject& root) { BuildTile(root, 1, *b, v); });
+  s.spawner->fish2 = Template("Tile2", [b, v](GameObject& root) { BuildTile(root, 2, *b, v); });
+  s.spawner->fish3 = Template("Tile3", [b, v](GameObject& root) { BuildTile(root, 3, *b, v); });
 }
 
 }  // namespace lumo::letters

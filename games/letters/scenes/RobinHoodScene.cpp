@@ -31,8 +31,8 @@ const ComeAndGo kRise = {.name = "RisingTarget", .hidden = kHidden, .leavesTo = 
                          .goEase = Ease::InBack, .bobSpeed = 1.8f, .bobHeight = 0.08f, .swaySpeed = 1.3f,
                          .swayDegrees = 3, .lifetime = kLifetime, .firstLane = -2.6f, .laneStep = 2.55f, .lanes = 5};
 
-void BuildTarget(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickRobinhook>(
+void BuildTarget(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject(row, 
       root, {.looks = kLooks, .size = {2.4f, 2.4f}, .hit = {2.3f, 2.3f}, .letterAt = {0, 0.06f},
              .letterHeight = 0.95f, .markAt = {1.1f, 1.05f}, .markSize = 1.0f});
   // The stand goes with the board (after the looks: the board is what marks the target on the screen).
@@ -69,7 +69,7 @@ void BuildRobinHoodGame() {
   GameScene s = MakeGameScene(
       "robinhood", {.background = "games/robinhood_background", .sky = Color::Hex(0x9FE0FF), .keepsAcrossLoads = true});
   if (!s.game) return;
-  MakeLetterHolder(s, Template("Target", BuildTarget), {0, kHidden}, 5.0f);
+  MakeLetterHolder(s, Template("Target", [b = &s.game->buttons[0]](GameObject& root) { BuildTarget(root, *b); }), {0, kHidden}, 5.0f);
   MakeSprite("Hedge", s.world, "games/robinhood_hedge", {2.6f, -3.1f}, {14.8f, 3.0f}, 15);
   MakeArcher(s.world);
 }

@@ -83,8 +83,8 @@ LineRenderer* MakeThread(GameObject* parent) {
   return line;
 }
 
-void BuildSpider(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickSpider>(
+void BuildSpider(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject(row, 
       root, {.looks = kLooks, .size = kSpiderSize, .hit = {2.3f, 2.5f}, .hitOffset = {0, -0.1f},
              .letterAt = {0, -0.42f}, .letterHeight = 0.95f, .markAt = {1.05f, 0.9f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root, {0, -0.2f}, 2.8f);
@@ -135,7 +135,7 @@ void BuildSpiderGame() {
   GameScene s = MakeGameScene(
       "spider", {.background = "games/spider_background", .sky = Color::Hex(0xBFEAFF), .keepsAcrossLoads = true});
   if (!s.game) return;
-  MakeLetterHolder(s, Template("Spider", BuildSpider), {0, kBranchY}, 6.6f);
+  MakeLetterHolder(s, Template("Spider", [b = &s.game->buttons[0]](GameObject& root) { BuildSpider(root, *b); }), {0, kBranchY}, 6.6f);
 
   // The spiders of the webs, and the spiders' clock on the bar (the tracker's stays unused).
   auto* web = GameObject::Create("SpiderSpawn")->AddComponent<SpiderSpawn>();

@@ -88,10 +88,9 @@ class FallingLetter : public Component {
   bool popped_ = false;
 };
 
-template <class Member>
-AnswerButton* BuildLetter(GameObject& root, std::span<const char* const> looks, Vec2 size, Vec2 face, Vec2 hit,
-                          Vec2 hitAt) {
-  auto* button = MakeLetterObject<Member>(root, {.looks = looks, .size = size, .hit = hit, .hitOffset = hitAt,
+AnswerButton* BuildLetter(const AnswerRow& row, GameObject& root, std::span<const char* const> looks, Vec2 size,
+                          Vec2 face, Vec2 hit, Vec2 hitAt) {
+  auto* button = MakeLetterObject(row, root, {.looks = looks, .size = size, .hit = hit, .hitOffset = hitAt,
                                                  .letterAt = face, .letterHeight = 1.0f,
                                                  .markAt = {face.x + 1.05f, face.y + 0.95f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root, face, 2.8f);
@@ -99,13 +98,14 @@ AnswerButton* BuildLetter(GameObject& root, std::span<const char* const> looks, 
 }
 
 // Two meteors, then a balloon: the hero has most of the letters to punch.
-void BuildFalling(GameObject& root, int n) {
+// The game's first button is the meteor's, its second the balloon's.
+void BuildFalling(GameObject& root, int n, const LetterGame& game) {
   auto* fall = root.AddComponent<FallingLetter>();
   if (n % 3 == 2) {
-    fall->button = BuildLetter<BtnClickBloon>(root, kBalloons, {2.2f, 3.0f}, {0, 0.46f}, {2.0f, 2.2f}, {0, 0.4f});
+    fall->button = BuildLetter(game.buttons[1], root, kBalloons, {2.2f, 3.0f}, {0, 0.46f}, {2.0f, 2.2f}, {0, 0.4f});
     fall->pops = true;
   } else {
-    fall->button = BuildLetter<BtnClickSuperMan>(root, kMeteors, {2.4f, 3.0f}, {0, -0.52f}, {2.1f, 2.1f}, {0, -0.5f});
+    fall->button = BuildLetter(game.buttons[0], root, kMeteors, {2.4f, 3.0f}, {0, -0.52f}, {2.1f, 2.1f}, {0, -0.5f});
   }
 }
 
@@ -143,7 +143,7 @@ void BuildSupermanGame() {
   auto* clouds = MakeSprite("Clouds", s.world, "games/superman_clouds", {0, 0}, {19.2f, 10.8f}, -90);
   clouds->gameObject()->AddComponent<scrollbackgroundSuper>()->speed = 0.06f;
 
-  MakeLetterHolder(s, Template("Letter", [n = 0](GameObject& root) mutable { BuildFalling(root, n++); }), {0, kTop},
+  MakeLetterHolder(s, Template("Letter", [n = 0, g = s.game](GameObject& root) mutable { BuildFalling(root, n++, *g); }), {0, kTop},
                    6.6f);
   MakeHero(s.world);
 }

@@ -55,8 +55,8 @@ class FlyingLetter : public Component {
   float phase_ = 0;
 };
 
-void BuildLetter(GameObject& root) {
-  auto* button = MakeLetterObject<BtnClickWitch>(
+void BuildLetter(GameObject& root, const AnswerRow& row) {
+  auto* button = MakeLetterObject<BtnClickWitch>(row, 
       root, {.looks = kLooks, .size = {2.4f, 2.4f}, .hit = {2.2f, 2.2f}, .hitOffset = {0, -0.1f},
              .letterAt = {0, -0.14f}, .letterHeight = 0.95f, .markAt = {1.05f, 0.95f}, .markSize = 1.0f});
   button->Effect = MakeBurst(&root, {0, -0.1f}, 2.8f);
@@ -92,7 +92,7 @@ void BuildWitchGame() {
   GameScene s = MakeGameScene(
       "witch", {.background = "games/witch_background", .sky = Color::Hex(0x4B3A9A), .keepsAcrossLoads = true});
   if (!s.game) return;
-  MakeLetterHolder(s, Template("Letter", BuildLetter), {kEnter, 0.2f}, 2.6f);
+  MakeLetterHolder(s, Template("Letter", [b = &s.game->buttons[0]](GameObject& root) { BuildLetter(root, *b); }), {kEnter, 0.2f}, 2.6f);
   MakeWitch(s.world);
   // A magic star turns slowly on the castle's middle tower.
   MakeSprite("TowerStar", s.world, "stars/star_full", {5.37f, 2.04f}, {0.8f, 0.8f}, -50)

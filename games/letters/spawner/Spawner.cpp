@@ -13,39 +13,8 @@ namespace lumo::letters {
 
 namespace {
 
-template <class T>
-LetterSpawner* Add(GameObject& go) {
-  return go.AddComponent<T>();
-}
-
 using enum SpawnKind;
 using enum FocusPause;
-
-const SpawnerRow kSpawnerRows[] = {
-    {.name = "SpawnManagerBaloon", .kind = Batch, .batch = 3, .indexStep = "Increseind", .indexDelay = 0.2f,
-     .gap = 0.4f, .keepsScreenOn = true, .refillsWhenDone = true, .add = &Add<SpawnManagerBaloon>},
-    {.name = "SpawnManagerBee", .kind = Batch, .batch = 3, .indexStep = "Increseind", .indexDelay = 0.2f, .gap = 0.4f,
-     .keepsScreenOn = true, .handsPosition = true, .focus = TimeAndMusic, .add = &Add<SpawnManagerBee>},
-    {.name = "SpawnManagerBird", .kind = Batch, .batch = 3, .indexStep = "Increseind", .indexDelay = 0.2f,
-     .gap = 0.4f, .keepsScreenOn = true, .handsPosition = true, .focus = TimeAndMusic, .add = &Add<SpawnManagerBird>},
-    {.name = "SpawnManagerFrogGame", .kind = Batch, .batch = 3, .indexStep = "Increseind", .indexDelay = 0.2f,
-     .gap = 0.4f, .handsPosition = true, .focus = TimeAndMusic, .add = &Add<SpawnManagerFrogGame>},
-    {.name = "SpawnManagerButter", .kind = Batch, .batch = 2, .indexStep = "IncreaseIndexxx", .indexDelay = 0.1f,
-     .gap = 0.5f, .handsPosition = true, .targetAdvance = true, .add = &Add<SpawnManagerButter>},
-    {.name = "SpawnManagerParrot", .kind = Batch, .batch = 3, .indexStep = "IncreaseIndexxx", .indexDelay = 0.1f,
-     .gap = 1.2f, .handsPosition = true, .targetAdvance = true, .focus = TimeOnly, .add = &Add<SpawnManagerParrot>},
-    {.name = "SpawnManagerExact", .kind = Batch, .batch = 3, .indexStep = "increseInswerind", .indexDelay = 0.1f,
-     .gap = 0.2f, .handsPosition = true, .pictureNumbers = true, .startMusic = 0.4f, .add = &Add<SpawnManagerExact>},
-    {.name = "SpawnManagerPaW", .kind = Batch, .batch = 3, .indexStep = "increseInswerind", .indexDelay = 0.1f,
-     .gap = 0.2f, .nextBatch = 2, .handsPosition = true, .focus = TimeAndMusic, .startMusic = 0.4f, .add = &Add<SpawnManagerPaW>},
-    {.name = "SpawnManager", .kind = Lanes, .rate = 2, .focus = TimeAndMusic, .add = &Add<SpawnManager>},
-    {.name = "SpawnManagerFish", .kind = Stream, .looks = 5, .add = &Add<SpawnManagerFish>},
-    {.name = "SpawnManagerRobinHook", .kind = Stream, .focus = TimeAndMusic, .focusMusic = 1, .add = &Add<SpawnManagerRobinHook>},
-    {.name = "SpawnManagerSpider", .kind = Stream, .focus = TimeOnly, .add = &Add<SpawnManagerSpider>},
-    {.name = "SpawnManagerSuper", .kind = Stream, .looks = 3, .focus = TimeAndMusic, .focusMusic = 1, .add = &Add<SpawnManagerSuper>},
-    {.name = "SpawnManagerWitch", .kind = Stream, .looks = 3, .offsetOnY = true, .focus = TimeAndMusic, .focusMusic = 1, .add = &Add<SpawnManagerWitch>},
-    {.name = "SpawnManagerRabbit", .kind = Rows, .rate = 3, .add = &Add<SpawnManagerRabbit>},
-};
 
 MusicPlayer* GameMusic() {
   AudioManager* player = AudioManager::instance();
@@ -54,14 +23,7 @@ MusicPlayer* GameMusic() {
 
 }  // namespace
 
-std::span<const SpawnerRow> SpawnerRows() { return kSpawnerRows; }
-
-const SpawnerRow& SpawnerRowNamed(std::string_view name) {
-  for (const SpawnerRow& r : kSpawnerRows)
-    if (name == r.name) return r;
-  Log::Error("No spawner row named " + std::string(name));
-  return kSpawnerRows[0];
-}
+LetterSpawner* SpawnerRow::Add(GameObject& go) const { return go.AddComponent<LetterSpawner>(*this); }
 
 LetterSpawner::LetterSpawner(const SpawnerRow& row) : spawnRate(static_cast<int>(row.rate)), row_(row) {}
 
@@ -130,6 +92,7 @@ GameObject* LetterSpawner::Place(const Template& t, GameObject* parent, bool off
 void LetterSpawner::Hand(GameObject* object, int positionInBatch) {
   if (!object) return;
   for (AnswerButton* b : object->GetComponentsInChildren<AnswerButton>(true)) {
+    b->arabicCharacter = arabicCharacter;
     if (row_.handsPosition) b->LetterPosition = positionInBatch;
     if (row_.pictureNumbers) b->ImageNbre = ImageNubr;
     if (row_.looks > 0) b->Order = order;
@@ -151,8 +114,7 @@ void LetterSpawner::IndexStep() {
 Task LetterSpawner::BatchRoutine() {
   if (row_.targetAdvance) {
     if (!readytospawn) co_return;
-    if (Startgame)
-      if (auto* t = dynamic_cast<TargetLetterTracker*>(arabicCharacter.get())) t->indexTrue += 1;
+    if (Startgame && arabicCharacter) arabicCharacter->NextTarget();
   }
   batchRunning_ = true;
   batch_.clear();
@@ -197,21 +159,19 @@ void LetterSpawner::SpawnRow(int line) {
     Vec3 p = point->transform()->position();
     p.x += static_cast<float>(Distance);
     o->transform()->SetPosition(p);
+    Hand(o, 0);
   }
   Distance += line == 2 ? 3 : 2;
-  if (auto* rabbit = dynamic_cast<ArabicCharacterRabbit*>(arabicCharacter.get())) {
-    if (line == 1) rabbit->IncreaseAnswerInd();
-    if (line == 2) rabbit->IncreaseAnswerInd2();
-    if (line == 3) rabbit->IncreaseAnswerInd3();
-  }
+  if (arabicCharacter) arabicCharacter->IncreaseRowInd(line);
   Invoke(line == 1 ? "SpawnOneFish" : line == 2 ? "SpawnOneFish2" : "SpawnOneFish3", static_cast<float>(spawnRate));
 }
 
 Task LetterSpawner::LanesRoutine() {
   for (;;) {
     GameObject* lane = order == 0 ? line1.get() : order == 1 ? line2.get() : line3.get();
-    Place(fish, lane, false);
+    GameObject* car = Place(fish, lane, false);
     IndexStep();
+    Hand(car, 0);
     order = (order + 1) % 3;
     co_await WaitForSeconds(row_.rate);
   }

@@ -6,7 +6,8 @@
 // Batch spawners show a small group at once (three, or two in the butterfly
 // game) and wait until the tapped button asks for the next group; stream
 // spawners make one object every few seconds for as long as the scene runs.
-// Fifteen spawners: one core (LetterSpawner) and a table of rows.
+// One core (LetterSpawner) and a row per game in the catalogue. The spawner
+// hands each object it makes the scene's tracker.
 //
 // Two small components belong to the batch games: the batch container
 // (getbtnfromchildren family), which locks every button of a batch once one
@@ -61,11 +62,9 @@ struct SpawnerRow {
   FocusPause focus = FocusPause::None;
   float focusMusic = 0.5f;
   float startMusic = -1;        // the game music's volume at start (-1: untouched)
-  LetterSpawner* (*add)(GameObject& go) = nullptr;  // adds the member to an object
+  // Adds the member to an object.
+  LetterSpawner* Add(GameObject& go) const;
 };
-
-std::span<const SpawnerRow> SpawnerRows();
-const SpawnerRow& SpawnerRowNamed(std::string_view name);
 
 class LetterSpawner : public Component {
  public:
@@ -121,34 +120,6 @@ class LetterSpawner : public Component {
   bool batchRunning_ = false;
   std::vector<Ref<GameObject>> batch_;  // the objects of the last batch
 };
-
-template <class Self>
-class SpawnerMember : public LetterSpawner {
- public:
-  SpawnerMember() : LetterSpawner(SpawnerRowNamed(Self::kName)) {}
-};
-
-#define LUMO_SPAWNER(Name)                                    \
-  class Name final : public SpawnerMember<Name> {             \
-   public:                                                    \
-    static constexpr const char* kName = #Name;               \
-  }
-LUMO_SPAWNER(SpawnManager);
-LUMO_SPAWNER(SpawnManagerBaloon);
-LUMO_SPAWNER(SpawnManagerBee);
-LUMO_SPAWNER(SpawnManagerBird);
-LUMO_SPAWNER(SpawnManagerFrogGame);
-LUMO_SPAWNER(SpawnManagerButter);
-LUMO_SPAWNER(SpawnManagerParrot);
-LUMO_SPAWNER(SpawnManagerExact);
-LUMO_SPAWNER(SpawnManagerPaW);
-LUMO_SPAWNER(SpawnManagerFish);
-LUMO_SPAWNER(SpawnManagerRobinHook);
-LUMO_SPAWNER(SpawnManagerSpider);
-LUMO_SPAWNER(SpawnManagerSuper);
-LUMO_SPAWNER(SpawnManagerWitch);
-LUMO_SPAWNER(SpawnManagerRabbit);
-#undef LUMO_SPAWNER
 
 // --- batch container -----------------------------------------------------------------
 

@@ -14,41 +14,12 @@ namespace lumo::letters {
 
 namespace {
 
-template <class T>
-LetterTracker* Add(GameObject& go) {
-  return go.AddComponent<T>();
-}
-
-// L, W and N of every tracker. W = 0 wraps at the letter list's length.
-const TrackerRow kTrackerRows[] = {
-    {"ArabicCharacter", 12, 24, 24, &Add<ArabicCharacter>},
-    {"ArabicCharacterBaloon", 12, 0, 12, &Add<ArabicCharacterBaloon>},
-    {"ArabicCharacterBee", 12, 0, 12, &Add<ArabicCharacterBee>},
-    {"ArabicCharacterBird", 12, 0, 12, &Add<ArabicCharacterBird>},
-    {"ArabicCharacterFish", 12, 0, 12, &Add<ArabicCharacterFish>},
-    {"ArabicCharacterFrogGame", 12, 0, 12, &Add<ArabicCharacterFrogGame>},
-    {"ArabicCharacterRobinHook", 12, 12, 12, &Add<ArabicCharacterRobinHook>},
-    {"ArabicCharacterSpider", 12, 12, 12, &Add<ArabicCharacterSpider>},
-    {"ArabicCharacterSuper", 24, 24, 24, &Add<ArabicCharacterSuper>},
-    {"ArabicCharacterWitch", 24, 24, 24, &Add<ArabicCharacterWitch>},
-    {"ArabicCharacterButter", 12, 0, 12, &Add<ArabicCharacterButter>},
-    {"ArabicCharacterParrot", 12, 0, 12, &Add<ArabicCharacterParrot>},
-    {"ArabicCharacterRabbit", 6, 0, 24, &Add<ArabicCharacterRabbit>},
-    {"ArabicCharacterExact", 12, 0, 12, &Add<ArabicCharacterExact>},
-    {"ArabicCharacterPaW", 0, 0, 12, &Add<ArabicCharacterPaW>},
-};
-
 const std::optional<std::string> kNoAnswer;
 
 }  // namespace
 
-std::span<const TrackerRow> TrackerRows() { return kTrackerRows; }
-
-const TrackerRow& TrackerRowNamed(std::string_view name) {
-  for (const TrackerRow& r : kTrackerRows)
-    if (name == r.name) return r;
-  Log::Error("No tracker row named " + std::string(name));
-  return kTrackerRows[0];
+LetterTracker* TrackerRow::Add(GameObject& go) const {
+  return make ? make(go, *this) : go.AddComponent<LetterTracker>(*this);
 }
 
 LetterTracker::LetterTracker(const TrackerRow& row) : row_(row), log_(static_cast<std::size_t>(row.slots)) {}
@@ -62,8 +33,16 @@ void LetterTracker::Start() {
   RightAns.SetText("0");
   BadAns.SetText("0");
   StartTime = Time::time;
+  trueAnswer = content::SplitLetters(PlayerPrefs::GetString(keys::TrueLettres, ""));
+  thisLettre = PlayerPrefs::GetString(keys::ThisLettre, "");
   ReadLetters();
   PlayerAnswerInd = 0;
+}
+
+bool LetterTracker::IsTrueLetter(const std::string& letter) const {
+  for (const std::string& a : trueAnswer)
+    if (a == letter) return true;
+  return false;
 }
 
 void LetterTracker::ReadLetters() {
@@ -129,9 +108,8 @@ std::string LetterTracker::AnswerList() const {
 // --- target letter -------------------------------------------------------------------
 
 void TargetLetterTracker::ReadLetters() {
-  trueAnswer = content::SplitLetters(PlayerPrefs::GetString(keys::TrueLettres, ""));
   LetterTracker::ReadLetters();
-  if (showsTargetAtStart()) ShowTarget();
+  if (row().showsTargetAtStart) ShowTarget();
 }
 
 void TargetLetterTracker::ShowTarget() {
@@ -208,7 +186,6 @@ void PictureTracker::IncreasePlayerResponse() {
 void ArabicCharacterExact::Awake() {
   if (spawnParent) spawnParent->SetActive(true);
   PictureTracker::Awake();
-  trueAnswer = content::SplitLetters(PlayerPrefs::GetString(keys::TrueLettres, ""));
 }
 
 void ArabicCharacterExact::OnGameEnd() {

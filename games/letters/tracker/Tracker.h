@@ -3,12 +3,13 @@
 // carries, the right and wrong tallies, the clock, the answer log, and the end
 // of the game. One scene holds exactly one tracker.
 //
-// The fifteen trackers are one core (LetterTracker) and a table of rows
-// (kTrackerRows: game length, wrap limit, answer slots). Each member class
-// keeps its own class-wide `_ArabicCharacter`, the tracker of the running
-// scene, which answer buttons, panels and the report read. Members that
-// differ override a hook: the target letter of the butterfly and parrot, the
-// three rows of the rabbit, the pictures of the two picture games.
+// One core (LetterTracker) and a row per game in the catalogue (game length,
+// wrap limit, answer slots). The scene hands its tracker to the spawner and
+// the result panel; the spawner hands it to each object it makes. The tracker
+// alone reads the letter set: the shown letters and the right ones, and the
+// letter sound. Members that differ override a hook: the target letter of the
+// butterfly and parrot, the three rows of the rabbit, the pictures of the two
+// picture games.
 #include <optional>
 #include <span>
 #include <string>
@@ -32,16 +33,22 @@ class LetterSpawner;
 class LetterTracker;
 
 struct TrackerRow {
-  const char* name;  // the member class
+  const char* name;  // the member's name
   int length;        // L: Rightres + Badres that ends the game (0: the member's word list)
   int wrap;          // W: wrap limit of AnswerInd (0: the length of the letter list)
   int slots;         // N: answer slots of the log
-  LetterTracker* (*add)(GameObject& go);  // adds the member to an object
+  bool showsTargetAtStart = false;  // target-letter trackers: the first target shows at start too
+  // The member's own class where it overrides a hook (null: the core).
+  LetterTracker* (*make)(GameObject& go, const TrackerRow& row) = nullptr;
+  // Adds the member to an object.
+  LetterTracker* Add(GameObject& go) const;
 };
 
-// Every tracker member.
-std::span<const TrackerRow> TrackerRows();
-const TrackerRow& TrackerRowNamed(std::string_view name);
+// A row's `make` for a member class T(const TrackerRow&).
+template <class T>
+LetterTracker* MakeTrackerAs(GameObject& go, const TrackerRow& row) {
+  return go.AddComponent<T>(row);
+}
 
 class LetterTracker : public Component {
  public:
@@ -62,9 +69,17 @@ class LetterTracker : public Component {
   int PlayerAnswerInd = 0;
   int PlayerRsp = 0;            // answers recorded so far
   std::string currentResponse;  // the answer to record next
+  std::vector<std::string> trueAnswer;  // "TrueLettres" split, read at start
+  std::string thisLettre;               // "thisLettre": the sound of the letter taught
 
   // --- operations ---
   void IncreaseAnswerInd() { AnswerInd += 1; }
+  // The spawner made an object of river row `line` (1 for a single list).
+  virtual void IncreaseRowInd(int line) {
+    if (line == 1) IncreaseAnswerInd();
+  }
+  // The spawner starts a batch after the first: the target letter moves on.
+  virtual void NextTarget() {}
   virtual void IncreasePlayerResponse() { PlayerRsp += 1; }
   void IncreaseRightresp() { Rightres += 1; }
   void IncreaseBadresp() { Badres += 1; }
@@ -77,6 +92,10 @@ class LetterTracker : public Component {
   int slots() const { return row_.slots; }
   // The log as the report sends it: every slot in order, joined by ",".
   std::string AnswerList() const;
+  // Ordinal equality with an entry of "TrueLettres".
+  bool IsTrueLetter(const std::string& letter) const;
+  // The letter the next object takes and whether it is right (the spawner hands both on).
+  virtual std::string NextLetter() const { return CurrentCharachter; }
   // L for this game (the word list's length for picture and word).
   virtual int GameLength() const { return row_.length; }
   const TrackerRow& row() const { return row_; }
@@ -105,36 +124,22 @@ class LetterTracker : public Component {
   std::vector<std::optional<std::string>> log_;
 };
 
-// A member: its row, and its class-wide reference to the running tracker.
-template <class Self, class Base = LetterTracker>
-class TrackerMember : public Base {
- public:
-  static inline Ref<Self> _ArabicCharacter;
-  TrackerMember() : Base(TrackerRowNamed(Self::kName)) {}
-  void Start() override {
-    _ArabicCharacter = static_cast<Self*>(this);
-    Base::Start();
-  }
-};
-
 // --- the target-letter trackers (butterfly, parrot) ---------------------------------
 
 // The letter to look for changes once a batch: the spawner moves indexTrue on.
 class TargetLetterTracker : public LetterTracker {
  public:
   using LetterTracker::LetterTracker;
-  std::vector<std::string> trueAnswer;  // "TrueLettres" split
   Label CurrentTrueLettre;              // shows the letter to look for
   std::string trueletr;                 // the current target letter
   int indexTrue = 0;
   Ref<LetterSpawner> Spmanager;
+  void NextTarget() override { indexTrue += 1; }
 
  protected:
   void ReadLetters() override;
   void BeforeLetterStep() override { ShowTarget(); }
   void ShowTarget();
-  // The parrot shows its first target at start too.
-  virtual bool showsTargetAtStart() const { return false; }
 };
 
 // --- the picture trackers (exact photo, picture and word) -------------------------
@@ -168,54 +173,11 @@ class PictureTracker : public LetterTracker {
   virtual void NextRound() {}
 };
 
-// --- the members -------------------------------------------------------------------
+// --- the members with hooks of their own (their rows are in the catalogue) ----------
 
-class ArabicCharacter final : public TrackerMember<ArabicCharacter> {
+class ArabicCharacterButter final : public TargetLetterTracker {
  public:
-  static constexpr const char* kName = "ArabicCharacter";
-};
-class ArabicCharacterBaloon final : public TrackerMember<ArabicCharacterBaloon> {
- public:
-  static constexpr const char* kName = "ArabicCharacterBaloon";
-};
-class ArabicCharacterBee final : public TrackerMember<ArabicCharacterBee> {
- public:
-  static constexpr const char* kName = "ArabicCharacterBee";
-};
-class ArabicCharacterBird final : public TrackerMember<ArabicCharacterBird> {
- public:
-  static constexpr const char* kName = "ArabicCharacterBird";
-};
-class ArabicCharacterFish final : public TrackerMember<ArabicCharacterFish> {
- public:
-  static constexpr const char* kName = "ArabicCharacterFish";
-};
-class ArabicCharacterFrogGame final : public TrackerMember<ArabicCharacterFrogGame> {
- public:
-  static constexpr const char* kName = "ArabicCharacterFrogGame";
-};
-class ArabicCharacterRobinHook final : public TrackerMember<ArabicCharacterRobinHook> {
- public:
-  static constexpr const char* kName = "ArabicCharacterRobinHook";
-};
-class ArabicCharacterSpider final : public TrackerMember<ArabicCharacterSpider> {
- public:
-  static constexpr const char* kName = "ArabicCharacterSpider";
-  // The spider's class-wide reference goes by its own name.
-  static inline Ref<ArabicCharacterSpider>& _ArabicCharacterSpider = _ArabicCharacter;
-};
-class ArabicCharacterSuper final : public TrackerMember<ArabicCharacterSuper> {
- public:
-  static constexpr const char* kName = "ArabicCharacterSuper";
-};
-class ArabicCharacterWitch final : public TrackerMember<ArabicCharacterWitch> {
- public:
-  static constexpr const char* kName = "ArabicCharacterWitch";
-};
-
-class ArabicCharacterButter final : public TrackerMember<ArabicCharacterButter, TargetLetterTracker> {
- public:
-  static constexpr const char* kName = "ArabicCharacterButter";
+  using TargetLetterTracker::TargetLetterTracker;
   Ref<GameObject> Dragg;  // the piece the child drags
   std::string tletter;
   void Awake() override;
@@ -224,18 +186,10 @@ class ArabicCharacterButter final : public TrackerMember<ArabicCharacterButter, 
   void showlettre();
 };
 
-class ArabicCharacterParrot final : public TrackerMember<ArabicCharacterParrot, TargetLetterTracker> {
- public:
-  static constexpr const char* kName = "ArabicCharacterParrot";
-
- protected:
-  bool showsTargetAtStart() const override { return true; }
-};
-
 // Three rows of letter tiles; the rabbit's landings and the water record answers.
-class ArabicCharacterRabbit final : public TrackerMember<ArabicCharacterRabbit> {
+class ArabicCharacterRabbit final : public LetterTracker {
  public:
-  static constexpr const char* kName = "ArabicCharacterRabbit";
+  using LetterTracker::LetterTracker;
   Ref<Component> playercontroller;  // the rabbit controller, disabled at the end
   std::string CurrentCharachter2, CurrentCharachter3;
   int AnswerInd2 = 0, AnswerInd3 = 0;
@@ -243,6 +197,11 @@ class ArabicCharacterRabbit final : public TrackerMember<ArabicCharacterRabbit> 
 
   void IncreaseAnswerInd2() { AnswerInd2 += 1; }
   void IncreaseAnswerInd3() { AnswerInd3 += 1; }
+  void IncreaseRowInd(int line) override {
+    if (line == 1) IncreaseAnswerInd();
+    if (line == 2) IncreaseAnswerInd2();
+    if (line == 3) IncreaseAnswerInd3();
+  }
   // The rabbit fell in the water: "Sink" is one wrong answer.
   void Sink();
   // A wrong tile: whatever currentResponse holds is one wrong answer.
@@ -256,12 +215,11 @@ class ArabicCharacterRabbit final : public TrackerMember<ArabicCharacterRabbit> 
   void OnGameEnd() override;
 };
 
-class ArabicCharacterExact final : public TrackerMember<ArabicCharacterExact, PictureTracker> {
+class ArabicCharacterExact final : public PictureTracker {
  public:
-  static constexpr const char* kName = "ArabicCharacterExact";
+  using PictureTracker::PictureTracker;
   Ref<GameObject> spawnParent;  // the area holding the cards
   Label letter1;                // the target letter
-  std::vector<std::string> trueAnswer;
   void Awake() override;
   void Start() override;  // scenes/PictureGames.cpp
   // The target letter of this round.
@@ -272,9 +230,9 @@ class ArabicCharacterExact final : public TrackerMember<ArabicCharacterExact, Pi
   void NextRound() override;
 };
 
-class ArabicCharacterPaW final : public TrackerMember<ArabicCharacterPaW, PictureTracker> {
+class ArabicCharacterPaW final : public PictureTracker {
  public:
-  static constexpr const char* kName = "ArabicCharacterPaW";
+  using PictureTracker::PictureTracker;
   // The game lasts as many answers as the word list has entries.
   int GameLength() const override { return static_cast<int>(urls.size()); }
   void Start() override;  // scenes/PictureGames.cpp

@@ -9,6 +9,7 @@
 #include "engine/media/Downloads.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Graphic.h"
+#include "games/pictures/Catalogue.h"
 #include "games/pictures/common/PictureCommon.h"
 
 namespace lumo::pictures {
@@ -58,13 +59,14 @@ void GetDataCardThumbnails::GetDataThumbanail() {
   PlayerPrefs::SetString(keys::Backcard, Trim(_data2));
   PlayerPrefs::SetString(keys::MusicUrl, Trim(_data3));
   PlayerPrefs::SetString(keys::Imagepath, Trim(_data4));
-  SceneManager::LoadScene("CardGame");
+  SceneManager::LoadScene(PictureGameFor(PictureKey::Cards).scenes[0].scene);
 }
 
 std::string GetDataPuzzleThumbnails::SceneFor(int androidVersion) {
-  if (androidVersion == 0) return "PuzzleGame";
-  if (androidVersion == 1) return "PuzzleGameSquare";
-  return "";
+  const auto& scenes = PictureGameFor(PictureKey::Jigsaw).scenes;
+  if (androidVersion < 0 || androidVersion >= static_cast<int>(scenes.size())) return "";
+  const char* scene = scenes[static_cast<std::size_t>(androidVersion)].scene;
+  return scene ? scene : "";
 }
 
 void GetDataPuzzleThumbnails::GetDataThumbanail() {
@@ -93,7 +95,7 @@ void GetDataDiffernceThumbnails::GetDataThumbanail() {
 
 Task GetDataDiffernceThumbnails::Coordinates() {
   asking_ = true;
-  const std::string url = content::GameQuery("AppG048-" + D3(CurrentNumber));
+  const std::string url = content::GameQuery(PictureGameFor(PictureKey::Differences).sets.setPrefix + D3(CurrentNumber));
   Log::Info(url);
   content::FetchRecords fetch(url, LoggedFetch("Failed to retrieve coordinate data from the URL. Error: ",
                                                "No data available in the coordinate JSON response."));
@@ -102,23 +104,18 @@ Task GetDataDiffernceThumbnails::Coordinates() {
   if (!r.ok) co_return;
   PlayerPrefs::SetString(keys::CoordinateDifferenceGame, *r.list.At(0));
   Log::Info("Coordinate data stored successfully!");
-  SceneManager::LoadScene("DifferanceGame");
+  SceneManager::LoadScene(PictureGameFor(PictureKey::Differences).scenes[0].scene);
 }
 
 void GetDataDrawingThumbnails::GetDataThumbanail() {
   PlayerPrefs::SetString(keys::Drawurl, url1);
-  SceneManager::LoadScene("DrwingGame");
+  SceneManager::LoadScene(PictureGameFor(PictureKey::Colouring).scenes[0].scene);
 }
 
 // --- gallery builders -----------------------------------------------------------
 
-const GalleryRow kCardGallery{"GetCardThumbnails", "AppData-006", 1, false, nullptr, "AppG015-", 5, 0.2f, true, false, 3};
-const GalleryRow kPuzzleGallery{"GetPuzzleThumbnails", "AppData-005", 1, false, nullptr, "AppG011-", 3, 0, false, false, 2};
-const GalleryRow kDifferenceGallery{"GetDiffernceThumbnails", "AppData-034", 0, true, keys::DifferenceImageUrl, nullptr, 0, 0, false, true, 2};
-const GalleryRow kDrawingGallery{"GetDrawingThumbnails", "AppG018-001", 0, true, keys::DrawingImageUrl, nullptr, 0, 0, false, false, 2};
-
-GalleryBuilder::GalleryBuilder(const GalleryRow& row) : row_(row) {
-  if (row.itemPrefix) jsonURL = content::GameQuery(row.itemPrefix);
+GalleryBuilder::GalleryBuilder(const PictureGame& game) : row_(game.gallery), sets_(game.sets) {
+  if (row_.itemQueries) jsonURL = content::GameQuery(sets_.setPrefix);
 }
 
 void GalleryBuilder::Start() { BeginFill(); }
@@ -150,7 +147,7 @@ GameObject* GalleryBuilder::Spawn(int n) {
 }
 
 Task GalleryBuilder::Fill() {
-  content::FetchRecords fetch(content::GameQuery(row_.countCode),
+  content::FetchRecords fetch(content::GameQuery(sets_.catalogue),
                               LoggedFetch("Failed to retrieve initial data from the URL. Error: ",
                                           "No data available in the initial JSON response."));
   content::FetchResult r = co_await fetch;
@@ -173,7 +170,7 @@ Task GalleryBuilder::Fill() {
     PuzzleImageUrl1 = *list.At(1);
     Log::Info(PuzzleImageUrl1);
   }
-  auto count = content::ParseWholeNumber(*list.At(static_cast<std::size_t>(row_.countRecord)));
+  auto count = content::ParseWholeNumber(*list.At(static_cast<std::size_t>(sets_.countRecord)));
   if (!count) {
     Log::Error("Failed to parse image count from data_string.");
     co_return;
@@ -188,7 +185,7 @@ Task GalleryBuilder::Fill() {
   expected_ = n < 0 ? 0 : n;
   for (int i = 1; i <= n; ++i) {
     ++launched_;
-    if (row_.itemPrefix) {
+    if (row_.itemQueries) {
       StartCoroutine(Item(i));
       if (row_.itemSpacing > 0 && i < n) co_await WaitForSeconds(row_.itemSpacing);
     } else {
@@ -204,13 +201,13 @@ Task GalleryBuilder::Item(int n) {
   --pending_;
   if (!r.ok) co_return;  // a failed item is skipped without a word
   myDataList = r.list;
-  if (!r.list.Has(static_cast<std::size_t>(row_.itemRecords - 1))) {
+  if (!r.list.Has(static_cast<std::size_t>(sets_.setRecords - 1))) {
     Log::Warning(std::string(row_.name) + ": item " + std::to_string(n) + " has " + std::to_string(r.list.size()) +
-                 " record(s), " + std::to_string(row_.itemRecords) + " are needed");
+                 " record(s), " + std::to_string(sets_.setRecords) + " are needed");
     co_return;
   }
   std::vector<std::string> records;
-  for (int k = 0; k < row_.itemRecords; ++k) records.push_back(*r.list.At(static_cast<std::size_t>(k)));
+  for (int k = 0; k < sets_.setRecords; ++k) records.push_back(*r.list.At(static_cast<std::size_t>(k)));
   ItemAnswered(records);
   StartCoroutine(Thumbnail(n, std::move(records)));
 }
@@ -245,7 +242,7 @@ Task GalleryBuilder::Thumbnail(int n, std::vector<std::string> records) {
 
 // --- the four members -------------------------------------------------------------
 
-GetCardThumbnails::GetCardThumbnails() : GalleryBuilder(kCardGallery) {}
+GetCardThumbnails::GetCardThumbnails() : GalleryBuilder(PictureGameFor(PictureKey::Cards)) {}
 void GetCardThumbnails::GetImageNumber() { BeginFill(); }
 
 std::string GetCardThumbnails::ThumbnailUrl(int n) const {
@@ -270,7 +267,7 @@ void GetCardThumbnails::ThumbnailArrived(GameObject* button, int n, const std::s
   }
 }
 
-GetPuzzleThumbnails::GetPuzzleThumbnails() : GalleryBuilder(kPuzzleGallery) {}
+GetPuzzleThumbnails::GetPuzzleThumbnails() : GalleryBuilder(PictureGameFor(PictureKey::Jigsaw)) {}
 void GetPuzzleThumbnails::GetImageNumber() { BeginFill(); }
 
 std::string GetPuzzleThumbnails::ThumbnailUrl(int n) const {
@@ -293,7 +290,7 @@ void GetPuzzleThumbnails::FillButton(GameObject* button, int n, const std::vecto
   click->PuzzleThmbnails = ThumbnailUrl(n);
 }
 
-GetDiffernceThumbnails::GetDiffernceThumbnails() : GalleryBuilder(kDifferenceGallery) {}
+GetDiffernceThumbnails::GetDiffernceThumbnails() : GalleryBuilder(PictureGameFor(PictureKey::Differences)) {}
 void GetDiffernceThumbnails::GetImageData() { BeginFill(); }
 
 std::string GetDiffernceThumbnails::ThumbnailUrl(int n) const {
@@ -308,7 +305,7 @@ void GetDiffernceThumbnails::FillButton(GameObject* button, int n, const std::ve
   click->urlSave = ThumbnailUrl(n);
 }
 
-GetDrawingThumbnails::GetDrawingThumbnails() : GalleryBuilder(kDrawingGallery) {}
+GetDrawingThumbnails::GetDrawingThumbnails() : GalleryBuilder(PictureGameFor(PictureKey::Colouring)) {}
 void GetDrawingThumbnails::GetImageData() { BeginFill(); }
 
 std::string GetDrawingThumbnails::ThumbnailUrl(int n) const {

@@ -84,26 +84,26 @@ class GetDataDrawingThumbnails final : public ThumbnailClick {
 
 // --- gallery builders -----------------------------------------------------------
 
-// What distinguishes the four galleries.
+// What distinguishes the four galleries (a row of their game in the
+// catalogue, games/pictures/Catalogue.h, beside where the game's sets are: the
+// catalogue query, sent without the player parameter, and the item query).
 struct GalleryRow {
   const char* name;
-  const char* countCode;    // the catalogue query, sent without the player parameter
-  int countRecord;          // where the count stands in its answer
-  bool hasBase;             // record 1 of the catalogue is the pictures' base address
-  const char* baseKey;      // where that base is stored (nullptr: not stored)
-  const char* itemPrefix;   // default item query code; nullptr: no item queries
-  int itemRecords;          // records an item answer must have
-  float itemSpacing;        // seconds between item requests
-  bool spawnBeforeDownload; // the button appears before its thumbnail (cards)
-  bool logsThumbnail;       // each thumbnail address is logged before it is fetched
-  int thumbnailDepth;       // levels from the button down to its picture
+  bool hasBase = false;              // record 1 of the catalogue is the pictures' base address
+  const char* baseKey = nullptr;     // where that base is stored (nullptr: not stored)
+  bool itemQueries = false;          // each picture's set is asked for (at the sets' prefix)
+  float itemSpacing = 0;             // seconds between item requests
+  bool spawnBeforeDownload = false;  // the button appears before its thumbnail (cards)
+  bool logsThumbnail = false;        // each thumbnail address is logged before it is fetched
+  int thumbnailDepth = 2;            // levels from the button down to its picture
 };
 
-extern const GalleryRow kCardGallery, kPuzzleGallery, kDifferenceGallery, kDrawingGallery;
+struct PictureGame;
+struct PictureSets;
 
 class GalleryBuilder : public Component {
  public:
-  explicit GalleryBuilder(const GalleryRow& row);
+  explicit GalleryBuilder(const PictureGame& game);
 
   Template buttonTemplate;
   Ref<GameObject> buttonParent;  // the grid
@@ -150,6 +150,7 @@ class GalleryBuilder : public Component {
   Task Item(int n);
   Task Thumbnail(int n, std::vector<std::string> records);
   const GalleryRow& row_;
+  const PictureSets& sets_;
   bool finished_ = false, failed_ = false;
   int expected_ = 0, spawned_ = 0, pending_ = 0, launched_ = 0;
 };

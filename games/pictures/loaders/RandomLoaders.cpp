@@ -9,21 +9,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
+#include "games/pictures/Catalogue.h"
 #include "shell/music/Music.h"
 
 namespace lumo::pictures {
 
 using content::Trim;
 
-const RandomLoaderRow kCardLoader{"GetDataJsonCardGame", "AppData-006", 1, "AppG015-", 5, false, nullptr, nullptr, nullptr};
-const RandomLoaderRow kPuzzleLoader{"GetDataJsonPuzzle", "AppData-005", 1, "AppG011-", 3, false, nullptr, nullptr, nullptr};
-const RandomLoaderRow kDifferenceLoader{"Getjsondatadiference", "AppData-034", 0, "AppG048-", 1, true,
-                                        "Failed to convert data_string to int.",
-                                        "Failed to retrieve coordinate data from the URL. Error: ",
-                                        "No data available in the coordinate JSON response."};
-
-RandomPictureLoader::RandomPictureLoader(const RandomLoaderRow& row) : row_(row) {
-  jsonURL = content::GameQuery(row.itemPrefix);
+RandomPictureLoader::RandomPictureLoader(const PictureGame& game) : row_(game.random), game_(game) {
+  jsonURL = content::GameQuery(game.sets.setPrefix);
 }
 
 int RandomPictureLoader::Draw(int count) { return count < 1 ? 0 : Random::Range(1, count + 1); }
@@ -38,14 +32,14 @@ Task RandomPictureLoader::Run() {
   content::FetchOptions catalogueOptions;
   catalogueOptions.judging = row_.logged ? content::Judging::Logged : content::Judging::Silent;
   catalogueOptions.failPrefix = "Failed to retrieve initial data from the URL. Error: ";
-  content::FetchRecords catalogue(content::PlayerQuery(row_.catalogue), catalogueOptions);
+  content::FetchRecords catalogue(content::PlayerQuery(game_.sets.catalogue), catalogueOptions);
   content::FetchResult counted = co_await catalogue;
   if (!counted.ok) {
     busy_ = false;
     co_return;
   }
   myDataList = counted.list;
-  const std::string* countText = counted.list.At(static_cast<std::size_t>(row_.countRecord));
+  const std::string* countText = counted.list.At(static_cast<std::size_t>(game_.sets.countRecord));
   auto count = countText ? content::ParseWholeNumber(*countText) : std::nullopt;
   if (!count) {
     if (row_.countFail) Log::Error(row_.countFail);
@@ -74,9 +68,9 @@ Task RandomPictureLoader::Run() {
   busy_ = false;
   if (!answer.ok) co_return;
   myDataList = answer.list;
-  if (!answer.list.Has(static_cast<std::size_t>(row_.itemRecords - 1))) {
+  if (!answer.list.Has(static_cast<std::size_t>(game_.sets.setRecords - 1))) {
     Log::Warning(std::string(row_.name) + ": set " + CurrentLettre + " has " + std::to_string(answer.list.size()) +
-                 " record(s), " + std::to_string(row_.itemRecords) + " are needed");
+                 " record(s), " + std::to_string(game_.sets.setRecords) + " are needed");
     co_return;
   }
   Store(answer.list);
@@ -85,7 +79,7 @@ Task RandomPictureLoader::Run() {
 
 // --- memory cards ------------------------------------------------------------------
 
-GetDataJsonCardGame::GetDataJsonCardGame() : RandomPictureLoader(kCardLoader) {
+GetDataJsonCardGame::GetDataJsonCardGame() : RandomPictureLoader(PictureGameFor(PictureKey::Cards)) {
   Expose("GetDataTrainGame", [this] { GetDataTrainGame(); });
   Expose("LoadCardGame", [this] { LoadCardGame(); });
   Expose("LoadPuzzleGame", [this] { LoadPuzzleGame(); });
@@ -116,12 +110,12 @@ void GetDataJsonCardGame::GoOn() {
   if (StartCardGamePanel) StartCardGamePanel->SetActive(true);
 }
 
-void GetDataJsonCardGame::LoadCardGame() { SceneManager::LoadScene("CardGame"); }
-void GetDataJsonCardGame::LoadPuzzleGame() { SceneManager::LoadScene("PuzzleGame"); }
+void GetDataJsonCardGame::LoadCardGame() { SceneManager::LoadScene(game_.scenes[0].scene); }
+void GetDataJsonCardGame::LoadPuzzleGame() { SceneManager::LoadScene(PictureGameFor(PictureKey::Jigsaw).scenes[0].scene); }
 
 // --- jigsaw ------------------------------------------------------------------------
 
-GetDataJsonPuzzle::GetDataJsonPuzzle() : RandomPictureLoader(kPuzzleLoader) {
+GetDataJsonPuzzle::GetDataJsonPuzzle() : RandomPictureLoader(PictureGameFor(PictureKey::Jigsaw)) {
   Expose("GetDataTrainGame", [this] { GetDataTrainGame(); });
   Expose("LoadPuzzleGame", [this] { LoadPuzzleGame(); });
 }
@@ -145,11 +139,11 @@ void GetDataJsonPuzzle::GoOn() {
   LoadPuzzleGame();
 }
 
-void GetDataJsonPuzzle::LoadPuzzleGame() { SceneManager::LoadScene("PuzzleGame"); }
+void GetDataJsonPuzzle::LoadPuzzleGame() { SceneManager::LoadScene(game_.scenes[0].scene); }
 
 // --- spot the difference -------------------------------------------------------------
 
-Getjsondatadiference::Getjsondatadiference() : RandomPictureLoader(kDifferenceLoader) {
+Getjsondatadiference::Getjsondatadiference() : RandomPictureLoader(PictureGameFor(PictureKey::Differences)) {
   Expose("GetGameData", [this] { GetGameData(); });
 }
 
@@ -175,6 +169,6 @@ void Getjsondatadiference::Store(const content::DataList& set) {
   Log::Info("Coordinate data stored successfully!");
 }
 
-void Getjsondatadiference::GoOn() { SceneManager::LoadScene("DifferanceGame"); }
+void Getjsondatadiference::GoOn() { SceneManager::LoadScene(game_.scenes[0].scene); }
 
 }  // namespace lumo::pictures

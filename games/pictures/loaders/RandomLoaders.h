@@ -4,7 +4,8 @@
 // count, fetches it, stores it for the game scene and goes on (a start panel
 // for the cards, the game scene for the jigsaw and the differences).
 //
-// One routine, three rows; each member stores its own keys.
+// One routine, a row per game in the catalogue (games/pictures/Catalogue.h,
+// beside where the game's sets are); each member stores its own keys.
 #include <string>
 
 #include "content/Records.h"
@@ -12,23 +13,21 @@
 
 namespace lumo::pictures {
 
+// The count query is the sets' catalogue, sent with the player parameter.
 struct RandomLoaderRow {
-  const char* name;
-  const char* catalogue;   // count query, sent with the player parameter
-  int countRecord;         // where the count stands
-  const char* itemPrefix;  // the set query without its number
-  int itemRecords;         // records a set answer must have
-  bool logged;             // failures are logged (else silent)
-  const char* countFail;   // logged when the count is not a whole number
-  const char* itemFail;    // logged prefix of a failed set query (logged rows)
-  const char* itemEmpty;   // logged for a set answer without records (logged rows)
+  const char* name = nullptr;
+  bool logged = false;              // failures are logged (else silent)
+  const char* countFail = nullptr;  // logged when the count is not a whole number
+  const char* itemFail = nullptr;   // logged prefix of a failed set query (logged rows)
+  const char* itemEmpty = nullptr;  // logged for a set answer without records (logged rows)
 };
 
-extern const RandomLoaderRow kCardLoader, kPuzzleLoader, kDifferenceLoader;
+struct PictureGame;
+struct PictureSets;
 
 class RandomPictureLoader : public Component {
  public:
-  explicit RandomPictureLoader(const RandomLoaderRow& row);
+  explicit RandomPictureLoader(const PictureGame& game);
   std::string jsonURL;           // the set query without its number
   content::DataList myDataList;  // the last answer
   int isdar = 0;                 // the drawn number
@@ -47,6 +46,7 @@ class RandomPictureLoader : public Component {
   virtual void Store(const content::DataList& set) = 0;
   virtual void GoOn() = 0;
   const RandomLoaderRow& row_;
+  const PictureGame& game_;
 
  private:
   Task Run();

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
+#include "games/pictures/Catalogue.h"
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/gallery/Galleries.h"
 #include "games/pictures/jigsaw/StudentExchange.h"
@@ -154,7 +155,7 @@ class ShowSetTitle : public Component {
 
 void BuildCardGallery() {
   GalleryParts parts{};
-  MakeGallery<GetCardThumbnails, GetDataCardThumbnails>("بطاقات الذاكرة", true, &parts);
+  MakeGallery<GetCardThumbnails, GetDataCardThumbnails>(PictureGameFor(PictureKey::Cards).galleryTitle, true, &parts);
   auto* loader = MakeSurprise<GetDataJsonCardGame>(parts.canvas, &GetDataJsonCardGame::GetDataTrainGame);
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("StartCardGamePanel", parts.canvas, {1000, 640}, &panel, false, "ui/panel");
@@ -174,7 +175,7 @@ void BuildCardGallery() {
 
 void BuildPuzzleGallery() {
   GalleryParts parts{};
-  MakeGallery<GetPuzzleThumbnails, GetDataPuzzleThumbnails>("تركيب الصور", false, &parts);
+  MakeGallery<GetPuzzleThumbnails, GetDataPuzzleThumbnails>(PictureGameFor(PictureKey::Jigsaw).galleryTitle, false, &parts);
   MakeSurprise<GetDataJsonPuzzle>(parts.canvas, &GetDataJsonPuzzle::GetDataTrainGame);
 
   // The picture a teacher chose, when the student exchange brings one.
@@ -196,12 +197,12 @@ void BuildPuzzleGallery() {
 
 void BuildDifferenceGallery() {
   GalleryParts parts{};
-  MakeGallery<GetDiffernceThumbnails, GetDataDiffernceThumbnails>("ابحث عن الفروق", false, &parts);
+  MakeGallery<GetDiffernceThumbnails, GetDataDiffernceThumbnails>(PictureGameFor(PictureKey::Differences).galleryTitle, false, &parts);
   MakeSurprise<Getjsondatadiference>(parts.canvas, &Getjsondatadiference::GetGameData);
 }
 
 void BuildDrawingGallery() {
-  MakeGallery<GetDrawingThumbnails, GetDataDrawingThumbnails>("التلوين", false, nullptr);
+  MakeGallery<GetDrawingThumbnails, GetDataDrawingThumbnails>(PictureGameFor(PictureKey::Colouring).galleryTitle, false, nullptr);
 }
 
 }  // namespace lumo::pictures

@@ -1,7 +1,10 @@
 // The games section "SceneAlaabi": the picture games and the arcade games,
 // big round tiles a child can read without words.
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "games/pictures/Catalogue.h"
 #include "games/pictures/PictureScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/navigation/Navigation.h"
@@ -11,26 +14,6 @@ namespace lumo::pictures {
 
 using namespace shell::ui;
 
-namespace {
-
-struct Tile {
-  const char* name;   // the button's object name
-  const char* icon;
-  const char* label;
-  const char* scene;  // what the tile opens (hfmenu.LoadSceneName)
-};
-
-// Right to left, as a child reads: the picture games first, then the arcade.
-const Tile kTiles[] = {
-    {"Cards", "pictures/icon_cards", "الذاكرة", "CardssScene"},
-    {"Jigsaw", "pictures/icon_jigsaw", "تركيب الصور", "PuzzlejigsawScene"},
-    {"Differences", "pictures/icon_difference", "الفروق", "DifferenceScene"},
-    {"Colouring", "icons/section_drawing", "التلوين", "ColoringScene"},
-    {"Snake", "pictures/icon_snake", "الثعبان", "Snk"},
-};
-
-}  // namespace
-
 void BuildGamesMenu() {
   Transform* c = shell::MakeScreen("pictures/bg_playroom", Color::Hex(0xFFE9B8));
   shell::MakeHeader(c, "الألعاب");
@@ -38,9 +21,13 @@ void BuildGamesMenu() {
   Ref<shell::hfmenu> open(menu->AddComponent<shell::hfmenu>());
 
   GameObject* row = MakeNode("Games", c, {kCenter, {0, -20}, {1800, 700}});
-  const int n = static_cast<int>(std::size(kTiles));
+  // Right to left, as a child reads: the picture games first, then the arcade.
+  std::vector<MenuTile> tiles;
+  for (const PictureGame& g : PictureGames()) tiles.push_back(g.tile);
+  for (const MenuTile& t : OtherGameTiles()) tiles.push_back(t);
+  const int n = static_cast<int>(tiles.size());
   for (int i = 0; i < n; ++i) {
-    const Tile& t = kTiles[i];
+    const MenuTile& t = tiles[static_cast<std::size_t>(i)];
     // Four tiles on the first row, the rest centred below.
     const int perRow = 4;
     const int r = i / perRow, k = i % perRow;

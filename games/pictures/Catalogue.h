@@ -1,0 +1,61 @@
+#pragma once
+// The one catalogue of the picture games: one row per game with everything it
+// is made of: its tile in the games section, its gallery (scene, title,
+// builder and row), where its sets are on the content server, its "surprise
+// me" loader, its game scenes with their builders, and the result panel it
+// ends on. The games section, the scene registry, the galleries and the
+// loaders all read their rows from here (pictures::RegisterScenes).
+#include <array>
+#include <span>
+
+#include "games/pictures/gallery/Galleries.h"
+#include "games/pictures/loaders/RandomLoaders.h"
+
+namespace lumo::letters {
+struct PanelRow;
+}
+
+namespace lumo::pictures {
+
+// A game's sets on the content server.
+struct PictureSets {
+  const char* catalogue;            // the query that answers how many there are
+  int countRecord;                  // where that number stands in its answer
+  const char* setPrefix = nullptr;  // a set's query before its three-digit number (null: none)
+  int setRecords = 0;               // records a set answer must have
+};
+
+// A round tile of the games section.
+struct MenuTile {
+  const char* name;   // the button's object name
+  const char* icon;
+  const char* label;
+  const char* scene;  // what the tile opens (hfmenu.LoadSceneName)
+};
+
+struct GameSceneRow {
+  const char* scene = nullptr;
+  void (*build)() = nullptr;  // null: another section builds it
+};
+
+enum class PictureKey : unsigned char { Cards, Jigsaw, Differences, Colouring };
+
+struct PictureGame {
+  PictureKey key;
+  MenuTile tile;                // its gallery is the scene it opens
+  const char* galleryTitle;
+  void (*buildGallery)();
+  PictureSets sets;
+  GalleryRow gallery;
+  RandomLoaderRow random{};     // the "surprise me" loader (name null: none)
+  std::array<GameSceneRow, 2> scenes{};  // its game scenes (a second one where the game has two)
+  const letters::PanelRow* panel = nullptr;  // the result panel it ends on (null: a panel of its own, or none)
+};
+
+// In the order of the games section's tiles, right to left.
+std::span<const PictureGame> PictureGames();
+const PictureGame& PictureGameFor(PictureKey key);
+// The tiles of the games section that open games of other sections, after the picture games'.
+std::span<const MenuTile> OtherGameTiles();
+
+}  // namespace lumo::pictures

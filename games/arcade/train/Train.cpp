@@ -158,8 +158,12 @@ void TrainManager::getSentences() {
   for (int i = 0; i < kTrainButtons; ++i) {
     Words[i] = i < static_cast<int>(shown.size()) ? shown[i] : "";
     if (i < static_cast<int>(WordLabels.size()) && WordLabels[i]) WordLabels[i]->text = Words[i];
-    if (i < static_cast<int>(ButtonObjects.size()) && ButtonObjects[i])
+    if (i < static_cast<int>(ButtonObjects.size()) && ButtonObjects[i]) {
       ButtonObjects[i]->SetActive(i < static_cast<int>(shown.size()));
+      // The shown buttons stand centred in their row, the first on the right.
+      if (auto* rt = ButtonObjects[i]->GetComponent<RectTransform>())
+        rt->anchoredPosition.x = (static_cast<float>(shown.size()) - 1) * buttonSpacing / 2 - buttonSpacing * i;
+    }
   }
   for (int i = 0; i < static_cast<int>(Trainword.size()); ++i) {
     if (Trainword[i]) Trainword[i]->text = i < n ? WordinSentenseList[i] : "";

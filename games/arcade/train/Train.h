@@ -83,6 +83,7 @@ class TrainManager : public Component {
   bool WrongSentenseUsed = true;
   bool gameOver = false;
   int gameLength = kTrainSentences;  // min(6, the sentences played)
+  float buttonSpacing = 300;         // reference pixels between two word buttons
 
   std::vector<Ref<Text>> WordLabels;   // on the answer buttons
   std::vector<Ref<Text>> Trainword;    // on the wagons

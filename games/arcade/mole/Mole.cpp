@@ -353,6 +353,8 @@ void Mole::Update() {
   }
   rt->anchoredPosition.y = -riseHeight + riseHeight * up;
   body->SetActive(up > 0.01f);
+  // An empty hole is not a mole to strike.
+  if (pose_ == Pose::Down && button) button->interactable = false;
 }
 
 // --- the hammer ------------------------------------------------------------------------------

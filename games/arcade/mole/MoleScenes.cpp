@@ -82,11 +82,11 @@ void BuildMoleGame() {
 
   // The sign at the top: the letter's name and its four forms, right to left.
   Image* sign = MakeImage("Sign", c, "arcade/mole_sign", {kTop, {0, -120}, {1000, 220}});
-  ui->winCharacterNameTexts.push_back(MakeLabel("Name", sign->transform(), "", {kCenter, {330, 10}, {280, 120}},
+  ui->winCharacterNameTexts.push_back(MakeLabel("Name", sign->transform(), "", {kCenter, {260, 10}, {360, 120}},
                                                 Style(72, colors::kWhite, kTitleFont, true)));
   for (int i = 0; i < 4; ++i)
     ui->winCharacterFormsTexts.push_back(MakeLabel("Form" + std::to_string(i + 1), sign->transform(), "",
-                                                   {kCenter, {120 - 150.0f * i, 10}, {140, 140}},
+                                                   {kCenter, {-40 - 105.0f * i, 10}, {110, 140}},
                                                    Style(84, colors::kInk, kBodyFont)));
   ui->timerText = MakeArcadeClock(c, {kTopLeft, {60, -80}, {300, 100}, {0, 0.5f}});
   ui->correctText = MakeCounter(c, "Right", "correctText", "games/hud_right", {kTopLeft, {60, -200}, {220, 100}, {0, 0.5f}});
@@ -95,13 +95,13 @@ void BuildMoleGame() {
   ui->wrongText->text = "00";
 
   // Six holes: the back row smaller, as the meadow goes away.
-  GameObject* parent = MakeNode("Moles", c, {kCenter, {0, -120}, {1800, 700}});
+  GameObject* parent = MakeNode("Moles", c, {kCenter, {0, -70}, {1800, 700}});
   auto* spawner = managers->AddComponent<MolesManager>();
   spawner->molesParent = parent;
-  const Vec2 holes[] = {{-500, 120}, {0, 120}, {500, 120}, {-560, -210}, {0, -210}, {560, -210}};
+  const Vec2 holes[] = {{-500, 150}, {0, 150}, {500, 150}, {-560, -190}, {0, -190}, {560, -190}};
   for (int i = 0; i < 6; ++i) {
     const float s = i < 3 ? 0.85f : 1.0f;
-    GameObject* hole = MakeNode("Hole" + std::to_string(i + 1), parent->transform(), {kCenter, holes[i], {360 * s, 330 * s}});
+    GameObject* hole = MakeNode("Hole" + std::to_string(i + 1), parent->transform(), {kCenter, holes[i], {360, 330}});
     hole->transform()->localScale = {s, s, 1};
     MakeImage("Back", hole->transform(), "arcade/mole_hole_back", {kBottom, {0, 0}, {360, 120}});
     // The mole rises within a window over the hole's back rim.
@@ -112,9 +112,10 @@ void BuildMoleGame() {
     Text* letter = MakeLabel("Letter", body->transform(), "", {kCenter, {0, -62}, {180, 120}}, Style(92, colors::kInk));
     Image* stars = MakeImage("Stars", body->transform(), "effects/sparkle", {kTop, {0, 10}, {200, 120}});
     stars->gameObject()->SetActive(false);
-    auto* tap = body->AddComponent<Image>();
+    // The whole hole is the tap area of its mole (a finger rarely lands on the mole's middle).
+    auto* tap = hole->AddComponent<Image>();
     tap->color = Color(1, 1, 1, 0);
-    auto* button = body->AddComponent<Button>();
+    auto* button = hole->AddComponent<Button>();
     button->transition = Selectable::Transition::None;
     MakeImage("Front", hole->transform(), "arcade/mole_hole_front", {kBottom, {0, -10}, {380, 110}})->raycastTarget = false;
     auto* mole = hole->AddComponent<Mole>();
@@ -138,6 +139,8 @@ void BuildMoleGame() {
   ui->wrongEndText = MakeCounter(p, "WrongEnd", "wrongEndText", "games/hud_wrong", {kCenter, {-330, -95}, {220, 90}});
   ui->correctEndText->text = "00";
   ui->wrongEndText->text = "00";
+  ui->correctEndText->color = colors::kInk;
+  ui->wrongEndText->color = colors::kInk;
   ui->endPanel = panel->gameObject();
   GameObject* win = MakeNode("winText", p, {kCenter, {0, 0}, {10, 10}});
   GameObject* lose = MakeNode("loseText", p, {kCenter, {0, 0}, {10, 10}});

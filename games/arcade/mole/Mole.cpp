@@ -71,15 +71,19 @@ void SortArabicCharacters(std::vector<ArabicCharacterMole>& table) {
 }
 
 const std::vector<ArabicCharacterMole>& LetterTableInAlphabetOrder() {
-  static const std::vector<ArabicCharacterMole> table = [] {
-    std::vector<ArabicCharacterMole> t;
-    const std::string path = Settings::resourceDir() + "/text/mole/gameContent.json";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in || !ParseArabicCharacters(ss.str(), t)) Log::Error("The mole's letter table cannot be read: " + path);
-    return t;
-  }();
+  // Read once per resources folder.
+  static std::string readFrom;
+  static std::vector<ArabicCharacterMole> table;
+  const std::string path = Settings::resourceDir() + "/text/mole/gameContent.json";
+  if (path == readFrom) return table;
+  readFrom = path;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!in || !ParseArabicCharacters(ss.str(), table)) {
+    table.clear();
+    Log::Error("The mole's letter table cannot be read: " + path);
+  }
   return table;
 }
 

@@ -309,6 +309,7 @@ bool Mole::IsAvailable() const {
 
 void Mole::TakeDamage() {
   CancelInvoke("StopAndHide");
+  if (button) button->interactable = false;  // struck once
   pose_ = Pose::Hit;
   t_ = 0;
   if (hitEffect) hitEffect->SetActive(true);

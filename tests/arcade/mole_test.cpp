@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Keys.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -190,6 +191,22 @@ TEST_F(MoleGameTest, MolesFollowTheLetterListStrikesAreJudgedAndTwelveEndTheGame
   EXPECT_EQ(panel->StarsNbr, 1);
   EXPECT_EQ(panel->BuildReport().data[3], "8");
   EXPECT_EQ(panel->BuildReport().data[1].substr(0, std::string("،م،ش").size()), "،م،ش");
+}
+
+TEST_F(MoleGameTest, LosingFocusStopsTheStopwatchAndTheGamesTime) {
+  Enter("MoleGame");
+  Frame();
+  auto* ui = FindObjectOfType<UIManagerMole>();
+  RunFor(2.0f);
+  const int before = ui->GetTime();
+  Application::ReportFocus(false);
+  for (int i = 0; i < 300; ++i) Frame();  // five seconds of real time away
+  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_EQ(ui->GetTime(), before);
+  Application::ReportFocus(true);
+  Frame();
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_LE(ui->GetTime(), before + 1) << "the time away does not count";
 }
 
 TEST_F(MoleGameTest, TheHammerStrikesOneMoleAtATime) {

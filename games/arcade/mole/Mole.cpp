@@ -356,8 +356,10 @@ void Mole::Update() {
       }
       break;
   }
-  rt->anchoredPosition.y = -riseHeight + riseHeight * up;
-  body->SetActive(up > 0.01f);
+  // Only what moved is touched: an untouched canvas is not laid out again.
+  const float y = -riseHeight + riseHeight * up;
+  if (rt->anchoredPosition.y != y) rt->anchoredPosition.y = y;
+  if (body->activeSelf() != (up > 0.01f)) body->SetActive(up > 0.01f);
   // An empty hole is not a mole to strike.
   if (pose_ == Pose::Down && button) button->interactable = false;
 }
@@ -385,7 +387,8 @@ void HammerManager::HitTheMoleNow() {
 
 void HammerManager::Update() {
   auto* rt = GetComponent<RectTransform>();
-  if (rt) rt->anchoredPosition = Input::mousePosition() - Vec2{960, 540} + Vec2{70, 60};
+  const Vec2 at = Input::mousePosition() - Vec2{960, 540} + Vec2{70, 60};
+  if (rt && (rt->anchoredPosition.x != at.x || rt->anchoredPosition.y != at.y)) rt->anchoredPosition = at;
   // Every release swings; the impact comes a moment later.
   if (Input::GetMouseButtonUp(0) && swingT_ < 0) swingT_ = 0;
   if (swingT_ >= 0) {
@@ -399,7 +402,7 @@ void HammerManager::Update() {
       swing = 0;
     }
   }
-  transform()->localEulerAngles = {0, 0, swing};
+  if (transform()->localEulerAngles.z != swing) transform()->localEulerAngles = {0, 0, swing};
 }
 
 // --- the interface ---------------------------------------------------------------------------
@@ -438,13 +441,28 @@ void UIManagerMole::InitGame(bool start) {
 }
 
 float UIManagerMole::Elapsed() const {
-  return (stopwatchStopped_ >= 0 ? stopwatchStopped_ : Time::unscaledTime) - stopwatchStart_;
+  const float now = stopwatchStopped_ >= 0 ? stopwatchStopped_ : pausedAt_ >= 0 ? pausedAt_ : Time::unscaledTime;
+  return now - stopwatchStart_;
 }
 
 int UIManagerMole::GetTime() const { return static_cast<int>(Elapsed()); }
 
 void UIManagerMole::Update() {
-  if (!_gameIsStopped && timerText) timerText->text = content::TimerText(Elapsed());
+  if (_gameIsStopped || !timerText) return;
+  const std::string shown = content::TimerText(Elapsed());
+  if (timerText->text != shown) timerText->text = shown;
+}
+
+void UIManagerMole::OnApplicationFocus(bool hasFocus) {
+  if (_gameIsStopped) return;
+  if (!hasFocus && pausedAt_ < 0) {
+    pausedAt_ = Time::unscaledTime;
+    Time::timeScale = 0;
+  } else if (hasFocus && pausedAt_ >= 0) {
+    stopwatchStart_ += Time::unscaledTime - pausedAt_;  // the paused time does not count
+    pausedAt_ = -1;
+    Time::timeScale = 1;
+  }
 }
 
 void UIManagerMole::SetCorrectPoint(int n) {

@@ -174,6 +174,7 @@ class UIManagerMole : public Component {
   std::string ans;
   bool _gameIsStopped = true;
   float stopwatchStart_ = 0, stopwatchStopped_ = -1;  // real time
+  float pausedAt_ = -1;  // real time the game lost focus (-1: it has focus)
   letters::GameConfig _gameConfig;
   std::vector<Ref<Text>> winCharacterNameTexts, winCharacterFormsTexts;
   Ref<Text> timerText, correctText, wrongText;
@@ -186,6 +187,9 @@ class UIManagerMole : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Losing focus while the game runs stops the stopwatch and the game's time.
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override { OnApplicationFocus(!paused); }
   void InitGame(bool start);
   void SetCorrectPoint(int n);
   void SetWrongPoint(int n);

@@ -51,13 +51,13 @@ class SnakeView : public Component {
   }
   void MakeFood(LevelGrid& level) {
     if (level.foodGameObject) Destroy(level.foodGameObject.get());
-    GameObject* food = MakeWorldSprite("Food", grid, "arcade/snake_food", {1.3f, 1.3f}, -40 + 60);
+    GameObject* food = MakeWorldSprite("Food", grid, "arcade/snake_food", {1.9f, 1.9f}, -40 + 60);
     food->transform()->localPosition = CellPlace(level.foodGridPosition);
     GameObject* label = GameObject::Create("Letter", food->transform());
-    label->transform()->localPosition = {0, -0.08f, 0};
+    label->transform()->localPosition = {0, -0.12f, 0};
     auto* text = label->AddComponent<TextMesh>();
     text->fontSize = 120;
-    text->characterSize = 0.075f;
+    text->characterSize = 0.11f;
     text->color = Color::Hex(0xFFFFFF);
     text->sortingOrder = 70;
     auto* apple = food->AddComponent<LettreApple>();

@@ -1,26 +1,24 @@
 #include "games/arcade/ArcadeScenes.h"
 
+#include "engine/core/Scene.h"
+#include "games/arcade/Catalogue.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::arcade {
 
 namespace {
-
-struct ArcadeGame {
-  const char* scene;
-  const char* title;
-};
-
-// One row per arcade game.
-const ArcadeGame kArcadeGames[] = {
-    {"TrainGame", "لعبة القطار"},
-    {"Snk", "لعبة الثعبان"},
-};
-
+void Register(const ArcadeSceneRow& row) {
+  if (!row.scene) return;
+  if (row.build) SceneManager::Register(row.scene, row.build);
+  else shell::RegisterPlaceholder(row.scene, row.title);
+}
 }  // namespace
 
 void RegisterScenes() {
-  for (const ArcadeGame& g : kArcadeGames) shell::RegisterPlaceholder(g.scene, g.title);
+  for (const ArcadeGame& g : ArcadeGames()) {
+    Register(g.menu);
+    Register(g.game);
+  }
 }
 
 }  // namespace lumo::arcade

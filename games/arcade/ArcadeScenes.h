@@ -1,8 +1,9 @@
 #pragma once
-// Registers the arcade letter games' scenes. Until a game is built, its scene
-// is the app's "coming soon" screen under its own name and title: the train
-// ("TrainGame", opened from the words section and its replay hop) and the
-// snake ("Snk", a tile of the games section).
+// Registers the arcade games' scenes from their catalogue (Catalogue.h): the
+// words section "SceneKalimat" with the train "TrainGame" (its replay hop
+// "Reload" is the shell's), the mole's letter choice "MoleMenu" and its game
+// "MoleGame", the snake "Snk". A scene without a builder yet is the app's
+// "coming soon" screen under its own name and title.
 namespace lumo::arcade {
 
 void RegisterScenes();

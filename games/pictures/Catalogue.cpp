@@ -58,6 +58,7 @@ const PictureGame kPictureGames[] = {
 // The arcade's snake (games/arcade) has its tile here, after the picture games.
 const MenuTile kOtherGameTiles[] = {
     {.name = "Snake", .icon = "pictures/icon_snake", .label = "الثعبان", .scene = "Snk"},
+    {.name = "Mole", .icon = "icons/game_mole", .label = "الخلد", .scene = "MoleMenu"},
 };
 
 }  // namespace

@@ -3,8 +3,15 @@
 #include "content/Formats.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "shell/common/Sound.h"
 
 namespace lumo::arcade {
+
+void lettremng::playsound() {
+  if (indx < 1) return;
+  Psbin = content::D3(indx);
+  shell::PlaySound(Psbin, 0.5f);
+}
 
 // --- snake letter food ---------------------------------------------------------------------------
 

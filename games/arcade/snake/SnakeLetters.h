@@ -17,6 +17,10 @@ namespace lumo::arcade {
 class lettremng : public Component {
  public:
   int indx = 0;
+  std::string Psbin;  // the last clip played
+  // Plays the letter's clip ("001" to "028", the built-in letter names) at half volume.
+  void playsound();
+  std::string typeName() const override { return "lettremng"; }
 };
 
 // The snake game's letter food: a random letter on a world label.

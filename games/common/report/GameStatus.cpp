@@ -78,6 +78,12 @@ void StatusUploader::UpdateGameConfig(const std::string& data) {
   const std::string stored =
       PlayerPrefs::HasKey(keys::GameConfig) ? PlayerPrefs::GetString(keys::GameConfig, "") : DefaultConfigJson();
   if (stored == content::Trim(data)) return;
+  // Only a configuration is stored: anything else would be read back as the defaults.
+  GameConfig parsed;
+  if (!GameConfig::FromJson(data, parsed)) {
+    Log::Warning("The game configuration update is not a configuration; nothing is stored.");
+    return;
+  }
   PlayerPrefs::SetString(keys::GameConfig, data);
   SceneManager::ReloadActiveScene();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The one catalogue of the arcade games: one row per game with its scenes
+// (the menu that opens it and the game itself), their builders, its title and
+// the result panel it ends on. The scene registry reads its rows from here
+// (arcade::RegisterScenes); the games section has the tiles of the mole and
+// the snake (games/pictures/Catalogue.cpp), the words section opens the train.
+#include <array>
+#include <span>
+
+namespace lumo::letters {
+struct PanelRow;
+}
+
+namespace lumo::arcade {
+
+struct ArcadeSceneRow {
+  const char* scene = nullptr;
+  const char* title = nullptr;  // of its "coming soon" screen while unbuilt
+  void (*build)() = nullptr;    // null: not built yet
+};
+
+enum class ArcadeKey : unsigned char { Train, Mole, Snake };
+
+struct ArcadeGame {
+  ArcadeKey key;
+  const char* title;
+  // The menu scene that opens the game (null scene: the game opens itself) and the game.
+  ArcadeSceneRow menu;
+  ArcadeSceneRow game;
+  const letters::PanelRow* panel = nullptr;
+};
+
+std::span<const ArcadeGame> ArcadeGames();
+const ArcadeGame& ArcadeGameFor(ArcadeKey key);
+
+}  // namespace lumo::arcade

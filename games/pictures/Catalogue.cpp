@@ -58,6 +58,10 @@ const PictureGame kPictureGames[] = {
 // The arcade's snake (games/arcade) has its tile here, after the picture games.
 const MenuTile kOtherGameTiles[] = {
     {.name = "Snake", .icon = "pictures/icon_snake", .label = "الثعبان", .scene = "Snk"},
+    {.name = "Runner", .icon = "arcade/icon_runner", .label = "الجري", .scene = "RunnerGame"},
+    {.name = "Jumper", .icon = "arcade/icon_jumper", .label = "القفز", .scene = "JumperStart"},
+    {.name = "Owl", .icon = "arcade/icon_owl", .label = "البومة", .scene = "OwlGame"},
+    {.name = "Ships", .icon = "arcade/icon_ships", .label = "السفن", .scene = "AlienGame"},
 };
 
 }  // namespace

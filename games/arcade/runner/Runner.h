@@ -12,7 +12,7 @@
 // runner reaches 5 units a second; a jump rises 2 units and lasts about
 // 0.9 s, 4.5 units of ground, so a jump started anywhere within half a second
 // of an enemy clears it; gaps are 1.2 units wide, a quarter of a jump; the
-// first two pieces have no gap.
+// first three pieces have no gap.
 #include <map>
 #include <string>
 #include <vector>

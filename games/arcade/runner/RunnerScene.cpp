@@ -33,7 +33,11 @@ void MakeGround(GameObject& piece, float from, float to) {
   auto* box = g->AddComponent<BoxCollider2D>();
   box->size = {to - from, 2.0f};
   box->friction = 0;
-  MakeSprite("Look", g, "arcade/ground", {0, 0}, {to - from, 2.0f}, 1);
+  // Tiles of 1.2 units, the gap's width.
+  const int tiles = static_cast<int>((to - from) / T::gapWidth + 0.5f);
+  for (int i = 0; i < tiles; ++i)
+    MakeSprite("Look", g, "arcade/ground", {(from - (from + to) / 2) + T::gapWidth * (static_cast<float>(i) + 0.5f), 0},
+               {T::gapWidth + 0.01f, 2.0f}, 1);
 }
 
 void FlatPiece(GameObject& root) {
@@ -133,7 +137,7 @@ void BuildRunnerGame() {
   auto* terrain = GameObject::Create("TerrainGenerator")->AddComponent<TerrainGeneratorControllerRunnerGame>();
   terrain->gameCamera = s.camera;
   const Template flat("Flat", FlatPiece), flowers("Flowers", FlowerPiece), gap("Gap", GapPiece);
-  terrain->earlyTerrainTemplates = {flat, flowers};
+  terrain->earlyTerrainTemplates = {flat, flowers, flat};
   terrain->terrainTemplates = {flat, flowers, gap};
 
   // The spawner rides just off the right edge of the view.

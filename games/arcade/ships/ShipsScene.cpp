@@ -77,7 +77,7 @@ void BuildShipsGame() {
   MakeLabel("Lettre", s.hud, kShipTarget, {kTop, {0, -84}, {140, 140}}, Style(100, colors::kInk, kBodyFont))
       ->raycastTarget = false;
 
-  GameObject* parent = MakeWorldNode("ShipParent", s.world, {10.8f, 0.6f});
+  GameObject* parent = MakeWorldNode("ShipParent", s.world, {8.6f, 0.4f});
   GameObject* fx = MakeWorldNode("PSParent", s.world, {0, 0});
   auto* spawner = GameObject::Create("SpawnManagerAlien")->AddComponent<SpawnManagerAlien>();
   spawner->fishesParent = parent;

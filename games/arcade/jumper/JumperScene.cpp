@@ -172,7 +172,7 @@ void BuildJumperGame() {
   auto* final = end->AddComponent<Jumperfinalpanel>();
   final->Jumper = manager;
   MakeLabel("Title", panel->transform(), "أحسنت!", {kTop, {0, -100}, {860, 120}}, Style(72, colors::kInk, kTitleFont));
-  MakePanelStars(panel, 150);
+  MakePanelStars(panel, 110);
   final->Star1 = panel->transform()->Find("Star1")->gameObject();
   final->Star2 = panel->transform()->Find("Star2")->gameObject();
   final->Star3 = panel->transform()->Find("Star3")->gameObject();

@@ -67,7 +67,7 @@ void BuildSparkles(GameObject& root) {
 }  // namespace
 
 void BuildShipsGame() {
-  ArcadeScene s = MakeArcadeScene({"games/spider_background", Color::Hex(0x241B4B)});
+  ArcadeScene s = MakeArcadeScene({"arcade/space_background", Color::Hex(0x241B4B)});
 
   auto* manager = GameObject::Create("OvnigameManager")->AddComponent<OvnigameManager>();
   manager->GoodText = MakeHudCount(s, "GoodText", "games/hud_right", 195);

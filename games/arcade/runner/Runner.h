@@ -12,7 +12,7 @@
 // runner reaches 5 units a second; a jump rises 2 units and lasts about
 // 0.9 s, 4.5 units of ground, so a jump started anywhere within half a second
 // of an enemy clears it; gaps are 1.2 units wide, a quarter of a jump; the
-// first three pieces have no gap.
+// ground under the runner and 12 units ahead of it at the start has no gap.
 #include <map>
 #include <string>
 #include <vector>
@@ -98,7 +98,7 @@ class TerrainGeneratorControllerRunnerGame : public Component {
   std::vector<Template> earlyTerrainTemplates;
   float terrainTemplateWidth = RunnerTuning::pieceWidth;
   Ref<Camera> gameCamera;
-  float areaStartOffset = -2, areaEndOffset = 6;
+  float areaStartOffset = -7, areaEndOffset = 6;
   std::vector<Ref<GameObject>> spawnedTerrain;
   float lastGeneratedPositionX = 0, lastRemovedPositionX = 0;
   std::map<std::string, std::vector<Ref<GameObject>>> pool;

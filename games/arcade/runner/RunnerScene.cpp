@@ -137,7 +137,10 @@ void BuildRunnerGame() {
   auto* terrain = GameObject::Create("TerrainGenerator")->AddComponent<TerrainGeneratorControllerRunnerGame>();
   terrain->gameCamera = s.camera;
   const Template flat("Flat", FlatPiece), flowers("Flowers", FlowerPiece), gap("Gap", GapPiece);
-  terrain->earlyTerrainTemplates = {flat, flowers, flat};
+  // A piece goes back to its pool once its left end passes the span's start:
+  // the span starts a piece and a unit before the view, so the piece is out of sight.
+  terrain->areaStartOffset = -(T::pieceWidth + 1);
+  terrain->earlyTerrainTemplates = {flat, flowers, flat, flowers};
   terrain->terrainTemplates = {flat, flowers, gap};
 
   // The spawner rides just off the right edge of the view.

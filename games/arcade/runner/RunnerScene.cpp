@@ -31,7 +31,7 @@ void MakeGround(GameObject& piece, float from, float to) {
   GameObject* g = MakeWorldNode("Ground", &piece, {(from + to) / 2, T::groundTop - 1.0f});
   g->layer = kGround;
   auto* box = g->AddComponent<BoxCollider2D>();
-  box->size = {to - from, 2.0f};
+  box->size = {to - from + 0.1f, 2.0f};  // a little over its neighbour: no seam to catch on
   box->friction = 0;
   // Tiles of 1.2 units, the gap's width.
   const int tiles = static_cast<int>((to - from) / T::gapWidth + 0.5f);
@@ -117,7 +117,9 @@ void BuildRunnerGame() {
   rb->gravityScale = T::gravityScale;
   rb->constraints = RigidbodyConstraints2D::FreezeRotation;
   auto* box = runner->AddComponent<BoxCollider2D>();
-  box->size = {0.8f, 1.3f};
+  // Rounded corners glide over the seams between two pieces' ground (a square corner catches on them).
+  box->size = {0.6f, 1.1f};
+  box->edgeRadius = 0.1f;
   box->friction = 0;
   runner->AddComponent<Animator>();
   GameObject* look = MakeSprite("Look", runner, "characters/lumo_happy", {0, 0.05f}, {1.4f, 1.54f}, 6)->gameObject();

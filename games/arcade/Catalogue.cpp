@@ -1,6 +1,11 @@
 #include "games/arcade/Catalogue.h"
 
+#include "games/arcade/jumper/GameNotifier.h"
+#include "games/arcade/jumper/Jumper.h"
 #include "games/arcade/mole/Mole.h"
+#include "games/arcade/owl/Owl.h"
+#include "games/arcade/runner/Runner.h"
+#include "games/arcade/ships/Ships.h"
 #include "games/arcade/snake/Snake.h"
 #include "games/arcade/train/Train.h"
 
@@ -23,6 +28,19 @@ const ArcadeGame kArcadeGames[] = {
      .title = "لعبة الثعبان",
      .game = {.scene = "Snk", .title = "لعبة الثعبان", .build = &BuildSnakeGame},
      .panel = &FinalPanelSnake::kRow},
+    {.key = ArcadeKey::Runner,
+     .title = "الجري",
+     .game = {.scene = "RunnerGame", .title = "الجري", .build = &BuildRunnerGame}},
+    {.key = ArcadeKey::Jumper,
+     .title = "لعبة القفز",
+     .menu = {.scene = "JumperStart", .title = "لعبة القفز", .build = &BuildJumperStart},
+     .game = {.scene = "JumperGame", .title = "لعبة القفز", .build = &BuildJumperGame}},
+    {.key = ArcadeKey::Owl,
+     .title = "فقاعات البومة",
+     .game = {.scene = "OwlGame", .title = "فقاعات البومة", .build = &BuildOwlGame}},
+    {.key = ArcadeKey::Ships,
+     .title = "السفن الفضائية",
+     .game = {.scene = "AlienGame", .title = "السفن الفضائية", .build = &BuildShipsGame}},
 };
 
 }  // namespace
@@ -30,5 +48,8 @@ const ArcadeGame kArcadeGames[] = {
 std::span<const ArcadeGame> ArcadeGames() { return kArcadeGames; }
 
 const ArcadeGame& ArcadeGameFor(ArcadeKey key) { return kArcadeGames[static_cast<std::size_t>(key)]; }
+
+static_assert(std::size(kArcadeGames) == static_cast<std::size_t>(ArcadeKey::Ships) + 1,
+              "one row per key, in the keys' order");
 
 }  // namespace lumo::arcade

@@ -2,8 +2,11 @@
 // The one catalogue of the arcade games: one row per game with its scenes
 // (the menu that opens it and the game itself), their builders, its title and
 // the result panel it ends on. The scene registry reads its rows from here
-// (arcade::RegisterScenes); the games section has the tiles of the mole and
-// the snake (games/pictures/Catalogue.cpp), the words section opens the train.
+// (arcade::RegisterScenes); the games section has the tiles of the mole, the
+// snake, the runner, the jumper, owl bubbles and alien ships
+// (games/pictures/Catalogue.cpp), the words section opens the train. The
+// runner, the jumper, owl bubbles and alien ships end on panels of their own
+// and send no report: they have no panel row.
 #include <array>
 #include <span>
 
@@ -19,7 +22,7 @@ struct ArcadeSceneRow {
   void (*build)() = nullptr;    // null: not built yet
 };
 
-enum class ArcadeKey : unsigned char { Train, Mole, Snake };
+enum class ArcadeKey : unsigned char { Train, Mole, Snake, Runner, Jumper, Owl, Ships };
 
 struct ArcadeGame {
   ArcadeKey key;
@@ -27,7 +30,7 @@ struct ArcadeGame {
   // The menu scene that opens the game (null scene: the game opens itself) and the game.
   ArcadeSceneRow menu;
   ArcadeSceneRow game;
-  const letters::PanelRow* panel = nullptr;
+  const letters::PanelRow* panel = nullptr;  // null: a panel of the game's own, no report
 };
 
 std::span<const ArcadeGame> ArcadeGames();

@@ -59,6 +59,10 @@ const PictureGame kPictureGames[] = {
 const MenuTile kOtherGameTiles[] = {
     {.name = "Snake", .icon = "pictures/icon_snake", .label = "الثعبان", .scene = "Snk"},
     {.name = "Mole", .icon = "icons/game_mole", .label = "الخلد", .scene = "MoleMenu"},
+    {.name = "Runner", .icon = "arcade/icon_runner", .label = "الجري", .scene = "RunnerGame"},
+    {.name = "Jumper", .icon = "arcade/icon_jumper", .label = "القفز", .scene = "JumperStart"},
+    {.name = "Owl", .icon = "arcade/icon_owl", .label = "البومة", .scene = "OwlGame"},
+    {.name = "Ships", .icon = "arcade/icon_ships", .label = "السفن", .scene = "AlienGame"},
 };
 
 }  // namespace

@@ -28,20 +28,20 @@ void BuildGamesMenu() {
   const int n = static_cast<int>(tiles.size());
   for (int i = 0; i < n; ++i) {
     const MenuTile& t = tiles[static_cast<std::size_t>(i)];
-    // Four tiles on the first row, the rest centred below.
-    const int perRow = 4;
+    // Six tiles on the first row, the rest centred below.
+    const int perRow = 6;
     const int r = i / perRow, k = i % perRow;
     const int inRow = std::min(perRow, n - r * perRow);
-    const float x = (inRow - 1) * 200.0f - 400.0f * k;
+    const float x = (inRow - 1) * 150.0f - 300.0f * k;
     const float y = 150.0f - 380.0f * r;
     std::string scene = t.scene;
-    Button* b = MakeButton(t.name, row->transform(), t.icon, {kCenter, {x, y}, {290, 290}},
+    Button* b = MakeButton(t.name, row->transform(), t.icon, {kCenter, {x, y}, {250, 250}},
                            [open, scene] {
                              if (open) open->LoadSceneName(scene);
                            },
                            "Click_Soft_02");
-    MakeLabel("Label", b->transform(), t.label, {kCenter, {0, -185}, {380, 90}},
-              Style(52, colors::kInk, kTitleFont));
+    MakeLabel("Label", b->transform(), t.label, {kCenter, {0, -165}, {300, 80}},
+              Style(44, colors::kInk, kTitleFont));
   }
   MakeImage("Lumo", c, "characters/lumo_happy", {kBottomLeft, {170, 170}, {260, 260}});
   shell::MakeWayBack(c, "MainMenuAndro");

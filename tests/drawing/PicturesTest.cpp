@@ -340,6 +340,40 @@ TEST_F(DrawingTest, SavingKeepsTheBoardAsTheChildSeesIt) {
   EXPECT_TRUE(Near(SavedAt(*saved, {550, 400}), colour("Pencil", 4)));
 }
 
+TEST_F(DrawingTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDrawingOnTheBoard) {
+  OpenBoard(1);
+  Drag(OnPicture({60, 380}), OnPicture({160, 420}));
+  // The drawings folder cannot be made: a file stands where it would be (a
+  // full disk or a folder that cannot be written to fail the same way).
+  { std::ofstream(DrawingFiles::Folder()) << "in the way"; }
+  Click("SaveDrawing");
+  WaitForSave();
+  EXPECT_TRUE(Log::Contains("The drawing could not be saved: "));
+  SaveDrawing* saver = FindObjectOfType<SaveDrawing>();
+  GameObject* failed = saver->failedNotice.get();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->activeSelf()) << "the child is told";
+  EXPECT_FALSE(saver->savedNotice->activeSelf());
+  EXPECT_TRUE(DrawingFiles::List().empty());
+  // Going to "my drawings" tries again, and stays on the board when it fails.
+  RunFor(4.0f);
+  EXPECT_FALSE(failed->activeSelf()) << "the notice goes after a while";
+  Click("MyDrawings");
+  WaitForSave();
+  RunFor(0.5f);
+  EXPECT_TRUE(failed->activeSelf());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "DrwingGame");
+  EXPECT_FALSE(SceneManager::GetSceneByName("MyDrawings").IsValid());
+  EXPECT_EQ(Strokes().size(), 1u) << "the drawing is still on the board";
+  // Once the folder can be written again, the same drawing is kept.
+  fs::remove(DrawingFiles::Folder());
+  Click("SaveDrawing");
+  WaitForSave();
+  EXPECT_EQ(DrawingFiles::List().size(), 1u);
+  EXPECT_TRUE(saver->savedNotice->activeSelf());
+  EXPECT_FALSE(failed->activeSelf());
+}
+
 TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
   OpenBoard(2);
   Drag(OnPicture({60, 380}), OnPicture({160, 420}));

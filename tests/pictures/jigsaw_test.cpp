@@ -292,15 +292,16 @@ TEST_F(JigsawTest, TheLastPieceSpeaksTheWordRainsConfettiAndCheers) {
   }
 }
 
-// The picture that does not come: logged; the pieces and the reference keep
-// their blank look and the game still starts after two seconds.
+// The picture that does not come: logged once; the pieces and the reference
+// keep their blank look (the picture is tried again meanwhile) and the game
+// still starts after two seconds.
 TEST_F(JigsawTest, WithoutThePictureTheGameStillStarts) {
   PlayerPrefs::SetString(keys::UrlPhoto, Pack().url("/media/puzzle/missing.jpg"));
   Enter("PuzzleGame");
   manager = FindObjectOfType<PuzzleGameManager>();
   auto failed = [] {
     int n = 0;
-    for (const LogLine& l : Log::Lines()) n += l.text.find("404") != std::string::npos;
+    for (const LogLine& l : Log::Lines()) n += l.level == LogLevel::Error && l.text.find("404") != std::string::npos;
     return n;
   };
   // The game's and the reference picture's requests.

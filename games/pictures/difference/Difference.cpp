@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/common/PicturesComing.h"
 
 namespace lumo::pictures {
 
@@ -116,19 +117,16 @@ void DifferanceScpt::Start() {
 }
 
 Task DifferanceScpt::LoadImage(std::string url, Ref<RawImage> target) {
-  auto req = WebRequestTexture::GetTexture(url);
-  req->Send();
-  co_await WaitDone(req);
-  auto texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture) {
-    Log::Error("Failed to download image: " + req->error());
-    co_return;
-  }
-  if (target) {
-    target->texture = texture;
-    target->color = Color::white();
-  }
-  Log::Info("image updated");
+  return FetchPictureUntilItComes(
+      std::move(url),
+      [target](std::shared_ptr<Texture2D> texture) {
+        if (target) {
+          target->texture = texture;
+          target->color = Color::white();
+        }
+        Log::Info("image updated");
+      },
+      [](const std::string& error) { Log::Error("Failed to download image: " + error); });
 }
 
 std::vector<Vec2> FreePlaces(const std::vector<Vec2>& taken, std::size_t wanted, Vec2 extent, float spot) {

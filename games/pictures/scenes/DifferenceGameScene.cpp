@@ -128,6 +128,7 @@ void BuildDifferenceGame() {
   });
   MakePillButton("Replay", panel->transform(), "blue", "مرة أخرى", {kBottom, {200, 105}, {360, 140}},
                  [] { SceneManager::ReloadActiveScene(); });
+  MakeNoPicturesScreen(c, leave);
   SayOnStart("find-five-differences", 0.5f);
 }
 

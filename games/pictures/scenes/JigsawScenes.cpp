@@ -245,8 +245,9 @@ void BuildPuzzleGame(bool square) {
   panel->AddComponent<OnShown>()->action = [done] {
     if (done) done->setPuzzleDone();
   };
-  MakeGoHomeBack(c, "gobackhomePuzzle");
+  auto leave = MakeGoHomeBack(c, "gobackhomePuzzle");
   jingle->_anim = MakeConfetti(c);
+  MakeNoPicturesScreen(c, leave);
   SayOnStart("build-the-picture", 0.6f);
 }
 

@@ -267,7 +267,10 @@ void MakeCameras(BoardParts& b) {
   GameObject* drawCam = GameObject::Create("DrawCamera");
   auto* board = drawCam->AddComponent<Camera>();
   board->orthographicSize = kViewSize;
-  board->backgroundColor = Color::Hex(0xEFE4FF);
+  // The table round the paper is paper too (and the paper casts no shadow on
+  // it): the frame's window is wider than the 800 x 440 picture, and a
+  // coloured table showed as strips beside it.
+  board->backgroundColor = Color::white();
   board->cullingMask = 1u << kBoardLayer;
   board->depth = 0;
   drawCam->transform()->localPosition = {0, 0, -10};
@@ -306,8 +309,6 @@ void MakeBoardPicture(BoardParts& b) {
   drawCanvas->worldCamera = board;
   drawCanvas->sortingOrder = kPaperSortingOrder;
   canvasGo->transform()->localScale = {kCanvasScale, kCanvasScale, 1};
-  Image* paperShadow = MakeColor("PaperShadow", canvasGo->transform(), {kCenter, {6, -8}, {812, 452}}, Color(0.1f, 0.05f, 0.25f, 0.16f));
-  paperShadow->raycastTarget = false;
   GameObject* holder = MakeStretched("PictureHolder", canvasGo->transform());
   auto* place = holder->AddComponent<shell::changeImage>();
   GameObject* pictureGo = MakeNode("Picture", holder->transform(), {kCenter, {0, 0}, {800, 440}});
@@ -763,11 +764,11 @@ void MakeSaveNotices(BoardParts& b) {
   saver->savedNotice = notice;
 
   // A save that could not be written: the drawing is still on the board.
-  GameObject* failed = MakeNode("NotSaved", ui, {kTop, {0, -250}, {1040, 170}});
-  Image* failedPill = MakeImage("Pill", failed->transform(), "ui/button_pill_orange", {kCenter, {0, 0}, {1040, 170}});
+  GameObject* failed = MakeNode("NotSaved", ui, {kTop, {0, -250}, {1120, 170}});
+  Image* failedPill = MakeImage("Pill", failed->transform(), "ui/button_pill_orange", {kCenter, {0, 0}, {1120, 170}});
   failedPill->preserveAspect = false;
-  MakeLabel("Label", failed->transform(), "لم نستطع حفظ رسمتك الآن، وهي باقية هنا.", {kCenter, {0, 8}, {960, 130}},
-            Style(52, colors::kWhite, kTitleFont, true));
+  MakeLabel("Label", failed->transform(), "لم نستطع حفظ رسمتك، وهي باقية هنا", {kCenter, {0, 8}, {1040, 130}},
+            Style(50, colors::kWhite, kTitleFont, true));
   failed->SetActive(false);
   saver->failedNotice = failed;
 }

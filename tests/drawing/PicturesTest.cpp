@@ -482,6 +482,23 @@ TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
   ASSERT_TRUE(FramesUntil([&] { return page->viewer->activeSelf(); }, 120));
   EXPECT_EQ(page->viewerImage->sprite->texture->width(), 1600);
   RunFor(0.4f);  // it grows into place
+  // Its close button stands clear of the page's back arrow.
+  auto screenRect = [](const std::string& name) {
+    Rect r;
+    for (RectTransform* rt : FindObjectsOfType<RectTransform>())
+      if (rt->gameObject()->name == name && rt->gameObject()->activeInHierarchy()) {
+        Vec3 c[4];
+        rt->GetWorldCorners(c);
+        Canvas* canvas = rt->gameObject()->GetComponentInParent<Canvas>();
+        const Vec2 a = canvas->WorldToScreen(c[0]), b = canvas->WorldToScreen(c[2]);
+        r = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+      }
+    return r;
+  };
+  const Rect close = screenRect("CloseViewer"), back = screenRect("Back");
+  ASSERT_GT(close.width, 0);
+  EXPECT_TRUE(close.xMax() < back.x || back.xMax() < close.x || close.yMax() < back.y || back.yMax() < close.y)
+      << "the close button covers the back arrow";
   Click("Back");
   EXPECT_FALSE(page->viewer->activeSelf()) << "back closes the large drawing first";
   Click("Back");

@@ -199,20 +199,22 @@ void BuildPuzzleGame(bool square) {
 
   if (square) {
     Ref<ObjectNavigator> nav(navigator);
-    // Beside the tray: up and down, and the slider under it.
-    MakeButton("Up", trayNode->transform(), "ui/button_arrow_left", {kLeft, {-90, 130}, {140, 140}},
+    // Beside the tray, in one column as the tray runs: up, the slider, down.
+    MakeButton("Up", trayNode->transform(), "ui/button_arrow_left", {kLeft, {-90, 250}, {140, 140}},
                [nav] {
                  if (nav) nav->OnPreviousButton();
                })
         ->transform()
         ->localEulerAngles = {0, 0, -90};
-    MakeButton("Down", trayNode->transform(), "ui/button_arrow_right", {kLeft, {-90, -130}, {140, 140}},
+    MakeButton("Down", trayNode->transform(), "ui/button_arrow_right", {kLeft, {-90, -250}, {140, 140}},
                [nav] {
                  if (nav) nav->OnNextButton();
                })
         ->transform()
         ->localEulerAngles = {0, 0, -90};
-    Slider* slider = MakeSlider("TraySlider", trayNode->transform(), {kBottom, {0, -70}, {380, 56}});
+    // Turned a quarter clockwise: its start (the first pieces) at the top, by the up arrow.
+    Slider* slider = MakeSlider("TraySlider", trayNode->transform(), {kLeft, {-90, 0}, {300, 56}});
+    slider->transform()->localEulerAngles = {0, 0, -90};
     navigator->navigationSlider = slider;
   }
 

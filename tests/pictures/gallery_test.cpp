@@ -353,7 +353,7 @@ TEST_F(GalleryTest, ClicksStoreTheirPictureAndOpenTheGame) {
     ASSERT_NE(three, nullptr);
     three->GetComponent<Button>()->onClick.Invoke();
     Ref<GameObject> gone(three);
-    FramesUntil([&] { return !gone; }, 300);
+    FramesUntil([&] { return !gone; }, 300, 0);  // a while: some clicks open nothing
     EXPECT_EQ(SceneManager::GetActiveScene().name, *e.scene ? std::string(e.scene) : gallery);
     for (const auto& [key, value] : e.prefs) {
       std::string want = value;

@@ -122,12 +122,14 @@ TEST_F(MissingPicturesTest, EachGameTriesAgainThenSaysComeBackSoonWithTheWayBack
       Enter(g.scene);
       auto* watch = FindObjectOfType<PicturesComing>();
       ASSERT_NE(watch, nullptr);
+      std::string line;
       ASSERT_TRUE(FramesUntil([&] {
         for (const LogLine& l : Log::Lines())
-          if (l.level == LogLevel::Error && l.text.find(f.logged) != std::string::npos) return true;
-        return false;
+          if (l.level == LogLevel::Error && l.text.find(f.logged) != std::string::npos) line = l.text;
+        return !line.empty();
       })) << "the first failure is logged";
-      if (std::string(f.path) == "huge") EXPECT_TRUE(Log::Contains(url)) << "the log names the address";
+      // Whichever picture failed first, its line names its address.
+      if (std::string(f.path) == "huge") EXPECT_NE(line.find(pack.url("/media/huge/")), std::string::npos) << line;
       RunFor(2.5f);
       EXPECT_FALSE(watch->screenShown()) << "not at once: the pictures may still come";
       ASSERT_TRUE(FramesUntil([&] { return watch->screenShown(); }));

@@ -411,7 +411,7 @@ TEST_F(JigsawTest, ThePanelGradesByFalseDropsAndTheReportSaysThree) {
     for (GameObject* t : {panel->TryAgainText.get(), panel->Good.get(), panel->Perfect.get()}) EXPECT_FALSE(t->activeSelf());
     GameObject::Find("Canvas/FinalPanelPuzzle/Panel/Send")->GetComponent<Button>()->onClick.Invoke();
     ++sent;
-    ASSERT_TRUE(FramesUntil([&] { return static_cast<int>(Pack().Reports().size()) == sent; }, 2000));
+    ASSERT_TRUE(FramesUntil([&] { return static_cast<int>(Pack().Reports().size()) == sent; }, 2000)) << "stored: " << Pack().Reports().dump();
     const auto report = Pack().Reports().back();
     EXPECT_EQ(report["data0"], "999999960");
     EXPECT_EQ(report["data1"], "1");

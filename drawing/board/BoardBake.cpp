@@ -10,7 +10,6 @@
 #include "drawing/board/History.h"
 #include "drawing/board/Shapes.h"
 #include "drawing/board/StrokeRenderer.h"
-#include "drawing/picture/PictureParts.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,6 +20,11 @@
 #include "engine/ui/UI.h"
 
 namespace lumo::drawing {
+
+namespace {
+// The fillable parts under the board's picture (its child "Parts"), if any.
+Transform* PartsOf(const Image* picture) { return picture ? picture->transform()->Find("Parts") : nullptr; }
+}  // namespace
 
 namespace {
 
@@ -200,7 +204,7 @@ void BoardBake::Build(Bake& b, const Steps& s, int line, Vec3 pos, float size) {
 void BoardBake::AddBase(Bake& b) {
   for (const Ref<Drawable>& d : under)
     if (d) b.texture->Add(Through(b.camera, d));
-  if (Transform* parts = picture ? picture->parts() : nullptr)
+  if (Transform* parts = PartsOf(picture.get()))
     for (Transform* t : parts->children())
       if (auto* part = t->gameObject()->GetComponent<ShapePart>(); part && part->spriteRenderer)
         b.texture->Add(PartIn(b.camera, part->spriteRenderer, Color::white()));
@@ -229,7 +233,7 @@ void BoardBake::Advance(Bake& b, const Steps& s, int& budget) {
     if (b.drawn == -2) {
       AddBase(b);
       b.drawn = -1;
-      budget -= 2 * (picture && picture->parts() ? picture->parts()->childCount() : 0);
+      budget -= 2 * (PartsOf(picture.get()) ? PartsOf(picture.get())->childCount() : 0);
       continue;
     }
     const int i = b.drawn + 1;
@@ -295,9 +299,9 @@ void BoardBake::Step() {
   steppedFrame_ = Time::frameCount;
 
   // What the board is made of: another shape's history, a new picture.
-  const Image* pictureImage = picture->picture.get();
+  const Image* pictureImage = picture.get();
   const void* shownPicture = pictureImage ? pictureImage->sprite.get() : nullptr;
-  const int parts = picture->parts() ? picture->parts()->childCount() : 0;
+  const int parts = PartsOf(picture.get()) ? PartsOf(picture.get())->childCount() : 0;
   GameObject* area = gm->ShapeArea.get();
   if (h != history_ || shownPicture != pictureSeen_ || parts != partsSeen_ || area != areaSeen_) {
     history_ = h;
@@ -323,8 +327,8 @@ void BoardBake::Step() {
       GameObject* go = e.object.get();
       if (e.type == HistoryElement::Created) same = go && go->activeSelf();
     }
-    if (same && picture->parts()) {
-      for (Transform* t : picture->parts()->children()) {
+    if (same && PartsOf(picture.get())) {
+      for (Transform* t : PartsOf(picture.get())->children()) {
         auto* part = t->gameObject()->GetComponent<ShapePart>();
         if (!part) continue;
         auto it = s.lastColour.find(part->gameObject());
@@ -429,7 +433,7 @@ void BoardBake::Classify(const Steps* s, int line) {
     auto it = m.find(go);
     return it == m.end() ? none : it->second;
   };
-  if (Transform* parts = picture ? picture->parts() : nullptr) {
+  if (Transform* parts = PartsOf(picture.get())) {
     for (Transform* t : parts->children()) {
       auto* part = t->gameObject()->GetComponent<ShapePart>();
       if (!part || !part->spriteRenderer) continue;

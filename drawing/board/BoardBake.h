@@ -40,6 +40,7 @@
 
 namespace lumo {
 class Camera;
+class Image;
 class RenderTexture;
 }  // namespace lumo
 
@@ -49,12 +50,11 @@ class CameraDrag;
 class CameraZoom;
 class GameManager;
 class History;
-class PictureParts;
 
 class BoardBake : public Component {
  public:
   Ref<GameManager> board;
-  Ref<PictureParts> picture;
+  Ref<Image> picture;  // the board's picture; its child "Parts" holds the fillable parts
   Ref<Camera> boardCamera;
   Ref<CameraZoom> zoom;  // where the camera eases to (optional)
   Ref<CameraDrag> drag;

@@ -15,6 +15,11 @@ class Text;
 
 namespace lumo::drawing {
 
+// Drawing orders on the board: the paper under everything, the outlines over
+// every stroke, stamp and fill.
+inline constexpr int kPaperSortingOrder = -1000000;
+inline constexpr int kOutlineSortingOrder = 1000000;
+
 // Which pixels of a part's sprite belong to the part (rows from the top).
 struct PartMask {
   int width = 0, height = 0;

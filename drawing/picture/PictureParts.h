@@ -17,11 +17,6 @@ namespace lumo::drawing {
 
 class GameManager;
 
-// Drawing orders on the board: the paper under everything, the outlines over
-// every stroke, stamp and fill.
-inline constexpr int kPaperSortingOrder = -1000000;
-inline constexpr int kOutlineSortingOrder = 1000000;
-
 class PictureParts : public Component {
  public:
   Ref<Image> picture;  // the board's picture (default: the image on this object)

@@ -1,6 +1,7 @@
 #include "drawing/pictures/ImageFile.h"
 
 #include "drawing/picture/PictureRegions.h"
+#include "drawing/pictures/PictureLoaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Workers.h"
 #include "engine/media/Downloads.h"
@@ -63,18 +64,27 @@ void ImageUploadDownloadController::Say(const char* arabic) {
 void ImageUploadDownloadController::OnLoadImageFromWebButtonClick() { StartCoroutine(LoadFromWeb()); }
 
 Task ImageUploadDownloadController::LoadFromWeb() {
-  auto req = WebRequestTexture::GetTexture(imageURL);
+  auto req = WebRequest::Get(imageURL);
   req->Send();
   co_await WaitDone(req);
-  if (req->result() != WebResult::Success) {
-    Log::Error("Error: " + req->error());
+  auto result = std::make_shared<FileResult>();
+  if (req->result() == WebResult::Success) {
+    // Decoded and shrunk to what the board shows on a worker, as the picture the scene opened with.
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(req->bytes());
+    std::shared_ptr<Workers::Job> job = Workers::Start([bytes, result] {
+      result->texture = DecodeBoardPicture(*bytes, kBoardPictureWidth, kBoardPictureHeight, &result->error);
+    });
+    co_await WaitDone(job);
+    if (!result->texture) result->error = "cannot decode the picture " + imageURL + ": " + result->error;
+  } else {
+    result->error = req->error();
+  }
+  if (!result->texture) {
+    Log::Error("Error: " + result->error);
     Say("لم نستطع إحضار الصورة");
     co_return;
   }
-  std::shared_ptr<Texture2D> texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture) co_return;
-  if (auto cpu = PictureFile::Decode(req->bytes())) KeepPixels(texture, cpu);
-  Show(texture);
+  Show(result->texture);  // made from pixels, it keeps them for filling
   Say("وصلت الصورة!");
 }
 
@@ -125,8 +135,7 @@ Task ImageUploadDownloadController::LoadFromDisk(std::string path) {
   std::shared_ptr<Workers::Job> job = Workers::Start([path, result] {
     std::vector<uint8_t> bytes;
     if (!PictureFile::Exists(path) || !ReadFile(path, bytes, &result->error)) return;
-    result->texture = PictureFile::Decode(bytes, &result->error);
-    if (result->texture) result->pixels = PictureFile::Decode(bytes);
+    result->texture = DecodeBoardPicture(bytes, kBoardPictureWidth, kBoardPictureHeight, &result->error);
   });
   co_await WaitDone(job);
   busy_ = false;

@@ -1,6 +1,8 @@
 #include "drawing/pictures/PictureLoaders.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cctype>
 
 #include "content/Formats.h"
@@ -11,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Workers.h"
+#include "engine/render/Resample.h"
 #include "engine/media/Downloads.h"
 #include "engine/media/PictureFile.h"
 #include "engine/prefs/PrefStore.h"
@@ -19,6 +23,25 @@
 #include "shell/navigation/Navigation.h"
 
 namespace lumo::drawing {
+
+// --- the board's picture ----------------------------------------------------------
+
+std::shared_ptr<Texture2D> DecodeBoardPicture(const std::vector<uint8_t>& bytes, int maxWidth, int maxHeight,
+                                              std::string* error) {
+  std::shared_ptr<Texture2D> decoded = PictureFile::Decode(bytes, error);
+  if (!decoded) return nullptr;
+  const int w = decoded->width(), h = decoded->height();
+  if (w <= maxWidth && h <= maxHeight) {
+    // The pixels themselves (no source to make them again): kept for filling.
+    return std::make_shared<Texture2D>(w, h, decoded->pixels());
+  }
+  const double scale = std::min(static_cast<double>(maxWidth) / w, static_cast<double>(maxHeight) / h);
+  const int dw = std::clamp(static_cast<int>(std::lround(w * scale)), 1, w);
+  const int dh = std::clamp(static_cast<int>(std::lround(h * scale)), 1, h);
+  std::vector<uint8_t> small;
+  ShrinkRgba(decoded->pixels().data(), w, h, small, dw, dh);
+  return std::make_shared<Texture2D>(dw, dh, std::move(small));
+}
 
 // --- Getdrawinimg ---------------------------------------------------------------
 
@@ -93,22 +116,28 @@ void Getdrawinimg::ShowPage(int index) {
 }
 
 Task Getdrawinimg::Fetch(std::string url) {
-  auto req = WebRequestTexture::GetTexture(url);
+  auto req = WebRequest::Get(url);
   req->Send();
   co_await WaitDone(req);
   if (req->result() != WebResult::Success) {
     Log::Error(req->error());
     co_return;
   }
-  std::shared_ptr<Texture2D> texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture || !targetImage) co_return;
-  // The board fills parts on a copy of the pixels of its own.
-  std::string why;
-  if (std::shared_ptr<Texture2D> cpu = PictureFile::Decode(req->bytes(), &why)) {
-    KeepPixels(texture, cpu);
-  } else {
-    Log::Warning("The picture's pixels could not be read for filling: " + why);
+  // Decoded, and shrunk to what the board shows, on a worker: a large
+  // picture never holds up a frame.
+  auto result = std::make_shared<BoardDownload>();
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(req->bytes());
+  std::shared_ptr<Workers::Job> job = Workers::Start([bytes, result] {
+    result->texture = DecodeBoardPicture(*bytes, kBoardPictureWidth, kBoardPictureHeight, &result->error);
+  });
+  co_await WaitDone(job);
+  if (!result->texture) {
+    Log::Error("cannot decode the picture " + url + ": " + result->error);
+    co_return;
   }
+  if (!targetImage) co_return;
+  // Made from pixels, the texture keeps them: the board fills parts on them.
+  std::shared_ptr<Texture2D> texture = result->texture;
   texture->name = url;
   targetImage->sprite = Sprite::Create(
       texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), {0.5f, 0.5f}, 100);

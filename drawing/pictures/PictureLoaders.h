@@ -27,6 +27,26 @@ class getbutton;
 
 namespace lumo::drawing {
 
+// The board shows its picture 800 x 440 units large and zooms in up to
+// twice: a picture of more pixels than that is shrunk when it arrives.
+inline constexpr int kBoardPictureWidth = 1600;
+inline constexpr int kBoardPictureHeight = 880;
+
+// A picture for the board from its encoded bytes: decoded (within the
+// decoder's size limit) and, when larger than maxWidth x maxHeight, shrunk
+// by area averaging to fit them, its shape kept. Its pixels stay in memory
+// for filling. Heavy: run it on a worker. Null, with the reason, when the
+// bytes are not a picture that may be decoded.
+std::shared_ptr<Texture2D> DecodeBoardPicture(const std::vector<uint8_t>& bytes, int maxWidth = kBoardPictureWidth,
+                                              int maxHeight = kBoardPictureHeight, std::string* error = nullptr);
+
+// Downloads a picture for the board and decodes it off the main thread; null
+// (the reason logged, naming the address) when it does not come.
+struct BoardDownload {
+  std::shared_ptr<Texture2D> texture;
+  std::string error;  // the request's, or why the bytes are not a picture
+};
+
 class Getdrawinimg : public Component {
  public:
   std::string Texturestring;

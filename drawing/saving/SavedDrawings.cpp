@@ -247,20 +247,30 @@ Task SaveDrawing::SaveJob(bool notice, std::function<void()> then) {
   co_await WaitDone(job);
   busy_ = false;
   const bool ok = Finish(*work);
-  if (ok && notice) ShowNotice();
+  if (!ok) {
+    // Not kept: the child is told, the drawing stays on the board, and
+    // whatever was to follow the save (leaving the board) does not happen.
+    ShowNotice(failedNotice.get(), 3.5f);
+    co_return;
+  }
+  if (notice) {
+    shell::PlaySound("draw_saved");
+    ShowNotice(savedNotice.get(), 1.6f);
+  }
   if (then) then();
 }
 
-void SaveDrawing::ShowNotice() {
-  shell::PlaySound("draw_saved");
-  if (!savedNotice) return;
-  GameObject* n = savedNotice.get();
+void SaveDrawing::ShowNotice(GameObject* n, float seconds) {
+  for (GameObject* other : {savedNotice.get(), failedNotice.get()})
+    if (other && other != n) other->SetActive(false);
+  if (!n) return;
   n->SetActive(true);
   n->transform()->localScale = {0.4f, 0.4f, 1};
   Tween::Scale(n, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack);
   const int id = ++noticeId_;
-  Invoke("HideNotice", 1.6f, [this, id] {
-    if (savedNotice && id == noticeId_) savedNotice->SetActive(false);
+  Ref<GameObject> shown(n);
+  Invoke("HideNotice", seconds, [this, id, shown] {
+    if (shown && id == noticeId_) shown->SetActive(false);
   });
 }
 

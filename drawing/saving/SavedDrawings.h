@@ -42,7 +42,8 @@ class SaveDrawing : public Component {
   Ref<GameManager> board;
   Ref<PictureParts> picture;
   Ref<Image> pictureImage;
-  Ref<GameObject> savedNotice;  // shown for a moment after a save
+  Ref<GameObject> savedNotice;   // shown for a moment after a save
+  Ref<GameObject> failedNotice;  // shown when a save could not be written
   int scale = 2;
   std::string currentFile;  // this visit's drawing, once saved
 
@@ -51,7 +52,8 @@ class SaveDrawing : public Component {
   // encoded and written on a worker thread while drawing goes on.
   void Save();
   // Saves first when something changed since the last save, then runs `then`
-  // (leaving the board for "my drawings").
+  // (leaving the board for "my drawings"). A save that fails shows
+  // `failedNotice` and keeps the child on the board: `then` does not run.
   void SaveThen(std::function<void()> then);
   bool busy() const { return busy_; }
   // All in this frame (figures, tools).
@@ -71,7 +73,7 @@ class SaveDrawing : public Component {
   Task AfterSave(std::function<void()> then);
   BoardPicture Capture();
   bool Finish(const Work& work);
-  void ShowNotice();
+  void ShowNotice(GameObject* notice, float seconds);
   int savedAt_ = -1;
   int noticeId_ = 0;
   bool busy_ = false;

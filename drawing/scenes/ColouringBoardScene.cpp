@@ -238,18 +238,39 @@ Button* HoldButton(const std::string& name, Transform* parent, const std::string
   return b;
 }
 
-}  // namespace
+// What the steps of the board's making hand on to each other.
+struct BoardParts {
+  GameObject* drawCam = nullptr;
+  Camera* camera = nullptr;  // the board camera
+  GameObject* root = nullptr;
+  SpriteRenderer* table = nullptr;
+  Canvas* canvas = nullptr;
+  GameObject* pictureGo = nullptr;
+  Image* picture = nullptr;
+  PictureParts* parts = nullptr;
+  Image* downloaded = nullptr;
+  GameObject* cursor = nullptr;
+  GameObject* manager = nullptr;
+  GameManager* gm = nullptr;
+  UIEvents* events = nullptr;
+  ShapesManager* shapes = nullptr;
+  SaveDrawing* saver = nullptr;
+  ImageUploadDownloadController* pictureFile = nullptr;
+  shell::GoHome* home = nullptr;
+  CameraZoom* zoom = nullptr;
+  Transform* ui = nullptr;
+};
 
-void BuildColouringBoard() {
-  LayerMask::SetLayerName(kBoardLayer, "MiddleCamera");
-  EnsureSoundPlayer();
-  EnsureMusic();
-
+// The board's camera (zoomed and panned) and the main one (cursor).
+void MakeCameras(BoardParts& b) {
   // Cameras: the board's (zoomed and panned) and the main one (cursor).
   GameObject* drawCam = GameObject::Create("DrawCamera");
   auto* board = drawCam->AddComponent<Camera>();
   board->orthographicSize = kViewSize;
-  board->backgroundColor = Color::Hex(0xEFE4FF);
+  // The table round the paper is paper too (and the paper casts no shadow on
+  // it): the frame's window is wider than the 800 x 440 picture, and a
+  // coloured table showed as strips beside it.
+  board->backgroundColor = Color::white();
   board->cullingMask = 1u << kBoardLayer;
   board->depth = 0;
   drawCam->transform()->localPosition = {0, 0, -10};
@@ -261,7 +282,13 @@ void BuildColouringBoard() {
   cam->cullingMask = ~(1u << kBoardLayer);
   cam->depth = 1;
   mainCam->transform()->localPosition = {0, 0, -10};
+  b.drawCam = drawCam;
+  b.camera = board;
+}
 
+// The picture on its canvas in the world, on the table, and the image that receives the download.
+void MakeBoardPicture(BoardParts& b) {
+  Camera* board = b.camera;
   // The board: the picture on a canvas in the world, on the table the board
   // camera shows all round it, the strokes beside it.
   GameObject* boardRoot = GameObject::Create("Board");
@@ -282,8 +309,6 @@ void BuildColouringBoard() {
   drawCanvas->worldCamera = board;
   drawCanvas->sortingOrder = kPaperSortingOrder;
   canvasGo->transform()->localScale = {kCanvasScale, kCanvasScale, 1};
-  Image* paperShadow = MakeColor("PaperShadow", canvasGo->transform(), {kCenter, {6, -8}, {812, 452}}, Color(0.1f, 0.05f, 0.25f, 0.16f));
-  paperShadow->raycastTarget = false;
   GameObject* holder = MakeStretched("PictureHolder", canvasGo->transform());
   auto* place = holder->AddComponent<shell::changeImage>();
   GameObject* pictureGo = MakeNode("Picture", holder->transform(), {kCenter, {0, 0}, {800, 440}});
@@ -300,7 +325,17 @@ void BuildColouringBoard() {
   place->DownloadedImage = downloadedImage;
   auto* loader = downloaded->AddComponent<Getdrawinimg>();
   loader->targetImage = downloadedImage;
+  b.root = boardRoot;
+  b.table = tableSr;
+  b.canvas = drawCanvas;
+  b.pictureGo = pictureGo;
+  b.picture = picture;
+  b.parts = parts;
+  b.downloaded = downloadedImage;
+}
 
+// The on-board cursor and its shadow.
+void MakeCursor(BoardParts& b) {
   // The cursor, with its shadow.
   GameObject* cursor = GameObject::Create("Cursor");
   auto* cursorSr = cursor->AddComponent<SpriteRenderer>();
@@ -311,7 +346,21 @@ void BuildColouringBoard() {
   shadowSr->color = Color(0.1f, 0.05f, 0.25f, 0.25f);
   shadowSr->sortingOrder = 99;
   cursor->transform()->localScale = {0.8f, 0.8f, 1};
+  b.cursor = cursor;
+}
 
+// The controller and the components beside it, wired to the board.
+void MakeController(BoardParts& b) {
+  Camera* board = b.camera;
+  GameObject* drawCam = b.drawCam;
+  GameObject* boardRoot = b.root;
+  SpriteRenderer* tableSr = b.table;
+  Canvas* drawCanvas = b.canvas;
+  GameObject* pictureGo = b.pictureGo;
+  Image* picture = b.picture;
+  PictureParts* parts = b.parts;
+  Image* downloadedImage = b.downloaded;
+  GameObject* cursor = b.cursor;
   // The controller.
   GameObject* managerGo = GameObject::Create("GameManager");
   auto* gm = managerGo->AddComponent<GameManager>();
@@ -332,7 +381,7 @@ void BuildColouringBoard() {
   // The finished strokes, stamps and fills drawn once into the board's bake.
   auto* bake = boardRoot->AddComponent<BoardBake>();
   bake->board = gm;
-  bake->picture = parts;
+  bake->picture = picture;
   bake->boardCamera = board;
   bake->zoom = zoom;
   bake->drag = drag;
@@ -355,7 +404,19 @@ void BuildColouringBoard() {
     g.layer = kBoardLayer;
     g.AddComponent<SpriteRenderer>();
   });
+  b.manager = managerGo;
+  b.gm = gm;
+  b.events = events;
+  b.shapes = shapes;
+  b.saver = saver;
+  b.pictureFile = pictureFile;
+  b.home = home;
+  b.zoom = zoom;
+}
 
+// The draw area's pointer events, under the interface.
+void MakeDrawArea(BoardParts& b) {
+  UIEvents* events = b.events;
   // Pointer events of the draw area, under the interface.
   GameObject* areaCanvas = MakeCanvas("DrawArea", 0);
   GameObject* area = MakeStretched("Area", areaCanvas->transform());
@@ -381,7 +442,10 @@ void BuildColouringBoard() {
   trigger->On(EventTriggerType::PointerUp).AddListener([ev](PointerEventData&) {
     if (ev) ev->OnDrawAreaClickUp();
   });
+}
 
+// The interface canvas: the frame round the board and its trays.
+void MakePaintBox(BoardParts& b) {
   // The paint box around the board.
   Transform* ui = MakeCanvas("Canvas", 10)->transform();
   Image* frame = MakeImage("Frame", ui, "drawing/board_frame", {kCenter, {0, 0}, {1920, 1080}});
@@ -390,7 +454,14 @@ void BuildColouringBoard() {
                           Box{kTop, {0, -82}, {1520, 164}}, Box{kBottom, {0, 82}, {1520, 164}}}) {
     MakeColor("Tray", ui, tray, Color::clear());  // taps on the trays never reach the board
   }
+  b.ui = ui;
+}
 
+// The tool buttons down the right, with their contents.
+void MakeTools(BoardParts& b) {
+  Transform* ui = b.ui;
+  GameManager* gm = b.gm;
+  Ref<UIEvents> ev(b.events);
   // Tools, down the right.
   Ref<GameManager> g(gm);
   auto pick = [ev](Tool* t) {
@@ -448,7 +519,12 @@ void BuildColouringBoard() {
     if (!firstTool) firstTool = tool;
   }
   gm->currentTool = firstTool;
+}
 
+// The current tool's contents along the bottom.
+void MakeContentsGrid(BoardParts& b) {
+  Transform* ui = b.ui;
+  GameManager* gm = b.gm;
   // The contents of the current tool, along the bottom (first at the right).
   GameObject* grid = MakeNode("Contents", ui, {kBottom, {0, 82}, {1480, 130}});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
@@ -457,7 +533,14 @@ void BuildColouringBoard() {
   layout->constraintCount = 1;
   layout->childAlignment = TextAnchor::MiddleCenter;
   gm->toolContentsParent = grid;
+}
 
+// Save, "my drawings" and the thickness buttons down the left.
+void MakeLeftColumn(BoardParts& b) {
+  Transform* ui = b.ui;
+  GameManager* gm = b.gm;
+  SaveDrawing* saver = b.saver;
+  Ref<UIEvents> ev(b.events);
   // Thickness, save and my drawings down the left.
   Ref<SaveDrawing> save(saver);
   MakeButton("SaveDrawing", ui, "drawing/save", {kTopLeft, {100, -100}, {140, 140}}, [save] {
@@ -500,6 +583,12 @@ void BuildColouringBoard() {
     });
     if (i == 1) gm->currentThickness = t;
   }
+}
+
+// The magnifier in the lower left corner.
+void MakeMagnifier(BoardParts& b) {
+  Transform* ui = b.ui;
+  GameManager* gm = b.gm;
   // The magnifier, in the corner under the thickness buttons: the board
   // around the pointer, enlarged, in a disc framed by the bubble.
   GameObject* zoomOutput = MakeNode("CursorZoomOutput", ui, {kBottomLeft, {100, 120}, {160, 160}});
@@ -512,7 +601,15 @@ void BuildColouringBoard() {
   magnifier->board = gm;
   magnifier->disc = disc;
   gm->CursorZoomOutput = zoomOutput;
+}
 
+// Undo, redo, clear, zoom and the other pictures across the top.
+void MakeTopBar(BoardParts& b) {
+  Transform* ui = b.ui;
+  GameManager* gm = b.gm;
+  CameraZoom* zoom = b.zoom;
+  GameObject* managerGo = b.manager;
+  Ref<UIEvents> ev(b.events);
   // Undo, redo and clear; zoom; the other pictures, across the top.
   Ref<CameraZoom> z(zoom);
   gm->undoButton = MakeButton("Undo", ui, "drawing/undo", {kTop, {660, -82}, {120, 120}}, [ev] {
@@ -554,7 +651,13 @@ void BuildColouringBoard() {
     pages->transform()->Find("PreviousPicture")->gameObject()->SetActive(false);
     pages->transform()->Find("NextPicture")->gameObject()->SetActive(false);
   }
+}
 
+// The shapes' number and arrows.
+void MakeShapeNav(BoardParts& b) {
+  Transform* ui = b.ui;
+  ShapesManager* shapes = b.shapes;
+  Ref<UIEvents> ev(b.events);
   // The shapes' number and arrows, for boards with more than one shape.
   GameObject* shapeNav = MakeNode("Shapes", ui, {kTop, {0, -200}, {420, 100}});
   Text* order = MakeLabel("ShapeOrder", shapeNav->transform(), "1/1", {kCenter, {0, 0}, {200, 90}}, Style(56, colors::kInk, kTitleFont));
@@ -566,7 +669,13 @@ void BuildColouringBoard() {
     if (ev) ev->PreviousButtonClickEvent();
   });
   shapeNav->SetActive(shapes->shapes.size() > 1);
+}
 
+// The dialog that asks before clearing.
+void MakeTrashDialog(BoardParts& b) {
+  Transform* ui = b.ui;
+  UIEvents* events = b.events;
+  Ref<UIEvents> ev(b.events);
   // Clearing asks first.
   GameObject* dialogPanel = nullptr;
   GameObject* dialog = MakePopup("TrashDialog", ui, {800, 520}, &dialogPanel, false, "ui/panel_small");
@@ -585,7 +694,13 @@ void BuildColouringBoard() {
   });
   events->trashConfirmDialog = dialog;
   events->trashConfirmButton = yes->gameObject();
+}
 
+// The picture-file dialog and its button in the top bar.
+void MakePictureFileDialog(BoardParts& b) {
+  Transform* ui = b.ui;
+  ImageUploadDownloadController* pictureFile = b.pictureFile;
+  Ref<SaveDrawing> save(b.saver);
   // The picture file, behind one button of the top bar: the picture again
   // from the internet, kept on this device and brought back from it, or a
   // blank page. What the child drew is kept first (in "my drawings") when the
@@ -633,7 +748,12 @@ void BuildColouringBoard() {
     if (fileMessageRef) fileMessageRef->text = "";
     if (fileDialogRef) fileDialogRef->SetActive(true);
   }, "Click_Soft_02");
+}
 
+// The notices a save shows.
+void MakeSaveNotices(BoardParts& b) {
+  Transform* ui = b.ui;
+  SaveDrawing* saver = b.saver;
   // "Saved!" for a moment after a save.
   GameObject* notice = MakeNode("Saved", ui, {kTop, {0, -250}, {640, 170}});
   Image* pill = MakeImage("Pill", notice->transform(), "ui/button_pill_green", {kCenter, {0, 0}, {640, 170}});
@@ -643,6 +763,21 @@ void BuildColouringBoard() {
   notice->SetActive(false);
   saver->savedNotice = notice;
 
+  // A save that could not be written: the drawing is still on the board.
+  GameObject* failed = MakeNode("NotSaved", ui, {kTop, {0, -250}, {1120, 170}});
+  Image* failedPill = MakeImage("Pill", failed->transform(), "ui/button_pill_orange", {kCenter, {0, 0}, {1120, 170}});
+  failedPill->preserveAspect = false;
+  MakeLabel("Label", failed->transform(), "لم نستطع حفظ رسمتك، وهي باقية هنا", {kCenter, {0, 8}, {1040, 130}},
+            Style(50, colors::kWhite, kTitleFont, true));
+  failed->SetActive(false);
+  saver->failedNotice = failed;
+}
+
+// The way back to the drawing gallery.
+void MakeWayBack(BoardParts& b) {
+  Transform* ui = b.ui;
+  GameObject* managerGo = b.manager;
+  shell::GoHome* home = b.home;
   // Back to the drawing gallery, by the button or the device back key.
   Ref<shell::GoHome> h(home);
   auto leave = [h] {
@@ -652,6 +787,31 @@ void BuildColouringBoard() {
   };
   managerGo->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
   MakeButton("Back", ui, "ui/button_back", {kTopRight, {-100, -100}, {140, 140}}, leave);
+}
+
+}  // namespace
+
+void BuildColouringBoard() {
+  LayerMask::SetLayerName(kBoardLayer, "MiddleCamera");
+  EnsureSoundPlayer();
+  EnsureMusic();
+  BoardParts b;
+  MakeCameras(b);
+  MakeBoardPicture(b);
+  MakeCursor(b);
+  MakeController(b);
+  MakeDrawArea(b);
+  MakePaintBox(b);
+  MakeTools(b);
+  MakeContentsGrid(b);
+  MakeLeftColumn(b);
+  MakeMagnifier(b);
+  MakeTopBar(b);
+  MakeShapeNav(b);
+  MakeTrashDialog(b);
+  MakePictureFileDialog(b);
+  MakeSaveNotices(b);
+  MakeWayBack(b);
 }
 
 }  // namespace lumo::drawing

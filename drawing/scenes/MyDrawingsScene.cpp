@@ -69,12 +69,19 @@ void BuildMyDrawings() {
   GameObject* viewer = MakeStretched("Viewer", c);
   auto* dim = viewer->AddComponent<Image>();
   dim->color = colors::kDim;
+  // A tap beside the drawing closes it too (the page's back arrow lies under the dim there).
+  GameObject* outside = MakeStretched("Outside", viewer->transform());
+  outside->AddComponent<Image>()->color = Color::clear();
+  outside->AddComponent<Button>()->onClick.AddListener([self] {
+    if (self) self->CloseViewer();
+  });
   Image* frame = MakeImage("Frame", viewer->transform(), "drawing/frame", {kCenter, {0, -10}, {1560, 906}});
   frame->preserveAspect = false;
   GameObject* big = MakeNode("Drawing", viewer->transform(), {kCenter, {0, -10}, {1452, 799}});
   auto* bigImg = big->AddComponent<Image>();
   bigImg->raycastTarget = false;
-  MakeButton("CloseViewer", viewer->transform(), "ui/button_close", {kTopRight, {-110, -90}, {140, 140}}, [self] {
+  // The close button on the frame's other top corner, clear of the page's back arrow.
+  MakeButton("CloseViewer", viewer->transform(), "ui/button_close", {kTopLeft, {150, -90}, {140, 140}}, [self] {
     if (self) self->CloseViewer();
   });
   viewer->SetActive(false);

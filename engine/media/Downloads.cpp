@@ -10,7 +10,9 @@ bool DownloadHandlerTexture::OnComplete(const std::vector<uint8_t>& body, std::s
   std::string why;
   texture_ = PictureFile::Decode(body, &why);
   if (!texture_) {
-    error = "cannot decode the picture: " + why;
+    // The address goes into the error, which the request's owner logs: this
+    // runs on a worker thread.
+    error = "cannot decode the picture" + (url_.empty() ? std::string() : " " + url_) + ": " + why;
     return false;
   }
   texture_->SetReadable(readable_);
@@ -42,7 +44,7 @@ std::shared_ptr<AudioClip> DownloadHandlerAudioClip::GetContent(const WebRequest
 
 std::shared_ptr<WebRequest> WebRequestTexture::GetTexture(const std::string& url, bool readable) {
   auto r = WebRequest::Get(url);
-  r->SetDownloadHandler(std::make_unique<DownloadHandlerTexture>(readable));
+  r->SetDownloadHandler(std::make_unique<DownloadHandlerTexture>(readable, url));
   return r;
 }
 

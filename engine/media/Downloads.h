@@ -20,13 +20,14 @@
 
 namespace lumo {
 
-// PNG or JPEG into a Texture2D. The texture keeps the downloaded bytes, not
+// PNG or JPEG into a Texture2D; a picture over Texture2D's size limit is
+// refused unread (a DataProcessingError that names the address). The texture keeps the downloaded bytes, not
 // its pixels, once drawn (see Texture.h); `readable` keeps the pixels too,
 // for code that reads and changes them while the picture is shown.
 class DownloadHandlerTexture : public DownloadHandler {
  public:
   DownloadHandlerTexture() = default;
-  explicit DownloadHandlerTexture(bool readable) : readable_(readable) {}
+  explicit DownloadHandlerTexture(bool readable, std::string url = {}) : readable_(readable), url_(std::move(url)) {}
   bool OnComplete(const std::vector<uint8_t>& body, std::string& error) override;
   // Pictures decode on a worker thread: a gallery of fifty thumbnails never
   // holds up a frame.
@@ -38,6 +39,7 @@ class DownloadHandlerTexture : public DownloadHandler {
  private:
   std::shared_ptr<Texture2D> texture_;
   bool readable_ = false;
+  std::string url_;  // named in the error when the picture is refused
 };
 
 enum class AudioType { Unknown, WAV, OGGVORBIS, MPEG };

@@ -97,8 +97,13 @@ std::shared_ptr<Texture2D> PictureFile::Decode(const std::vector<uint8_t>& bytes
     if (error) *error = "no picture data";
     return nullptr;
   }
-  if (!LooksComplete(bytes, error)) return nullptr;
   std::string why;
+  int w = 0, h = 0;
+  if (Texture2D::ReadSize(bytes.data(), bytes.size(), w, h) && !Texture2D::SizeAllowed(w, h, &why)) {
+    if (error) *error = "too large: " + why;
+    return nullptr;
+  }
+  if (!LooksComplete(bytes, error)) return nullptr;
   auto t = Texture2D::Decode(bytes, &why);
   if (!t && error) *error = "not a picture: " + why;
   return t;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -253,11 +254,134 @@ void Texture2D::MakePixels(const std::vector<Texture2D*>& textures) {
   for (Texture2D* t : here) t->Make();
 }
 
+namespace {
+
+uint32_t Be16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | p[1]; }
+uint32_t Be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+uint32_t Le16(const uint8_t* p) { return (uint32_t{p[1]} << 8) | p[0]; }
+uint32_t Le24(const uint8_t* p) { return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]; }
+uint32_t Le32(const uint8_t* p) { return (uint32_t{p[3]} << 24) | Le24(p); }
+
+// JPEG: the first start-of-frame segment holds the size; the segments before
+// it (EXIF, tables) are skipped by their lengths.
+bool JpegSize(const uint8_t* b, size_t n, int& w, int& h) {
+  size_t p = 2;
+  while (p + 3 < n) {
+    if (b[p] != 0xFF) return false;
+    const uint8_t m = b[p + 1];
+    if (m == 0xFF) {
+      ++p;
+      continue;
+    }
+    if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+      p += 2;
+      continue;
+    }
+    if (m == 0xD9 || m == 0xDA) return false;  // no frame before the picture data
+    const size_t len = Be16(&b[p + 2]);
+    if (len < 2) return false;
+    const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (frame) {
+      if (p + 9 > n || len < 7) return false;
+      h = static_cast<int>(Be16(&b[p + 5]));
+      w = static_cast<int>(Be16(&b[p + 7]));
+      return true;
+    }
+    p += 2 + len;
+  }
+  return false;
+}
+
+bool WebpSize(const uint8_t* b, size_t n, int& w, int& h) {
+  if (n < 30) return false;
+  if (std::memcmp(b + 12, "VP8X", 4) == 0) {
+    w = static_cast<int>(Le24(b + 24)) + 1;
+    h = static_cast<int>(Le24(b + 27)) + 1;
+    return true;
+  }
+  if (std::memcmp(b + 12, "VP8L", 4) == 0) {
+    if (b[20] != 0x2F) return false;
+    const uint32_t bits = Le32(b + 21);
+    w = static_cast<int>(bits & 0x3FFF) + 1;
+    h = static_cast<int>((bits >> 14) & 0x3FFF) + 1;
+    return true;
+  }
+  if (std::memcmp(b + 12, "VP8 ", 4) == 0) {
+    if (b[23] != 0x9D || b[24] != 0x01 || b[25] != 0x2A) return false;
+    w = static_cast<int>(Le16(b + 26) & 0x3FFF);
+    h = static_cast<int>(Le16(b + 28) & 0x3FFF);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Texture2D::ReadSize(const uint8_t* b, size_t n, int& width, int& height, std::string* error) {
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  int w = -1, h = -1;
+  bool known = true, ok = false;
+  if (n >= 8 && std::memcmp(b, kPng, 8) == 0) {
+    // The IHDR chunk comes first: its width and height are big-endian.
+    ok = n >= 24 && std::memcmp(b + 12, "IHDR", 4) == 0;
+    if (ok) {
+      const uint32_t pw = Be32(b + 16), ph = Be32(b + 20);
+      w = pw > 0x7FFFFFFFu ? -1 : static_cast<int>(pw);
+      h = ph > 0x7FFFFFFFu ? -1 : static_cast<int>(ph);
+    }
+  } else if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+    ok = JpegSize(b, n, w, h);
+  } else if (n >= 6 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
+    ok = n >= 10;
+    if (ok) {
+      w = static_cast<int>(Le16(b + 6));
+      h = static_cast<int>(Le16(b + 8));
+    }
+  } else if (n >= 2 && b[0] == 'B' && b[1] == 'M') {
+    ok = n >= 26;
+    if (ok) {
+      w = static_cast<int32_t>(Le32(b + 18));
+      const int32_t bh = static_cast<int32_t>(Le32(b + 22));  // negative: rows from the top
+      h = bh == INT32_MIN ? -1 : (bh < 0 ? -bh : bh);
+    }
+  } else if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
+    ok = WebpSize(b, n, w, h);
+  } else {
+    known = false;
+  }
+  if (!known) {
+    if (error) *error = "not a PNG, JPEG, GIF, BMP or WebP picture";
+    return false;
+  }
+  if (!ok || w <= 0 || h <= 0) {
+    if (error) *error = "the picture's header holds no size";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+bool Texture2D::SizeAllowed(int width, int height, std::string* error) {
+  if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+      int64_t{width} * height <= kMaxPicturePixels)
+    return true;
+  if (error)
+    *error = std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of 4096 x 4096 (" +
+             std::to_string(kMaxPicturePixels) + " pixels, no side over " + std::to_string(kMaxPictureSide) + ")";
+  return false;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& encoded, std::string* error) {
   if (encoded.empty()) {
     if (error) *error = "empty picture data";
     return nullptr;
   }
+  // The size first: the decoder would set aside width x height x 4 bytes for
+  // whatever the header claims.
+  int headerW = 0, headerH = 0;
+  if (!ReadSize(encoded.data(), encoded.size(), headerW, headerH, error) || !SizeAllowed(headerW, headerH, error))
+    return nullptr;
   // Pictures also decode on worker threads (downloads): the image library
   // loads its codecs once, whichever thread gets here first.
   static std::once_flag codecs;
@@ -265,6 +389,10 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& encoded
   SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
   auto t = FromSurface(IMG_Load_RW(rw, 1), error);
   if (!t) return nullptr;
+  if (t->width() != headerW || t->height() != headerH) {
+    if (error) *error = "the picture's header does not match its pixels";
+    return nullptr;
+  }
   // The encoded bytes (a fraction of the pixels) make the picture again.
   auto bytes = std::make_shared<const std::vector<uint8_t>>(encoded);
   t->SetSource(Again([bytes] { return IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1); },
@@ -274,6 +402,24 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& encoded
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path, std::string* error) {
+  {
+    // Its size first, from the start of the file (a JPEG's frame header may
+    // follow a long EXIF block, so up to 256 KiB).
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> head(256 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    int w = 0, h = 0;
+    std::string why;
+    if (head.empty()) {
+      if (error) *error = "cannot read " + path;
+      return nullptr;
+    }
+    if (!ReadSize(head.data(), head.size(), w, h, &why) || !SizeAllowed(w, h, &why)) {
+      if (error) *error = path + ": " + why;
+      return nullptr;
+    }
+  }
   auto t = FromSurface(IMG_Load(path.c_str()), error);
   if (!t) return nullptr;
   t->name = path;

@@ -38,8 +38,22 @@ class Texture2D {
   Texture2D(int width, int height);  // transparent
   Texture2D(int width, int height, std::vector<uint8_t> rgba);
 
-  // PNG, JPEG (and anything else the image library reads). Null, with the
-  // reason in `error`, when the bytes are not a picture.
+  // The largest picture that is decoded: at most kMaxPicturePixels pixels in
+  // all (4096 x 4096, 64 MiB of RGBA) and no side over kMaxPictureSide. A
+  // picture's size is read from its header before anything is decoded, so a
+  // small file that claims to be huge costs nothing.
+  static constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
+  static constexpr int kMaxPictureSide = 8192;
+  // The size written in a PNG, JPEG, GIF, BMP or WebP header. False (with the
+  // reason) for other bytes, or a header cut short.
+  static bool ReadSize(const uint8_t* data, size_t size, int& width, int& height, std::string* error = nullptr);
+  // True when a picture of this size may be decoded; otherwise false with the
+  // reason ("60000 x 60000 pixels, over the limit of 4096 x 4096").
+  static bool SizeAllowed(int width, int height, std::string* error = nullptr);
+
+  // PNG, JPEG, GIF, BMP, WebP. Null, with the reason in `error`, when the
+  // bytes are not a picture, or its header says it is over the limit above
+  // (nothing is decoded then).
   static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& encoded, std::string* error = nullptr);
   static std::shared_ptr<Texture2D> LoadFile(const std::string& path, std::string* error = nullptr);
   // SVG rasterised at the given size in pixels (0 x 0: the document's own size).

@@ -115,6 +115,28 @@ class BakeTest : public DrawingTest, public ::testing::WithParamInterface<bool> 
   BoardBake* bake = nullptr;
 };
 
+// The frame's window is wider than the 800 x 440 paper: what shows beside
+// the paper is paper, not strips of another colour.
+TEST_P(BakeTest, TheFramesWindowIsPaperFromEdgeToEdge) {
+  Open();
+  Settle();
+  Texture2D screen(1920, 1080);
+  ASSERT_TRUE(Render(screen));
+  // Across the middle row of the window, left of the picture to right of it
+  // (the window runs from x 212 to 1708 inside its border; the paper from 280 to 1640).
+  int other = 0;
+  for (int x = 212; x <= 1706; x += 2) {
+    const Color c = screen.GetPixel(x, 540);
+    if (c.r < 0.9f || c.g < 0.9f || c.b < 0.9f) {
+      // The picture's own outlines are inside the paper; beside it, nothing but paper.
+      if (x < 275 || x > 1645) ++other;
+    }
+  }
+  EXPECT_EQ(other, 0);
+  const Color beside = screen.GetPixel(230, 300);
+  EXPECT_GT(std::min({beside.r, beside.g, beside.b}), 0.95f) << "left of the paper";
+}
+
 TEST_P(BakeTest, TheBakedBoardLooksAsTheBoardDrawnStrokeByStroke) {
   Open();
   Click("Bucket");

@@ -340,6 +340,119 @@ TEST_F(DrawingTest, SavingKeepsTheBoardAsTheChildSeesIt) {
   EXPECT_TRUE(Near(SavedAt(*saved, {550, 400}), colour("Pencil", 4)));
 }
 
+// Picture 1 drawn `k` times larger (4 px outlines become 4k px).
+std::vector<uint8_t> LargePictureOne(int k) {
+  const int w = 800 * k, h = 440 * k;
+  Texture2D t(w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 4, 255));
+  std::vector<uint8_t>& px = t.mutablePixels();
+  auto box = [&](int x0, int y0, int x1, int y1) {
+    x0 *= k, y0 *= k, x1 *= k, y1 *= k;
+    const int e = 4 * k;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (x < x0 + e || x >= x1 - e || y < y0 + e || y >= y1 - e) {
+          uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+          p[0] = p[1] = p[2] = 33;
+        }
+  };
+  box(100, 100, 300, 300);
+  box(400, 100, 700, 340);
+  box(500, 180, 600, 260);
+  return t.EncodeToPNG();
+}
+
+// A PNG header that claims 60000 x 60000 pixels.
+std::string HugePng() {
+  std::string b = "\x89PNG\r\n\x1a\n";
+  b += std::string("\0\0\0\x0dIHDR", 8);
+  for (int i = 0; i < 2; ++i) b += std::string("\0\0\xea\x60", 4);
+  b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+  b += std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+  return b;
+}
+
+TEST_F(DrawingTest, ALargePictureComesShrunkToTheBoardAndAHugeOneIsRefusedAndTheDrawingIsSavedEither) {
+  const std::vector<uint8_t> large = LargePictureOne(5);  // 4000 x 2200
+  lumo::test::TempDir dir;
+  auto server = testing::PictureServer::Serve(dir.path(), {{"media/large.png", std::string(large.begin(), large.end())},
+                                                            {"media/huge.png", HugePng()}});
+  auto open = [&](const std::string& path) {
+    World::Get().Reset();
+    Log::Clear();
+    PlayerPrefs::SetString("drawurl", server->base_url() + path);
+    drawing::RegisterScenes();
+    SceneManager::LoadScene("DrwingGame");
+    Frame();
+    Frame();
+    gm = FindObjectOfType<GameManager>();
+    events = FindObjectOfType<UIEvents>();
+  };
+  open("/media/large.png");
+  ASSERT_TRUE(FramesUntil([] {
+    auto* p = FindObjectOfType<PictureParts>();
+    return p && p->pixels() != nullptr;
+  }));
+  auto* parts = FindObjectOfType<PictureParts>();
+  EXPECT_EQ(parts->pixels()->width(), 1600) << "twice the board's 800 x 440, for zooming in";
+  EXPECT_EQ(parts->pixels()->height(), 880);
+  EXPECT_TRUE(Log::Contains("The picture has 4 parts to colour."));
+  Click("Bucket");
+  Click("Blue");
+  Tap(OnPicture(testing::kInA));
+  ASSERT_NE(PartAt(testing::kInA), nullptr);
+  Click("SaveDrawing");
+  WaitForSave();
+  ASSERT_EQ(DrawingFiles::List().size(), 1u) << "the save finishes";
+  EXPECT_TRUE(Log::Contains("Drawing saved: "));
+
+  // Too large to decode: refused unread, named in the log; the board is a
+  // blank page that can still be drawn on and saved.
+  open("/media/huge.png");
+  ASSERT_TRUE(FramesUntil([&] { return Log::Contains(server->base_url() + "/media/huge.png"); }));
+  EXPECT_TRUE(Log::Contains("over the limit"));
+  RunFor(0.3f);
+  EXPECT_EQ(FindObjectOfType<PictureParts>()->pixels(), nullptr);
+  Drag(OnPicture({60, 380}), OnPicture({160, 420}));
+  Click("SaveDrawing");
+  WaitForSave();
+  EXPECT_EQ(DrawingFiles::List().size(), 2u);
+  testing::PictureServer::HangUp(server->base_url());
+}
+
+TEST_F(DrawingTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDrawingOnTheBoard) {
+  OpenBoard(1);
+  Drag(OnPicture({60, 380}), OnPicture({160, 420}));
+  // The drawings folder cannot be made: a file stands where it would be (a
+  // full disk or a folder that cannot be written to fail the same way).
+  { std::ofstream(DrawingFiles::Folder()) << "in the way"; }
+  Click("SaveDrawing");
+  WaitForSave();
+  EXPECT_TRUE(Log::Contains("The drawing could not be saved: "));
+  SaveDrawing* saver = FindObjectOfType<SaveDrawing>();
+  GameObject* failed = saver->failedNotice.get();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->activeSelf()) << "the child is told";
+  EXPECT_FALSE(saver->savedNotice->activeSelf());
+  EXPECT_TRUE(DrawingFiles::List().empty());
+  // Going to "my drawings" tries again, and stays on the board when it fails.
+  RunFor(4.0f);
+  EXPECT_FALSE(failed->activeSelf()) << "the notice goes after a while";
+  Click("MyDrawings");
+  WaitForSave();
+  RunFor(0.5f);
+  EXPECT_TRUE(failed->activeSelf());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "DrwingGame");
+  EXPECT_FALSE(SceneManager::GetSceneByName("MyDrawings").IsValid());
+  EXPECT_EQ(Strokes().size(), 1u) << "the drawing is still on the board";
+  // Once the folder can be written again, the same drawing is kept.
+  fs::remove(DrawingFiles::Folder());
+  Click("SaveDrawing");
+  WaitForSave();
+  EXPECT_EQ(DrawingFiles::List().size(), 1u);
+  EXPECT_TRUE(saver->savedNotice->activeSelf());
+  EXPECT_FALSE(failed->activeSelf());
+}
+
 TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
   OpenBoard(2);
   Drag(OnPicture({60, 380}), OnPicture({160, 420}));
@@ -369,6 +482,23 @@ TEST_F(DrawingTest, MyDrawingsShowsThemNewestFirstWhileTheBoardWaits) {
   ASSERT_TRUE(FramesUntil([&] { return page->viewer->activeSelf(); }));
   EXPECT_EQ(page->viewerImage->sprite->texture->width(), 1600);
   RunFor(0.4f);  // it grows into place
+  // Its close button stands clear of the page's back arrow.
+  auto screenRect = [](const std::string& name) {
+    Rect r;
+    for (RectTransform* rt : FindObjectsOfType<RectTransform>())
+      if (rt->gameObject()->name == name && rt->gameObject()->activeInHierarchy()) {
+        Vec3 c[4];
+        rt->GetWorldCorners(c);
+        Canvas* canvas = rt->gameObject()->GetComponentInParent<Canvas>();
+        const Vec2 a = canvas->WorldToScreen(c[0]), b = canvas->WorldToScreen(c[2]);
+        r = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+      }
+    return r;
+  };
+  const Rect close = screenRect("CloseViewer"), back = screenRect("Back");
+  ASSERT_GT(close.width, 0);
+  EXPECT_TRUE(close.xMax() < back.x || back.xMax() < close.x || close.yMax() < back.y || back.yMax() < close.y)
+      << "the close button covers the back arrow";
   Click("Back");
   EXPECT_FALSE(page->viewer->activeSelf()) << "back closes the large drawing first";
   Click("Back");

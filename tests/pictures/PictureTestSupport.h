@@ -4,7 +4,10 @@
 // written for each test and served by the real content server on loopback.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +65,20 @@ class TestPack {
 // keep-alive, so servers stop together at the end, oldest (idlest) first.
 class PictureTest : public ShellTest {
  protected:
+  // Frames, with a little real time between them for the network and the
+  // workers, until `done` holds. It gives up only after `maxFrames` frames
+  // and `seconds` of real time both: on a loaded machine frames run slower
+  // and answers take longer.
+  static bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3000, double seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() < deadline; ++i) {
+      if (done()) return true;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
   void TearDown() override {
     while (!packs_.empty()) packs_.erase(packs_.begin());
     ShellTest::TearDown();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "PictureTestSupport.h"
+#include "engine/core/Input.h"
 #include "games/pictures/PictureScenes.h"
 #include "games/pictures/difference/Difference.h"
 #include "games/pictures/loaders/RandomLoaders.h"
@@ -66,6 +67,9 @@ class DifferenceTest : public testing::PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
+    Input::Reset();
+    EventSystem::Get().Reset();
+    EventSystem::Install();  // taps as the child gives them
     RegisterScenes();
     SoundPlayer({"True answer", "Wrong answer", "happy-kids", "Click", "hint-sparkle", "find-five-differences"});
     TestPack& pack = NewPack();
@@ -171,15 +175,70 @@ TEST_F(DifferenceTest, AHintGoesToTheFirstSpotNotYetFound) {
   EXPECT_TRUE(Spot(1, 2)->GetComponent<ImageFlicker>()->isFlickering);
 }
 
-TEST_F(DifferenceTest, ABadStringLeavesTheSpotsInTheirScenePlaces) {
-  PlayerPrefs::SetString(keys::CoordinateDifferenceGame, "1,2|3,4");
-  Enter("DifferanceGame");
-  Frame();
-  EXPECT_TRUE(Log::Contains("Invalid number of coordinates provided."));
-  for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(Spot(1, n)->GetComponent<RectTransform>()->anchoredPosition, (Vec2{0, 0}));
-    EXPECT_EQ(Spot(2, n)->GetComponent<RectTransform>()->anchoredPosition, (Vec2{0, 0}));
+// A tap as the child gives it: the pointer on the drawn centre of an object.
+void TapOn(GameObject* go) {
+  ASSERT_NE(go, nullptr);
+  lumo::ui::UpdateLayout();
+  Vec3 c[4];
+  go->GetComponent<RectTransform>()->GetWorldCorners(c);
+  const Vec2 at = go->GetComponentInParent<Canvas>()->WorldToScreen((c[0] + c[2]) * 0.5f);
+  Input::FeedPointerMove(at);
+  Input::FeedPointerButton(0, true);
+  World::Get().Frame(1.0f / 60);
+  Input::FeedPointerButton(0, false);
+  World::Get().Frame(1.0f / 60);
+}
+
+TEST_F(DifferenceTest, SpotsABadStringCannotPlaceEachGetAPlaceAndTheGameCanBeFinished) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"two points", "1,2|3,4", "Invalid number of coordinates provided."},
+      {"two bad points, three on top of each other", "abc|def|1" + kComma + "2|3" + kComma + "4|5" + kComma + "6",
+       "Spot 4 lies on another one"},
+      {"empty", "", "Invalid number of coordinates provided."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    PlayerPrefs::DeleteKey("http://d/thumbs/1.jpg");
+    PlayerPrefs::SetString(keys::CoordinateDifferenceGame, c.text);
+    Enter("DifferanceGame");
+    Frame();
+    game = FindObjectOfType<DifferanceScpt>();
+    EXPECT_TRUE(Log::Contains(c.logged));
+    // Every spot has a place of its own on the picture, its twin the same one.
+    std::vector<Vec2> at;
+    for (int n = 1; n <= 5; ++n) {
+      const Vec2 p = Spot(1, n)->GetComponent<RectTransform>()->anchoredPosition;
+      EXPECT_EQ(Spot(2, n)->GetComponent<RectTransform>()->anchoredPosition, p);
+      EXPECT_LE(std::abs(p.x), 240 - 32);
+      EXPECT_LE(std::abs(p.y), 135 - 32);
+      for (Vec2 q : at) EXPECT_TRUE(std::abs(p.x - q.x) >= 64 || std::abs(p.y - q.y) >= 64) << "spot " << n;
+      at.push_back(p);
+    }
+    // Tapped where they are drawn, on either picture, all five are found.
+    for (int n = 1; n <= 5; ++n) TapOn(Spot(n % 2 + 1, n)->gameObject());
+    EXPECT_EQ(game->Ind, 5);
+    EXPECT_TRUE(game->FPanel->activeSelf());
+    EXPECT_TRUE(IsDone("http://d/thumbs/1.jpg")) << "found all five: the picture is done";
   }
+}
+
+TEST_F(DifferenceTest, TheEndPanelCoversTheBarAndTheFinishedPictureStaysDoneWhicheverWayTheChildLeaves) {
+  for (int n = 1; n <= 5; ++n) Tap(Spot(1, n));
+  ASSERT_TRUE(game->FPanel->activeSelf());
+  EXPECT_TRUE(IsDone("http://d/thumbs/1.jpg")) << "marked when the fifth was found";
+  // The back arrow lies under the panel: a tap on it reaches the panel.
+  TapOn(GameObject::Find("Canvas/Back"));
+  RunFor(0.3f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "DifferanceGame");
+  // Leaving some other way (the device's back key, the home button) keeps it.
+  Enter("DifferenceScene");
+  EXPECT_TRUE(IsDone("http://d/thumbs/1.jpg"));
 }
 
 // --- the random picture loader -----------------------------------------------------------

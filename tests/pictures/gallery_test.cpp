@@ -250,6 +250,8 @@ TEST_F(GalleryTest, CardItemRequestsAreSpacedAFifthOfASecond) {
 TEST_F(GalleryTest, CardWithoutThumbnailOpensButCannotBeMarked) {
   TestPack& pack = NewPack();
   Fill(pack, Kind::Cards, {.missingThumb = 2});
+  const std::string page = "<html>not a picture</html>";
+  pack.Media(ThumbPath(Kind::Cards, 2), std::vector<uint8_t>(page.begin(), page.end()));  // a page where the picture should be
   ASSERT_TRUE(pack.Serve());
   ASSERT_TRUE(Settle(Open(Kind::Cards)));
   GameObject* two = ButtonNamed("2");
@@ -260,6 +262,13 @@ TEST_F(GalleryTest, CardWithoutThumbnailOpensButCannotBeMarked) {
   EXPECT_EQ(click->CardThmbnails, "");
   EXPECT_EQ(click->_data0, "مجموعة 2");
   EXPECT_TRUE(HasPicture(Kind::Cards, ButtonNamed("1")));
+  // Not a blank button: the cards' picture and the set's title stand in.
+  Frame();
+  GameObject* stand = GameObject::Find("Canvas/Gallery/Grid/2/Card/Picture/Placeholder");
+  ASSERT_NE(stand, nullptr);
+  EXPECT_TRUE(stand->activeSelf());
+  EXPECT_EQ(stand->transform()->Find("Title")->gameObject()->GetComponent<Text>()->text, "مجموعة 2");
+  EXPECT_EQ(GameObject::Find("Canvas/Gallery/Grid/1/Card/Picture/Placeholder"), nullptr) << "hidden once the thumbnail came";
 }
 
 // --- done marks ---------------------------------------------------------------
@@ -344,7 +353,7 @@ TEST_F(GalleryTest, ClicksStoreTheirPictureAndOpenTheGame) {
     ASSERT_NE(three, nullptr);
     three->GetComponent<Button>()->onClick.Invoke();
     Ref<GameObject> gone(three);
-    FramesUntil([&] { return !gone; }, 300);
+    FramesUntil([&] { return !gone; }, 300, 0);  // a while: some clicks open nothing
     EXPECT_EQ(SceneManager::GetActiveScene().name, *e.scene ? std::string(e.scene) : gallery);
     for (const auto& [key, value] : e.prefs) {
       std::string want = value;

@@ -208,6 +208,50 @@ TEST_F(JigsawTest, TheSixteenthPieceEndsTheGameInTheSameFrame) {
   EXPECT_EQ(manager->falseR, 0);
 }
 
+// The tray of three runs up and down, and so do its arrows and its slider,
+// one column beside it: the slider's top end (by the up arrow) is the first
+// pieces, its bottom end (by the down arrow) the last.
+TEST_F(JigsawTest, TheTrayOfThreeSlidesTheWayItRuns) {
+  Input::Reset();
+  EventSystem::Get().Reset();
+  EventSystem::Install();
+  Start("PuzzleGameSquare");
+  ObjectNavigator* tray = manager->tray;
+  ASSERT_NE(tray, nullptr);
+  auto screenRect = [](GameObject* go) {
+    Vec3 c[4];
+    go->GetComponent<RectTransform>()->GetWorldCorners(c);
+    Canvas* canvas = go->GetComponentInParent<Canvas>();
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vec3& w : c) {
+      const Vec2 p = canvas->WorldToScreen(w);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return std::pair<Vec2, Vec2>{lo, hi};
+  };
+  ui::UpdateLayout();
+  GameObject* slider = tray->navigationSlider->gameObject();
+  const auto [lo, hi] = screenRect(slider);
+  EXPECT_GT(hi.y - lo.y, 2 * (hi.x - lo.x)) << "the slider stands upright";
+  const auto [upLo, upHi] = screenRect(GameObject::Find("Canvas/Tray/Up"));
+  const auto [downLo, downHi] = screenRect(GameObject::Find("Canvas/Tray/Down"));
+  EXPECT_GT(upLo.y, hi.y - 10) << "the up arrow above it";
+  EXPECT_LT(downHi.y, lo.y + 10) << "the down arrow under it";
+  auto tap = [](Vec2 at) {
+    Input::FeedPointerMove(at);
+    Input::FeedPointerButton(0, true);
+    Frame();
+    Input::FeedPointerButton(0, false);
+    Frame();
+  };
+  const float x = (lo.x + hi.x) / 2;
+  tap({x, lo.y + 4});
+  EXPECT_EQ(tray->currentIndex, tray->maxIndex()) << "its bottom end: the last pieces";
+  tap({x, hi.y - 4});
+  EXPECT_EQ(tray->currentIndex, 0) << "its top end: the first pieces";
+}
+
 TEST_F(JigsawTest, TheTrayOfThreeShowsAWindowThatStaysOnTheRemainingPieces) {
   Start("PuzzleGameSquare");
   ObjectNavigator* tray = manager->tray;
@@ -292,15 +336,47 @@ TEST_F(JigsawTest, TheLastPieceSpeaksTheWordRainsConfettiAndCheers) {
   }
 }
 
-// The picture that does not come: logged; the pieces and the reference keep
-// their blank look and the game still starts after two seconds.
+// The piece in the hand casts the shadow of its own shape (its cut picture,
+// darkened), and a piece not cut yet none at all rather than a rectangle.
+TEST_F(JigsawTest, TheDraggedPieceCastsAShadowOfItsOwnShape) {
+  auto press = [](PazzlePieceKids* piece) {
+    PointerEventData e;
+    Input::FeedPointerMove(ScreenOf(piece->gameObject()));
+    piece->OnPointerDown(e);
+    Frame();
+  };
+  Start("PuzzleGame");
+  RunFor(0.5f);  // the pieces cut themselves, one a frame
+  PazzlePieceKids* piece = Piece(6);
+  press(piece);
+  ASSERT_TRUE(piece->shadow->activeSelf());
+  Image* shade = piece->shadow->GetComponent<Image>();
+  Image* picture = piece->transform()->Find("Picture")->gameObject()->GetComponent<Image>();
+  ASSERT_NE(shade->sprite, nullptr);
+  EXPECT_EQ(shade->sprite, picture->sprite) << "the piece's own shape";
+  EXPECT_EQ(shade->sprite->texture->GetPixel(0, 0).a, 0.0f) << "its corners are empty";
+  PointerEventData e;
+  piece->OnPointerUp(e);
+  EXPECT_FALSE(piece->shadow->activeSelf());
+
+  PlayerPrefs::SetString(keys::UrlPhoto, Pack().url("/media/puzzle/missing.jpg"));
+  Enter("PuzzleGame");
+  RunFor(2.1f);
+  piece = Piece(6);
+  press(piece);
+  EXPECT_FALSE(piece->shadow->activeSelf()) << "a blank piece casts no rectangle";
+}
+
+// The picture that does not come: logged once; the pieces and the reference
+// keep their blank look (the picture is tried again meanwhile) and the game
+// still starts after two seconds.
 TEST_F(JigsawTest, WithoutThePictureTheGameStillStarts) {
   PlayerPrefs::SetString(keys::UrlPhoto, Pack().url("/media/puzzle/missing.jpg"));
   Enter("PuzzleGame");
   manager = FindObjectOfType<PuzzleGameManager>();
   auto failed = [] {
     int n = 0;
-    for (const LogLine& l : Log::Lines()) n += l.text.find("404") != std::string::npos;
+    for (const LogLine& l : Log::Lines()) n += l.level == LogLevel::Error && l.text.find("404") != std::string::npos;
     return n;
   };
   // The game's and the reference picture's requests.
@@ -335,7 +411,7 @@ TEST_F(JigsawTest, ThePanelGradesByFalseDropsAndTheReportSaysThree) {
     for (GameObject* t : {panel->TryAgainText.get(), panel->Good.get(), panel->Perfect.get()}) EXPECT_FALSE(t->activeSelf());
     GameObject::Find("Canvas/FinalPanelPuzzle/Panel/Send")->GetComponent<Button>()->onClick.Invoke();
     ++sent;
-    ASSERT_TRUE(FramesUntil([&] { return static_cast<int>(Pack().Reports().size()) == sent; }, 2000));
+    ASSERT_TRUE(FramesUntil([&] { return static_cast<int>(Pack().Reports().size()) == sent; }, 2000)) << "stored: " << Pack().Reports().dump();
     const auto report = Pack().Reports().back();
     EXPECT_EQ(report["data0"], "999999960");
     EXPECT_EQ(report["data1"], "1");

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/common/PicturesComing.h"
 
 namespace lumo::pictures {
 
@@ -60,16 +61,15 @@ void memorycard::SetCard(int id, const std::shared_ptr<Sprite>&) {
 Task memorycard::GetTexture(int imgnbr) {
   const std::string file = std::to_string(imgnbr) + ".png";
   Log::Info(file);
-  auto req = WebRequestTexture::GetTexture(PlayerPrefs::GetString(keys::Imagepath) + file);
-  req->Send();
-  co_await WaitDone(req);
-  auto texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture) {
-    Log::Error(req->error() + " " + file);
-    co_return;  // the card keeps its scene picture
-  }
-  if (ImageWord) ImageWord->texture = texture;
-  if (auto* r = GetComponent<SpriteRenderer>()) r->sprite = WholeSprite(texture, {0.5f, 0.5f}, 100);
+  // Until the face comes the card keeps its scene picture; it is tried again
+  // while the game is open.
+  return FetchPictureUntilItComes(
+      PlayerPrefs::GetString(keys::Imagepath) + file,
+      [this](std::shared_ptr<Texture2D> texture) {
+        if (ImageWord) ImageWord->texture = texture;
+        if (auto* r = GetComponent<SpriteRenderer>()) r->sprite = WholeSprite(texture, {0.5f, 0.5f}, 100);
+      },
+      [file](const std::string& error) { Log::Error(error + " " + file); });
 }
 
 void memorycard::startgamee() {

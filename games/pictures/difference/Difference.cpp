@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/common/PicturesComing.h"
 
 namespace lumo::pictures {
 
@@ -116,30 +117,85 @@ void DifferanceScpt::Start() {
 }
 
 Task DifferanceScpt::LoadImage(std::string url, Ref<RawImage> target) {
-  auto req = WebRequestTexture::GetTexture(url);
-  req->Send();
-  co_await WaitDone(req);
-  auto texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture) {
-    Log::Error("Failed to download image: " + req->error());
-    co_return;
+  return FetchPictureUntilItComes(
+      std::move(url),
+      [target](std::shared_ptr<Texture2D> texture) {
+        if (target) {
+          target->texture = texture;
+          target->color = Color::white();
+        }
+        Log::Info("image updated");
+      },
+      [](const std::string& error) { Log::Error("Failed to download image: " + error); });
+}
+
+std::vector<Vec2> FreePlaces(const std::vector<Vec2>& taken, std::size_t wanted, Vec2 extent, float spot) {
+  // A 5 x 3 grid over the picture, a spot's width in from its edges, tried
+  // from the middle row outwards: the first free ones are used.
+  std::vector<Vec2> grid;
+  const float ix = std::max(0.0f, extent.x - spot), iy = std::max(0.0f, extent.y - spot);
+  for (float ry : {0.0f, 1.0f, -1.0f})
+    for (float rx : {0.0f, -0.5f, 0.5f, -1.0f, 1.0f}) grid.push_back({rx * ix, ry * iy});
+  std::vector<Vec2> placed = taken, out;
+  for (float apart : {spot, spot * 0.5f, 0.0f}) {
+    for (const Vec2& g : grid) {
+      if (out.size() >= wanted) return out;
+      const bool free = std::all_of(placed.begin(), placed.end(), [&](Vec2 p) {
+        return (std::abs(p.x - g.x) >= apart || std::abs(p.y - g.y) >= apart) && (apart > 0 || p != g);
+      });
+      if (!free) continue;
+      placed.push_back(g);
+      out.push_back(g);
+    }
   }
-  if (target) {
-    target->texture = texture;
-    target->color = Color::white();
-  }
-  Log::Info("image updated");
+  while (out.size() < wanted) out.push_back({0, 0});
+  return out;
 }
 
 void DifferanceScpt::PlaceSpots() {
   stringArray = content::SplitList(inputString, "|");
   const SpotPoints points = ParseSpotPoints(inputString, pictureExtent);
   for (const std::string& p : points.problems) Log::Warning(p);
-  if (!points.fiveParts) return;
+  // A spot the string does not place keeps a place of its own, clear of the
+  // others: spots stacked in one place could not all be tapped, and the game
+  // could never end.
+  std::vector<Vec2> taken;
+  std::vector<std::size_t> unplaced;
+  float spot = 0;
   for (std::size_t n = 0; n < points.at.size(); ++n) {
-    if (!points.at[n] || !Left[n]) continue;
-    if (auto* rt = Left[n]->GetComponent<RectTransform>()) rt->anchoredPosition = *points.at[n];
+    auto* rt = Left[n] ? Left[n]->GetComponent<RectTransform>() : nullptr;
+    if (!rt) continue;
+    spot = std::max({spot, rt->sizeDelta.x, rt->sizeDelta.y});
+    if (points.fiveParts && points.at[n]) {
+      const Vec2 at = *points.at[n];
+      // A point on top of an earlier one would hide it: it is moved too.
+      const bool onAnother = std::any_of(taken.begin(), taken.end(), [&](Vec2 p) {
+        return std::abs(p.x - at.x) < spot * 0.5f && std::abs(p.y - at.y) < spot * 0.5f;
+      });
+      if (onAnother) {
+        Log::Warning("Spot " + std::to_string(n + 1) + " lies on another one; it is moved to a place of its own.");
+        unplaced.push_back(n);
+        continue;
+      }
+      rt->anchoredPosition = at;
+      taken.push_back(at);
+    } else {
+      unplaced.push_back(n);
+    }
   }
+  // The scene's own places stay where they are clear of every other spot.
+  std::vector<std::size_t> crowded;
+  for (std::size_t n : unplaced) {
+    const Vec2 at = Left[n]->GetComponent<RectTransform>()->anchoredPosition;
+    const bool clear = std::all_of(taken.begin(), taken.end(), [&](Vec2 p) {
+      return std::abs(p.x - at.x) >= spot || std::abs(p.y - at.y) >= spot;
+    });
+    if (clear) taken.push_back(at);
+    else crowded.push_back(n);
+  }
+  const std::vector<Vec2> places = FreePlaces(taken, crowded.size(), pictureExtent, spot);
+  for (std::size_t i = 0; i < crowded.size(); ++i)
+    Left[crowded[i]]->GetComponent<RectTransform>()->anchoredPosition = places[i];
   // The twins follow, also where the left spot kept its scene place.
   for (std::size_t n = 0; n < Left.size(); ++n) {
     if (!Left[n] || !Right[n]) continue;
@@ -166,6 +222,8 @@ void DifferanceScpt::NextStep() {
   ++Ind;
   if (Ind == 5) {
     StopTimer();
+    // The picture is finished now, whichever way the child then leaves.
+    if (auto* done = GetComponent<SetGameDone>()) done->MarkFinished();
     if (FPanel) FPanel->SetActive(true);
   }
 }
@@ -197,8 +255,13 @@ SetGameDone::SetGameDone() { Expose("SetLevelDone", [this] { SetLevelDone(); });
 
 void SetGameDone::Start() { level = PlayerPrefs::GetString(keys::Urlsave); }
 
-void SetGameDone::SetLevelDone() {
+void SetGameDone::MarkFinished() {
+  if (level.empty()) level = PlayerPrefs::GetString(keys::Urlsave);
   MarkDone(level, "SetGameDone");
+}
+
+void SetGameDone::SetLevelDone() {
+  MarkFinished();
   loadscne("DifferenceScene");
 }
 

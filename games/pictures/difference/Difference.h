@@ -2,7 +2,8 @@
 // Spot the difference ("DifferanceGame"): two versions of one picture side by
 // side that differ in five places. A tap on a difference, on either picture,
 // marks it found on both; two hints make an unfound spot blink; the clock runs
-// until the fifth is found and the game's own end panel shows the time.
+// until the fifth is found, the picture is then marked done and the game's
+// own end panel shows the time over the whole screen, its bar included.
 //
 // The pictures and the hot spots come from "Iamge1Difference",
 // "Iamge2Difference" and "coordinateDifferenceGame".
@@ -35,6 +36,10 @@ struct SpotPoints {
 // `extent`: half the picture's width and height; a point outside it cannot be
 // a spot on the picture and is refused like one that does not parse.
 SpotPoints ParseSpotPoints(const std::string& text, Vec2 extent);
+// `wanted` places on the picture for spots the string did not place, each at
+// least `spot` (a spot's size) from the `taken` places and from each other
+// where the picture has room, and never on the same place.
+std::vector<Vec2> FreePlaces(const std::vector<Vec2>& taken, std::size_t wanted, Vec2 extent, float spot);
 
 class ImageFlicker : public Component {
  public:
@@ -117,6 +122,8 @@ class SetGameDone : public Component {
   SetGameDone();
   std::string level;
   void Start() override;
+  // Writes the done mark (the game calls it when the fifth difference is found).
+  void MarkFinished();
   void SetLevelDone();
   void loadscne(const std::string& scenename);
   std::string typeName() const override { return "SetGameDone"; }

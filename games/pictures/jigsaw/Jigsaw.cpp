@@ -139,7 +139,12 @@ void PazzlePieceKids::OnPointerDown(PointerEventData&) {
   transform()->SetAsLastSibling();
   transform()->localScale = {kDragScale, kDragScale, kDragScale};
   if (auto* rt = GetComponent<RectTransform>()) rt->SetAnchors({0.5f, 0.5f});
-  if (shadow) shadow->SetActive(true);
+  // The shadow has the piece's shape once the piece is cut; a blank piece
+  // (its picture not come yet) casts none rather than a rectangle.
+  if (shadow) {
+    auto* shade = shadow->GetComponent<Image>();
+    shadow->SetActive(!shade || shade->sprite != nullptr);
+  }
   Update();
 }
 

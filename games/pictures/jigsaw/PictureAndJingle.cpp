@@ -10,16 +10,13 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Graphic.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/common/PicturesComing.h"
 
 namespace lumo::pictures {
 
 Task FetchUrlPhoto(std::function<void(std::shared_ptr<Texture2D>)> done) {
-  auto req = WebRequestTexture::GetTexture(PlayerPrefs::GetString(keys::UrlPhoto));
-  req->Send();
-  co_await WaitDone(req);
-  auto texture = DownloadHandlerTexture::GetContent(*req);
-  if (!texture) Log::Error(req->error());
-  done(texture);
+  return FetchPictureUntilItComes(PlayerPrefs::GetString(keys::UrlPhoto), std::move(done),
+                                  [](const std::string& error) { Log::Error(error); });
 }
 
 std::shared_ptr<Sprite> JigsawPictureSprite(const std::shared_ptr<Texture2D>& picture) {

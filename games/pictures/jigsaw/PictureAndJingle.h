@@ -21,8 +21,9 @@ class Image;
 
 namespace lumo::pictures {
 
-// Downloads the picture of "UrlPhoto" and hands it to `done`, or logs the
-// request's error and hands over nothing.
+// Downloads the picture of "UrlPhoto" and hands it to `done` once it has
+// come; the first failure's error is logged, and the picture is tried again
+// while the scene is open (see PicturesComing.h).
 Task FetchUrlPhoto(std::function<void(std::shared_ptr<Texture2D>)> done);
 
 // The sprite the jigsaw shows a picture with: the whole picture, pivot at the

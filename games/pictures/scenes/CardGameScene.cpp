@@ -107,7 +107,8 @@ void BuildCardGame() {
   panel->AddComponent<OnShown>()->action = [d] {
     if (d) d->setCardDone();
   };
-  MakeGoHomeBack(c, "gobackhomeCardScene");
+  auto leave = MakeGoHomeBack(c, "gobackhomeCardScene");
+  MakeNoPicturesScreen(c, leave);
 }
 
 }  // namespace lumo::pictures

@@ -101,7 +101,17 @@ void BuildDifferenceGame() {
   game->hintsLeft = MakeLabel("Count", hint->transform(), "2", {kBottomRight, {-8, 14}, {64, 64}}, Style(40));
   game->HintBtn = hint->gameObject();
 
-  // The end panel.
+  // The way back, made before the end panel so that the panel covers it.
+  GameObject* nav = GameObject::Create("Navigation");
+  auto* exit = nav->AddComponent<shell::MainMenuScript>();
+  Ref<shell::MainMenuScript> e(exit);
+  auto leave = [e] {
+    if (e) e->loadscne("DifferenceScene");
+  };
+  nav->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
+  MakeButton("Back", c, "ui/button_back", {kTopRight, {-110, -105}, {150, 150}}, leave);
+
+  // The end panel, over the whole screen.
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("FinalDifference", c, {1000, 660}, &panel, false, "ui/panel");
   MakePanelTitle(panel->transform(), "أحسنت! وجدت كل الفروق", -110, 66);
@@ -119,15 +129,7 @@ void BuildDifferenceGame() {
   });
   MakePillButton("Replay", panel->transform(), "blue", "مرة أخرى", {kBottom, {200, 105}, {360, 140}},
                  [] { SceneManager::ReloadActiveScene(); });
-
-  GameObject* nav = GameObject::Create("Navigation");
-  auto* exit = nav->AddComponent<shell::MainMenuScript>();
-  Ref<shell::MainMenuScript> e(exit);
-  auto leave = [e] {
-    if (e) e->loadscne("DifferenceScene");
-  };
-  nav->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
-  MakeButton("Back", c, "ui/button_back", {kTopRight, {-110, -105}, {150, 150}}, leave);
+  MakeNoPicturesScreen(c, leave);
   SayOnStart("find-five-differences", 0.5f);
 }
 

@@ -3,6 +3,7 @@
 // thumbnail buttons filled by its builder, with the done marks, a busy ring
 // while the first pictures come, and (except colouring) a "surprise me" die.
 #include <algorithm>
+#include <type_traits>
 
 #include "content/Keys.h"
 #include "engine/core/Scene.h"
@@ -73,6 +74,23 @@ class FewPicturesLayout : public Component {
   int shown_ = -1;
 };
 
+// A card set whose thumbnail has not come (or is not a picture) shows the
+// cards' picture and the set's title instead of a blank button.
+class CardPlaceholder : public Component {
+ public:
+  Ref<Image> thumb;
+  Ref<GameObject> placeholder;
+  Ref<Text> title;
+  Ref<GetDataCardThumbnails> click;
+  void LateUpdate() override {
+    if (!thumb || !placeholder) return;
+    const bool none = !thumb->sprite;
+    if (placeholder->activeSelf() != none) placeholder->SetActive(none);
+    if (none && title && click && title->text != click->_data0) title->text = click->_data0;
+  }
+  std::string typeName() const override { return "CardPlaceholder"; }
+};
+
 // The picture of a button and its two marks, on `holder` (the button itself,
 // or the card button's first child).
 template <class Click>
@@ -83,6 +101,18 @@ Click* DressButton(GameObject& root, GameObject* holder) {
   thumb->color = Color::Hex(0xF3EEFF);
   thumb->preserveAspect = true;
   thumb->raycastTarget = false;
+  if constexpr (std::is_same_v<Click, GetDataCardThumbnails>) {
+    GameObject* placeholder = MakeNode("Placeholder", picture->transform(), {kCenter, {0, 0}, {338, 224}});
+    Image* cards = MakeImage("Cards", placeholder->transform(), "pictures/icon_cards", {kCenter, {0, 28}, {150, 150}});
+    cards->raycastTarget = false;
+    Text* title = MakeLabel("Title", placeholder->transform(), "", {kBottom, {0, 30}, {330, 64}},
+                            Style(38, colors::kInk, kTitleFont));
+    auto* fill = holder->AddComponent<CardPlaceholder>();
+    fill->thumb = thumb;
+    fill->placeholder = placeholder;
+    fill->title = title;
+    fill->click = click;
+  }
   Image* done = MakeImage("Done", root.transform(), "pictures/done_badge", {kTopLeft, {34, -30}, {96, 96}});
   Image* notDone = MakeImage("NotDone", root.transform(), "pictures/not_done_badge", {kTopLeft, {34, -30}, {96, 96}});
   done->gameObject()->SetActive(false);

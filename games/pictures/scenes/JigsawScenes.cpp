@@ -207,22 +207,25 @@ void MakePieces(const Tray& tray, GameObject* hand, const std::shared_ptr<const 
   }
 }
 
-// The square board's tray of three: up and down beside it, the slider under it.
+// The square board's tray of three: beside it, in one column as the tray runs:
+// up, the slider, down.
 void MakeTrayControls(const Tray& tray) {
   Ref<ObjectNavigator> nav(tray.navigator);
-  MakeButton("Up", tray.node->transform(), "ui/button_arrow_left", {kLeft, {-90, 130}, {140, 140}},
+  MakeButton("Up", tray.node->transform(), "ui/button_arrow_left", {kLeft, {-90, 250}, {140, 140}},
              [nav] {
                if (nav) nav->OnPreviousButton();
              })
       ->transform()
       ->localEulerAngles = {0, 0, -90};
-  MakeButton("Down", tray.node->transform(), "ui/button_arrow_right", {kLeft, {-90, -130}, {140, 140}},
+  MakeButton("Down", tray.node->transform(), "ui/button_arrow_right", {kLeft, {-90, -250}, {140, 140}},
              [nav] {
                if (nav) nav->OnNextButton();
              })
       ->transform()
       ->localEulerAngles = {0, 0, -90};
-  Slider* slider = MakeSlider("TraySlider", tray.node->transform(), {kBottom, {0, -70}, {380, 56}});
+  // Turned a quarter clockwise: its start (the first pieces) at the top, by the up arrow.
+  Slider* slider = MakeSlider("TraySlider", tray.node->transform(), {kLeft, {-90, 0}, {300, 56}});
+  slider->transform()->localEulerAngles = {0, 0, -90};
   tray.navigator->navigationSlider = slider;
 }
 
@@ -284,8 +287,9 @@ void BuildPuzzleGame(bool square) {
   PuzzleNumber* jingle = MakeJingle(managerObject, manager);
   MakeLoadingCover(c, manager);
   MakeEndPanel(c, managerObject, manager);
-  MakeGoHomeBack(c, "gobackhomePuzzle");
+  auto leave = MakeGoHomeBack(c, "gobackhomePuzzle");
   jingle->_anim = MakeConfetti(c);
+  MakeNoPicturesScreen(c, leave);
   SayOnStart("build-the-picture", 0.6f);
 }
 

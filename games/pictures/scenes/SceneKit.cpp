@@ -5,6 +5,7 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
 #include "games/pictures/common/PictureCommon.h"
+#include "games/pictures/common/PicturesComing.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/startup/Startup.h"
 
@@ -23,7 +24,7 @@ Transform* MakeWorldScreen(const std::string& background, Color sky, float camer
   return MakeCanvas("Canvas")->transform();
 }
 
-void MakeGoHomeBack(Transform* parent, const std::string& operation) {
+std::function<void()> MakeGoHomeBack(Transform* parent, const std::string& operation) {
   GameObject* nav = GameObject::Create("Navigation");
   auto* home = nav->AddComponent<shell::GoHome>();
   Ref<shell::GoHome> h(home);
@@ -37,6 +38,21 @@ void MakeGoHomeBack(Transform* parent, const std::string& operation) {
   };
   nav->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
   MakeButton("Back", parent, "ui/button_back", {kTopRight, {-110, -105}, {150, 150}}, leave);
+  return leave;
+}
+
+GameObject* MakeNoPicturesScreen(Transform* canvas, std::function<void()> back) {
+  GameObject* panel = nullptr;
+  GameObject* screen = MakePopup("NoPictures", canvas, {1100, 680}, &panel, false, "ui/panel");
+  MakeImage("Lumo", panel->transform(), "characters/lumo_thinking", {kCenter, {0, 120}, {240, 260}});
+  MakeLabel("Message", panel->transform(), "لا توجد صور الآن، عُد إلينا بعد قليل.", {kCenter, {0, -60}, {1000, 140}},
+            Style(56, colors::kInk, kTitleFont));
+  MakePillButton("Back", panel->transform(), "green", "رجوع", {kBottom, {0, 110}, {420, 140}}, [back] {
+    if (back) back();
+  });
+  GameObject* watch = GameObject::Create("PicturesComing");
+  watch->AddComponent<PicturesComing>()->screen = screen;
+  return screen;
 }
 
 Text* MakeClock(Transform* parent, const Box& box) {

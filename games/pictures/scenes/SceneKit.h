@@ -30,8 +30,15 @@ class OnShown : public Component {
 Transform* MakeWorldScreen(const std::string& background, Color sky, float cameraHalfHeight = 5.4f);
 
 // A back button at the top right and the device back key, both running one
-// of GoHome's operations (which also clear what a game kept alive).
-void MakeGoHomeBack(Transform* parent, const std::string& operation);
+// of GoHome's operations (which also clear what a game kept alive). Returns
+// the way back, for other controls that leave the same way.
+std::function<void()> MakeGoHomeBack(Transform* parent, const std::string& operation);
+
+// The friendly screen of a game whose pictures do not come ("no pictures
+// now, come back soon") over the whole of `canvas`, with a button that runs
+// `back`, and the PicturesComing that shows it. Made last, so that it covers
+// every control of the game.
+GameObject* MakeNoPicturesScreen(Transform* canvas, std::function<void()> back);
 
 // The clock: an alarm-clock icon and a "00:00" label beside it.
 Text* MakeClock(Transform* parent, const shell::ui::Box& box);

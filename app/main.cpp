@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
                    "                     memory and the CPU of the last 5 s, and quit\n"
                    "  --frame-log FILE   write a line for every frame: when it began (ms of the\n"
                    "                     wall clock), its time in ms (the frame's work and its\n"
-                   "                     present), and 1 when it drew, 0 when it was kept\n"
+                   "                     present), 1 when it drew, 0 when it was kept, and the\n"
+                   "                     pixels it filled, blended, and filled into render\n"
+                   "                     textures, over the frame's pixels\n"
                    "  --list-scenes      print the names of the scenes, one a line\n"
                    "The servers come from LUMO_CONTENT_URL and the other variables in the README.\n";
       return 0;
@@ -218,8 +220,12 @@ int main(int argc, char** argv) {
     if (frameLog.is_open()) {
       const auto took = std::chrono::duration<double, std::milli>(clock::now() - now).count();
       const auto wall = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch());
+      RenderBackend::Stats fill;
+      if (PlatformBackend* b = PlatformBackend::current()) fill = b->renderer().stats();
+      constexpr double kFrame = double{Screen::kReferenceWidth} * Screen::kReferenceHeight;
       frameLog << std::fixed << std::setprecision(3) << wall.count() - took << ' ' << took << ' '
-               << (RenderSystem::Get().framesDrawn() > drawnBefore ? 1 : 0) << '\n';
+               << (RenderSystem::Get().framesDrawn() > drawnBefore ? 1 : 0) << ' ' << fill.filled / kFrame << ' '
+               << fill.blended / kFrame << ' ' << fill.targetFilled / kFrame << '\n';
     }
     if (RenderSystem::Get().framesDrawn() > 0) rastercache::WarmUpDone();  // once; later calls do nothing
     if (measure) MeasureStartup(drawing, splashDrawn, menuFrames);

@@ -221,7 +221,7 @@ def lumo_row(args, key, row, w, h, cores, work):
     env = dict(os.environ, DISPLAY=disp.name, LUMO_DATA_DIR=data)
     app = subprocess.Popen(pinned([f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--start", row["start"],
                                    "--data-dir", data, "--frame-log", log, "--measure",
-                                   str(int(nav_s + args.seconds + 4))], cores),
+                                   str(int(nav_s + args.seconds * 3 + 30))], cores),
                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(3)
@@ -235,24 +235,28 @@ def lumo_row(args, key, row, w, h, cores, work):
         xdo(disp.name, words, args.shots and os.path.join(args.shots, f"{key}-lumo.png"), w, h, args.seconds)
         c1, t1 = tree_cpu(app.pid), wall_ms()
         kib = peak_kib(app.pid)
-        app.wait(timeout=60)
+        app.terminate()  # SDL makes it a quit: the app ends its frame log and stops
+        app.wait(timeout=30)
     finally:
         if app.poll() is None:
             app.kill()
         disp.close()
-    frames = []
+    frames, fill = [], []
     for line in open(log):
-        start, took, drawn = line.split()
+        start, took, drawn, filled, blended, into = (line.split() + ["0"] * 3)[:6]
         if t0 <= float(start) <= t1:
             frames.append((float(took), int(drawn)))
+            if int(drawn):
+                fill.append((float(filled), float(blended), float(into)))
     drawn = sum(d for _, d in frames)
     times = sorted(t for t, _ in frames)
     if not frames or not drawn:
         return dict(error="no frames drawn during play")
     p99 = times[min(len(times) - 1, int(round(0.99 * (len(times) - 1))))]
     over = sum(1 for t in times if t > 16.7)
+    mean = lambda i: statistics.mean(f[i] for f in fill) if fill else 0
     return dict(cpu_ms=(c1 - c0) * 1e3 / drawn, drawn=drawn, frames=len(frames), fps=drawn / ((t1 - t0) / 1e3),
-                p99=p99, over=over, mib=kib / 1024)
+                p99=p99, over=over, mib=kib / 1024, filled=mean(0), blended=mean(1), into=mean(2))
 
 
 GCOMPRIS_CONF = """[Admin]
@@ -332,14 +336,15 @@ def main():
     w, h = (int(v) for v in args.size.split("x"))
     work = tempfile.mkdtemp()
     print(f"| Game ({w} × {h} window, cores: {args.cores}) | Lumo CPU per drawn frame | Peer | Ratio | "
-          f"Lumo frame p99, frames over 16.7 ms in {args.seconds:g} s | Lumo frames/s, peak MiB |")
-    print("|---|---|---|---|---|---|")
+          f"Lumo frame p99, frames over 16.7 ms in {args.seconds:g} s | Lumo frames/s, peak MiB | "
+          f"Overdraw per drawn frame: filled, blended (into render textures) |")
+    print("|---|---|---|---|---|---|---|")
     try:
         for key in args.rows.split(","):
             row = ROWS[key]
             lumo = lumo_row(args, key, row, w, h, args.cores, work)
             if "error" in lumo:
-                print(f"| {row['title']} | {lumo['error']} | | | | |", flush=True)
+                print(f"| {row['title']} | {lumo['error']} | | | | | |", flush=True)
                 continue
             peers = []
             if not args.no_peers:
@@ -354,7 +359,8 @@ def main():
             ratio = "; ".join(f"{lumo['cpu_ms'] / p['cpu_ms']:.2f}" for _, p in peers if "error" not in p)
             share = 100 * lumo["over"] / max(1, lumo["frames"])
             print(f"| {row['title']} | {lumo['cpu_ms']:.1f} ms | {peer_txt} | {ratio} | "
-                  f"{lumo['p99']:.1f} ms, {lumo['over']} ({share:.1f} %) | {lumo['fps']:.0f}, {lumo['mib']:.0f} |",
+                  f"{lumo['p99']:.1f} ms, {lumo['over']} ({share:.1f} %) | {lumo['fps']:.0f}, {lumo['mib']:.0f} | "
+                  f"{lumo['filled']:.2f}, {lumo['blended']:.2f} ({lumo['into']:.2f}) |",
                   flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

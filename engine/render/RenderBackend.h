@@ -84,6 +84,12 @@ class RenderBackend {
     int triangles = 0;
     int uploads = 0;  // textures uploaded or re-uploaded
     int targetTriangles = 0;  // drawn into render textures
+    // Pixels filled in the frame, in reference pixels (a 1920 x 1080 frame
+    // is 2,073,600 whatever the window's size), after clips: all of them,
+    // and those drawn with blending (a picture or colour with transparency).
+    // Filled into render textures, likewise. Backends that draw no pixels
+    // leave them at 0.
+    double filled = 0, blended = 0, targetFilled = 0;
   };
   const Stats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }

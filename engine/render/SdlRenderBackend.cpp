@@ -35,6 +35,10 @@ struct Upload {
   bool target = false;
   uint64_t generation = 0, epoch = 0;
   std::size_t drawn = 0;
+  // Every pixel uploaded is opaque: drawn with blending off when its
+  // vertices are opaque too (the same pixels, and what lies under it need not
+  // be read).
+  bool opaque = false;
   std::weak_ptr<bool> rendererAlive;
   ~Upload() {
     auto alive = rendererAlive.lock();
@@ -132,6 +136,44 @@ bool IsPlainCopy(const std::vector<SDL_Vertex>& v, const int* idx, int count, in
   }
   dst = SDL_Rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), texW, texH};
   return true;
+}
+
+bool AllOpaque(const uint8_t* rgba, std::size_t bytes) {
+  for (std::size_t i = 3; i < bytes; i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+
+// The area of a triangle (SDL pixels) inside `clip`: the triangle is cut by
+// the clip's four edges (Sutherland-Hodgman) and the rest measured.
+double AreaInside(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, const SDL_Rect& clip) {
+  SDL_FPoint in[9] = {a, b, c}, out[9];
+  int n = 3;
+  const float edges[4] = {static_cast<float>(clip.x), static_cast<float>(clip.x + clip.w), static_cast<float>(clip.y),
+                          static_cast<float>(clip.y + clip.h)};
+  for (int e = 0; e < 4 && n > 0; ++e) {
+    const bool vertical = e < 2, keepAbove = e % 2 == 0;
+    auto inside = [&](const SDL_FPoint& p) {
+      const float v = vertical ? p.x : p.y;
+      return keepAbove ? v >= edges[e] : v <= edges[e];
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const SDL_FPoint &p = in[i], &q = in[(i + 1) % n];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin) out[m++] = p;
+      if (pin != qin) {
+        const float pv = vertical ? p.x : p.y, qv = vertical ? q.x : q.y;
+        const float t = (edges[e] - pv) / (qv - pv);
+        out[m++] = SDL_FPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      }
+    }
+    n = m;
+    std::copy(out, out + n, in);
+  }
+  double area = 0;
+  for (int i = 0; i < n; ++i) area += static_cast<double>(in[i].x) * in[(i + 1) % n].y - static_cast<double>(in[(i + 1) % n].x) * in[i].y;
+  return std::fabs(area) / 2;
 }
 
 // lround(clamp(v) * 255), which rounds halves up here, without the library call:
@@ -334,6 +376,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
       UploadBands(up->texture, bleed_.data(), tex->width(), tex->height());
       if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
     }
+    up->opaque = AllOpaque(px.data(), px.size());
     tex->backendVersion = tex->version();
     tex->UploadDone();
     ++stats_.uploads;
@@ -528,11 +571,21 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     scratch_[i] = SDL_Vertex{{v.x * k, (h - v.y) * k}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
   }
   const auto& idx = list.indices();
+  const bool intoFrame = realising_.empty();
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;
     if (b.texture && !t) continue;
     SetClip(b.clip);
+    // Opaque pictures and colours are drawn with blending off. (Render
+    // textures always are: what they hold is the picture.)
+    bool opaque = !t || b.texture->renderTexture() || static_cast<const Upload*>(b.texture->backendData.get())->opaque;
+    for (int i = 0; opaque && i < b.indexCount; ++i) opaque = scratch_[idx[b.firstIndex + i]].color.a == 255;
+    if (!t)
+      SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    else if (!b.texture->renderTexture())
+      SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    CountFill(scratch_, idx.data() + b.firstIndex, b.indexCount, intoFrame, !opaque);
     SDL_Rect dst;
     if (t && b.texture->renderTexture() && IsPlainCopy(scratch_, idx.data() + b.firstIndex, b.indexCount, static_cast<int>(std::lround(b.texture->width() * k)),
                     static_cast<int>(std::lround(b.texture->height() * k)), dst)) {
@@ -559,6 +612,29 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     stats_.triangles += b.indexCount / 3;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::CountFill(const std::vector<SDL_Vertex>& v, const int* idx, int count, bool intoFrame,
+                                 bool blended) {
+  // The clip as set (SDL pixels of the target), else the whole target.
+  SDL_Rect clip;
+  if (!SDL_RenderIsClipEnabled(renderer_)) {
+    clip = SDL_Rect{0, 0, kW, kH};  // the window, in its logical pixels
+    if (current_) SDL_QueryTexture(current_, nullptr, nullptr, &clip.w, &clip.h);
+  } else {
+    SDL_RenderGetClipRect(renderer_, &clip);
+  }
+  double area = 0;
+  for (int i = 0; i + 2 < count; i += 3)
+    area += AreaInside(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position, clip);
+  area /= static_cast<double>(currentScale_) * currentScale_;
+  if (!intoFrame) {
+    stats_.targetFilled += area;
+    return;
+  }
+  stats_.filled += area;
+  if (blended) stats_.blended += area;
 }
 
 bool SdlRenderBackend::ReadPixels(Texture2D& out) {

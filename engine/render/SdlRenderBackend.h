@@ -76,6 +76,8 @@ class SdlRenderBackend final : public RenderBackend {
   void SetClip(const std::optional<Rect>& clip);
   // Draws a list into the current target, `height` pixels tall.
   void DrawNow(const DrawList& list);
+  // Adds the pixels a batch fills (under the clip as set) to the stats.
+  void CountFill(const std::vector<SDL_Vertex>& v, const int* idx, int count, bool intoFrame, bool blended);
   // Where drawing goes: the window (null), the frame or capture target, or a
   // render texture's target.
   // `height` in reference pixels; `scale` of the target's pixels per

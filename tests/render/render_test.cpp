@@ -802,3 +802,93 @@ TEST(RenderPixels, TrianglesAlongATexturesLastColumnOrRowShowIt) {
   }
   World::Get().Reset();
 }
+
+// Opaque pictures and colours are drawn with blending off: the same pixels as
+// blended, and the fill counted per batch (reference pixels, after clips),
+// the blended part apart. The same on SDL's software renderer (screenshots,
+// the headless driver) and in a window's GL renderer (its capture target).
+namespace {
+
+void ExpectOpaqueDrawnAsBlended(SdlRenderBackend& backend) {
+  Texture2D opaque(4, 4), seeThrough(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      opaque.SetPixel(x, y, Color(1, 0, 0, 1));
+      seeThrough.SetPixel(x, y, Color(0, 1, 0, 0.5f));
+    }
+  opaque.Touch();
+  seeThrough.Touch();
+  struct Case {
+    const char* what;
+    Texture2D* texture;
+    float vertexAlpha;
+    std::optional<Rect> clip;
+    Color expected;   // over the blue background
+    double filled;    // of the 200 x 100 quad
+    bool blended;
+  };
+  const Case cases[] = {
+      {"an opaque picture", &opaque, 1, std::nullopt, Color(1, 0, 0, 1), 20000, false},
+      {"an opaque picture faded", &opaque, 0.5f, std::nullopt, Color(0.5f, 0, 0.5f, 1), 20000, true},
+      {"a see-through picture", &seeThrough, 1, std::nullopt, Color(0, 0.5f, 0.5f, 1), 20000, true},
+      {"an opaque colour", nullptr, 1, std::nullopt, Color(1, 1, 1, 1), 20000, false},
+      {"a see-through colour", nullptr, 0.5f, std::nullopt, Color(0.5f, 0.5f, 1, 1), 20000, true},
+      {"an opaque picture, half clipped", &opaque, 1, Rect(900, 500, 100, 100), Color(1, 0, 0, 1), 10000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend.ResetStats();
+    backend.Clear(Color(0, 0, 1, 1));
+    const Color tint(1, 1, 1, c.vertexAlpha);
+    DrawList list;
+    list.SetClip(c.clip);
+    list.AddQuad(c.texture, Vertex::Make({900, 500}, tint, {0, 1}), Vertex::Make({1100, 500}, tint, {1, 1}),
+                 Vertex::Make({1100, 600}, tint, {1, 0}), Vertex::Make({900, 600}, tint, {0, 0}));
+    // A small see-through colour on top, drawn after: blended over the opaque
+    // one. (A clip of the whole frame makes it a batch of its own: a batch is
+    // drawn unblended only when all of it is opaque.)
+    list.SetClip(Rect(0, 0, 1920, 1080));
+    const Color veil(0, 0, 0, 0.5f);
+    list.AddQuad(nullptr, Vertex::Make({950, 520}, veil, {}), Vertex::Make({960, 520}, veil, {}),
+                 Vertex::Make({960, 530}, veil, {}), Vertex::Make({950, 530}, veil, {}));
+    backend.Submit(list);
+    EXPECT_NEAR(backend.stats().filled, c.filled + 100, 1);
+    EXPECT_NEAR(backend.stats().blended, (c.blended ? c.filled : 0) + 100, 1);
+    Texture2D frame(1920, 1080);
+    ASSERT_TRUE(backend.ReadPixels(frame));
+    const Color got = frame.GetPixel(920, 1080 - 550);  // inside the quad, under no veil
+    EXPECT_NEAR(got.r, c.expected.r, 0.01f);
+    EXPECT_NEAR(got.g, c.expected.g, 0.01f);
+    EXPECT_NEAR(got.b, c.expected.b, 0.01f);
+    const Color veiled = frame.GetPixel(955, 1080 - 525);
+    EXPECT_NEAR(veiled.r, c.expected.r * 0.5f, 0.01f);
+    EXPECT_NEAR(veiled.b, c.expected.b * 0.5f, 0.01f);
+    const Color outside = frame.GetPixel(1050, 1080 - 550);  // clipped away, or the quad
+    if (c.clip) EXPECT_NEAR(outside.b, 1, 0.01f);
+  }
+}
+
+}  // namespace
+
+TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsOffscreen) {
+  World::Get().Reset();
+  auto backend = SdlRenderBackend::Offscreen();
+  ASSERT_NE(backend, nullptr);
+  ExpectOpaqueDrawnAsBlended(*backend);
+  World::Get().Reset();
+}
+
+TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsInAWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 1920;
+  o.height = 1080;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  ASSERT_TRUE(backend->sdl().BeginCapture());
+  ExpectOpaqueDrawnAsBlended(backend->sdl());
+  backend->sdl().EndCapture();
+  World::Get().Reset();
+}

@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
   DesktopOptions early;
   early.width = options.width;
   early.height = options.height;
+  early.fullScreen = options.fullscreen;
   DesktopBackend::PrepareEarly(early);  // the GL libraries load while the engine starts
   rastercache::StartWarmUp(start.empty() ? "Splash" : start);  // and the first screen's pictures unpacked
   if (!app::Engine::Get().Start(options)) return 1;

@@ -17,6 +17,7 @@
 
 #include <xcb/xcb.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -890,5 +891,67 @@ TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsInAWindow) {
   ASSERT_TRUE(backend->sdl().BeginCapture());
   ExpectOpaqueDrawnAsBlended(backend->sdl());
   backend->sdl().EndCapture();
+  World::Get().Reset();
+}
+
+// The window fits the screen it opens on: asked bigger than the screen, it
+// keeps its shape at the screen's size; full screen, it is the screen from
+// the start, with or without a window manager (the virtual display has none).
+TEST(RenderPixels, TheWindowFitsTheScreenItOpensOn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  if (!x || xcb_connection_has_error(x)) GTEST_SKIP() << "no X display";
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  const int sw = screen->width_in_pixels, sh = screen->height_in_pixels;
+  struct Case {
+    const char* what;
+    int width, height;
+    bool fullScreen;
+    int expectW, expectH;
+  };
+  const Case cases[] = {
+      {"twice the screen", sw * 2, sh * 2, false, sw, sh},
+      {"too tall", sw / 2, sh * 2, false, sw / 4, sh},
+      {"full screen", 1280, 720, true, sw, sh},
+      {"smaller than the screen", sw / 2, sh / 2, false, sw / 2, sh / 2},
+  };
+  auto expectSize = [&](DesktopBackend& backend, int w, int h) {
+    xcb_get_geometry_reply_t* g =
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, x11::WindowOf(backend.window())), nullptr);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NEAR(g->width, w, 1);
+    EXPECT_NEAR(g->height, h, 1);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(backend.sdl().renderer(), &ow, &oh);
+    EXPECT_EQ(ow, g->width) << "the frame is drawn for a window of another size";
+    EXPECT_EQ(oh, g->height);
+    free(g);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Get().Reset();
+    DesktopOptions o;
+    o.vsync = false;
+    o.width = c.width;
+    o.height = c.height;
+    o.fullScreen = c.fullScreen;
+    auto backend = DesktopBackend::Create(o);
+    if (!backend) GTEST_SKIP() << "no window could be opened";
+    for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+    // The X window itself, as the X server has it.
+    expectSize(*backend, c.expectW, c.expectH);
+    if (c.fullScreen) {
+      // Out of full screen and back, as the grown-ups' settings may ask.
+      Screen::SetFullScreen(false);
+      for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+      expectSize(*backend, 1280, 720);
+      Screen::SetFullScreen(true);
+      for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+      expectSize(*backend, sw, sh);
+      Screen::SetFullScreen(false);
+    }
+    backend.reset();
+  }
+  xcb_disconnect(x);
   World::Get().Reset();
 }

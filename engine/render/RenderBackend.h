@@ -73,6 +73,13 @@ class RenderBackend {
   // render pass then compares what it would draw with what it drew last and
   // draws, and asks for a present, only when something differs.
   virtual bool keepsUnchangedFrames() const { return false; }
+  // A backend that keeps its frame in a picture of its own (a window's back
+  // picture) can redraw only a part of it: after SetDamage(rect), the
+  // frame's clears and lists change only the pixels inside `rect` (reference
+  // pixels); SetDamage(nullopt) draws the whole frame. The render pass sets
+  // it before each frame it draws, from what differs from the frame before.
+  virtual bool redrawsDamage() const { return false; }
+  virtual void SetDamage(const std::optional<Rect>& damage) {}
   // Brings a render texture up to date now (see RenderTexture.h); backends
   // that draw no pixels do nothing. Textures drawn in a frame are brought up
   // to date by Submit anyway.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -258,6 +259,8 @@ bool SdlRenderBackend::Init() {
     // SDL scales and letterboxes: no 1920 x 1080 frame in between (a quarter
     // of the memory of a software GL, and no extra copy per frame).
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
+    const char* full = std::getenv("LUMO_FULL_REDRAW");
+    keepBack_ = !(full && std::strcmp(full, "1") == 0);
     return true;
   }
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
@@ -271,6 +274,7 @@ bool SdlRenderBackend::Init() {
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  if (back_ && renderer_) SDL_DestroyTexture(back_);
   if (alive_) *alive_ = false;  // the textures die with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -303,7 +307,7 @@ bool SdlRenderBackend::NeedsUpload(const Texture2D* tex) const {
 void SdlRenderBackend::UpdateUploadScale() {
   // A screenshot draws with what the window has, and so does a render texture
   // (whose size the renderer would give here instead of the window's).
-  if (!window_ || capture_ || current_) return;
+  if (!window_ || capture_ || (current_ && current_ != back_)) return;
   int ow = kW, oh = kH;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // In twelfths, rounded up, so that a window dragged a few pixels bigger
@@ -395,21 +399,80 @@ void SdlRenderBackend::UploadBands(SDL_Texture* texture, const uint8_t* rgba, in
 }
 
 void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
-  if (!clip) {
+  // In the back picture, only the damage is drawn.
+  const bool damaged = back_ && current_ == back_ && damage_;
+  if (!clip && !damaged) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const float h = static_cast<float>(currentHeight_), k = currentScale_;
-  int x0 = static_cast<int>(std::floor(clip->x * k));
-  int x1 = static_cast<int>(std::ceil(clip->xMax() * k));
-  int top = static_cast<int>(std::floor((h - clip->yMax()) * k));
-  int bottom = static_cast<int>(std::ceil((h - clip->y) * k));
-  SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  SDL_Rect r;
+  if (clip) {
+    const float h = static_cast<float>(currentHeight_), k = currentScale_;
+    int x0 = static_cast<int>(std::floor(clip->x * k));
+    int x1 = static_cast<int>(std::ceil(clip->xMax() * k));
+    int top = static_cast<int>(std::floor((h - clip->yMax()) * k));
+    int bottom = static_cast<int>(std::ceil((h - clip->y) * k));
+    r = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    if (damaged && !SDL_IntersectRect(&r, &*damage_, &r)) r = {0, 0, 0, 0};
+  } else {
+    r = *damage_;
+  }
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderBackend::EnsureBack() {
+  // The window's own scale, as SDL draws into it (reference pixels to window pixels).
+  SetTarget(nullptr, kH);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const int w = std::max(1, static_cast<int>(std::lround(kW * sx)));
+  const int h = std::max(1, static_cast<int>(std::lround(kH * sy)));
+  if (back_ && w == backW_ && h == backH_ && backEpoch_ == targetEpoch_) return false;
+  if (back_) SDL_DestroyTexture(back_);
+  back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!back_) {
+    Log::Warning(std::string("renderer: no back picture for the window; every frame is drawn whole: ") + SDL_GetError());
+    keepBack_ = false;
+    return true;
+  }
+  SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(back_, SDL_ScaleModeNearest);
+  backW_ = w;
+  backH_ = h;
+  backScale_ = sx;
+  backEpoch_ = targetEpoch_;
+  return true;
+}
+
+void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
+  damage_.reset();
+  if (!redrawsDamage()) return;
+  if (EnsureBack() || !back_ || !damage) return;  // a new picture is drawn whole
+  // In the picture's pixels (y down), with a pixel more all round for
+  // filtering and edges.
+  const float k = backScale_;
+  const int x0 = std::max(0, static_cast<int>(std::floor(damage->x * k)) - 2);
+  const int x1 = std::min(backW_, static_cast<int>(std::ceil(damage->xMax() * k)) + 2);
+  const int top = std::max(0, static_cast<int>(std::floor((kH - damage->yMax()) * k)) - 2);
+  const int bottom = std::min(backH_, static_cast<int>(std::ceil((kH - damage->y) * k)) + 2);
+  damage_ = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+}
+
 void SdlRenderBackend::Clear(Color c) {
+  if (window_ && !capture_ && keepBack_) {
+    if (!back_) EnsureBack();
+  }
+  if (window_ && !capture_ && back_) {
+    // The back picture's damage (or all of it), without blending.
+    SetTarget(back_, kH, backScale_);
+    SetClip(std::nullopt);
+    SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, damage_ ? &*damage_ : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   if (window_ && !capture_) {
     SetTarget(nullptr, kH);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -457,7 +520,8 @@ void SdlRenderBackend::EndCapture() {
 }
 
 void SdlRenderBackend::Submit(const DrawList& list) {
-  SetTarget(FrameTarget(), kH);
+  SDL_Texture* frame = FrameTarget();
+  SetTarget(frame, kH, frame && frame == back_ ? backScale_ : 1.0f);
   DrawNow(list);
 }
 
@@ -611,7 +675,7 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     ++stats_.batches;
     stats_.triangles += b.indexCount / 3;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetClip(std::nullopt);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -663,8 +727,18 @@ SDL_Rect SdlRenderBackend::viewport() const {
 void SdlRenderBackend::Present() {
   if (!window_ || capture_) return;
   SetTarget(nullptr, kH);
+  if (back_) {
+    // The bands around the frame, and the back picture into the window.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst{0, 0, kW, kH};
+    SDL_RenderCopy(renderer_, back_, nullptr, &dst);
+    stats_.filled += double{kW} * kH;
+  }
   SDL_RenderPresent(renderer_);
   frameStarted_ = false;
+  damage_.reset();
 }
 
 Vec2 SdlRenderBackend::EventToReference(float logicalX, float logicalY) {

@@ -955,3 +955,70 @@ TEST(RenderPixels, TheWindowFitsTheScreenItOpensOn) {
   xcb_disconnect(x);
   World::Get().Reset();
 }
+
+namespace {
+
+// The window's pixels as the X server holds them (B, G, R, x).
+std::vector<uint8_t> WindowHolds(DesktopBackend& backend, int w, int h) {
+  std::vector<uint8_t> out;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) return out;
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x11::WindowOf(backend.window()), 0, 0, w, h, ~0u), nullptr);
+  if (image) {
+    const uint8_t* p = xcb_get_image_data(image);
+    out.assign(p, p + xcb_get_image_data_length(image));
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
+    free(image);
+  }
+  xcb_disconnect(c);
+  return out;
+}
+
+}  // namespace
+
+// A window redraws only what changed: a small picture moved is drawn again in
+// its old place and its new one, under a scissor, into the window's back
+// picture, and the window then holds what a whole frame would have drawn.
+TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 640;
+  o.height = 360;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  if (!backend->sdl().redrawsDamage()) GTEST_SKIP() << "LUMO_FULL_REDRAW is set";
+  demo::DemoScene scene = demo::BuildDemoScene();
+  scene.particles->SetActive(false);  // nothing else moves
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  RenderSystem& rs = RenderSystem::Get();
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    scene.badge->transform()->localPosition = {8.9f - 1.5f * (step + 1), 4.5f - 0.5f * step, 0};
+    rs.Render(backend->sdl());
+    ASSERT_TRUE(rs.lastFrameDrawn());
+    ASSERT_TRUE(rs.lastDamage().has_value()) << "the whole frame was drawn for a small move";
+    // The badge is 80 x 80 and moved 150 across: its two places, and the rest untouched.
+    EXPECT_LT(rs.lastDamage()->width * rs.lastDamage()->height, 300 * 200);
+    EXPECT_GT(rs.lastDamage()->width * rs.lastDamage()->height, 2 * 80 * 80 - 1);
+    const double frame = 1920.0 * 1080.0;
+    EXPECT_LT(backend->sdl().stats().filled, frame * 1.1) << "more than the damage and the present were filled";
+    backend->sdl().Present();
+    const std::vector<uint8_t> patched = WindowHolds(*backend, 640, 360);
+    rs.RequestRedraw();
+    rs.Render(backend->sdl());
+    EXPECT_FALSE(rs.lastDamage().has_value());
+    EXPECT_GT(backend->sdl().stats().filled, frame * 1.5) << "a whole frame fills every layer";
+    backend->sdl().Present();
+    const std::vector<uint8_t> whole = WindowHolds(*backend, 640, 360);
+    ASSERT_EQ(patched.size(), 640u * 360 * 4);
+    ASSERT_EQ(whole.size(), patched.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != patched[i];
+    EXPECT_EQ(differ, 0) << "the patched frame is not the whole one";
+  }
+  backend.reset();
+  World::Get().Reset();
+}

@@ -447,8 +447,21 @@ bool SdlRenderBackend::EnsureBack() {
 
 void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
   damage_.reset();
+  intoBack_ = false;
   if (!redrawsDamage()) return;
-  if (EnsureBack() || !back_ || !damage) return;  // a new picture is drawn whole
+  if (!damage) {
+    // A whole frame goes straight into the window: the back picture would
+    // only add its copy. It is drawn whole again before it is patched.
+    backStale_ = true;
+    return;
+  }
+  const bool fresh = EnsureBack();
+  if (!back_) return;
+  intoBack_ = true;
+  if (fresh || backStale_) {
+    backStale_ = false;
+    return;  // drawn whole into the back picture
+  }
   // In the picture's pixels (y down), with a pixel more all round for
   // filtering and edges.
   const float k = backScale_;
@@ -460,10 +473,7 @@ void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
 }
 
 void SdlRenderBackend::Clear(Color c) {
-  if (window_ && !capture_ && keepBack_) {
-    if (!back_) EnsureBack();
-  }
-  if (window_ && !capture_ && back_) {
+  if (window_ && !capture_ && intoBack_ && back_) {
     // The back picture's damage (or all of it), without blending.
     SetTarget(back_, kH, backScale_);
     SetClip(std::nullopt);
@@ -727,7 +737,7 @@ SDL_Rect SdlRenderBackend::viewport() const {
 void SdlRenderBackend::Present() {
   if (!window_ || capture_) return;
   SetTarget(nullptr, kH);
-  if (back_) {
+  if (intoBack_ && back_) {
     // The bands around the frame, and the back picture into the window.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
@@ -739,6 +749,7 @@ void SdlRenderBackend::Present() {
   SDL_RenderPresent(renderer_);
   frameStarted_ = false;
   damage_.reset();
+  intoBack_ = false;
 }
 
 Vec2 SdlRenderBackend::EventToReference(float logicalX, float logicalY) {

@@ -33,10 +33,12 @@ class SdlRenderBackend final : public RenderBackend {
   bool drawsPixels() const override { return true; }
   // A window keeps showing the last frame presented until another one is.
   bool keepsUnchangedFrames() const override { return window_ != nullptr && !capture_; }
-  // A window draws its frame into a back picture of the window's size, which
-  // keeps it from frame to frame: a frame redraws only its damage there
-  // (under a scissor), and the present puts the whole picture into the
-  // window (the window system keeps no back buffer between presents).
+  // A window keeps its frame in a back picture of the window's size: a frame
+  // that changed in a part only redraws that part there (under a scissor),
+  // and the present puts the whole picture into the window (the window
+  // system keeps no back buffer between presents). A frame drawn whole goes
+  // straight into the window, and the back picture is drawn whole again
+  // before it is next patched.
   // LUMO_FULL_REDRAW=1 in the environment draws every frame whole, straight
   // into the window, as before (for measuring one against the other).
   bool redrawsDamage() const override { return window_ != nullptr && !capture_ && keepBack_; }
@@ -92,7 +94,7 @@ class SdlRenderBackend final : public RenderBackend {
   // `height` in reference pixels; `scale` of the target's pixels per
   // reference pixel (a render texture made at the window's scale).
   void SetTarget(SDL_Texture* target, int height, float scale = 1);
-  SDL_Texture* FrameTarget() const { return window_ && !capture_ ? back_ : target_; }
+  SDL_Texture* FrameTarget() const { return window_ && !capture_ ? (intoBack_ ? back_ : nullptr) : target_; }
   // The back picture at the window's size, made (again) when it has none of
   // that size or lost it; true when it was made and holds nothing yet.
   bool EnsureBack();
@@ -107,6 +109,8 @@ class SdlRenderBackend final : public RenderBackend {
   float backScale_ = 1;            // its pixels per reference pixel (the window's scale)
   uint64_t backEpoch_ = 0;
   std::optional<SDL_Rect> damage_; // in the back picture's pixels; none: the whole frame
+  bool intoBack_ = false;          // this frame is drawn into the back picture
+  bool backStale_ = true;          // the window holds a frame the back picture does not
   bool capture_ = false;
   bool frameStarted_ = false;     // window: the first Clear of a frame clears the letterbox too
   uint64_t id_ = 0;

@@ -996,7 +996,12 @@ TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
   RenderSystem& rs = RenderSystem::Get();
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
-    scene.badge->transform()->localPosition = {8.9f - 1.5f * (step + 1), 4.5f - 0.5f * step, 0};
+    // A first small change draws the back picture whole (the frames before
+    // it went straight into the window); the next one patches it.
+    scene.badge->transform()->localPosition = {8.8f, 4.5f, 0};
+    rs.Render(backend->sdl());
+    backend->sdl().Present();
+    scene.badge->transform()->localPosition = {7.4f, 4.5f - 0.2f * step, 0};
     rs.Render(backend->sdl());
     ASSERT_TRUE(rs.lastFrameDrawn());
     ASSERT_TRUE(rs.lastDamage().has_value()) << "the whole frame was drawn for a small move";
@@ -1011,6 +1016,7 @@ TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
     rs.Render(backend->sdl());
     EXPECT_FALSE(rs.lastDamage().has_value());
     EXPECT_GT(backend->sdl().stats().filled, frame * 1.5) << "a whole frame fills every layer";
+    // (Drawn straight into the window: the two ways give the same pixels.)
     backend->sdl().Present();
     const std::vector<uint8_t> whole = WindowHolds(*backend, 640, 360);
     ASSERT_EQ(patched.size(), 640u * 360 * 4);

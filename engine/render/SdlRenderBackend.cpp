@@ -451,8 +451,11 @@ void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
   if (!redrawsDamage()) return;
   if (!damage) {
     // A whole frame goes straight into the window: the back picture would
-    // only add its copy. It is drawn whole again before it is patched.
+    // only add its copy. It is let go (a window's worth of memory), and
+    // made and drawn whole again before it is next patched.
     backStale_ = true;
+    if (back_) SDL_DestroyTexture(back_);
+    back_ = nullptr;
     return;
   }
   const bool fresh = EnsureBack();

@@ -405,6 +405,13 @@ bool Driver::RunLine(const std::string& raw, int n) {
   } else if (cmd == "expect") {
     if (!l.Need(2)) return false;
     Expect(l);
+  } else if (cmd == "where") {
+    // where PATH: "where PATH X Y", where a tap on PATH lands (from the top-left).
+    if (l.Need(2)) {
+      if (std::optional<Vec2> p = PointOf(l.w[1], l.n, l.raw))
+        std::cout << "where " << l.w[1] << " " << std::lround(p->x) << " "
+                  << std::lround(Screen::kReferenceHeight - p->y) << std::endl;
+    }
   } else if (cmd == "dump") {
     std::cout << DumpJson() << std::endl;
   } else if (cmd == "screenshot") {

@@ -12,7 +12,7 @@
 //   expect active PATH yes|no | expect text PATH TEXT
 //   expect log TEXT | expect nolog TEXT | expect played CLIP
 //   set pref KEY int|float|string VALUE
-//   dump | screenshot FILE | echo TEXT
+//   dump | where PATH | screenshot FILE | echo TEXT
 //
 // PATH is object names joined by "/" from a root object; a leading "**/"
 // matches at any depth; a name with spaces is written in double quotes.

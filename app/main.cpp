@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
   std::string start;
   bool measure = false;
   Measure figures;
+  std::ofstream frameLog;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--version") {
@@ -138,6 +140,12 @@ int main(int argc, char** argv) {
       measure = true;
     } else if (a == "--measure" && i + 1 < argc) {
       figures.seconds = std::max(1.0, std::atof(argv[++i]));
+    } else if (a == "--frame-log" && i + 1 < argc) {
+      frameLog.open(argv[++i]);
+      if (!frameLog) {
+        std::cerr << "lumo: cannot write " << argv[i] << "\n";
+        return 2;
+      }
     } else if (a == "--list-scenes") {
       app::RegisterScenes();
       for (int k = 0; k < SceneManager::sceneCountInBuildSettings(); ++k)
@@ -169,6 +177,11 @@ int main(int argc, char** argv) {
                    "                     memory once the main menu is shown, then quit\n"
                    "  --measure SECONDS  run SECONDS, then print the first frame shown, the peak\n"
                    "                     memory and the CPU of the last 5 s, and quit\n"
+                   "  --frame-log FILE   write a line for every frame: when it began (ms of the\n"
+                   "                     wall clock), its time in ms (the frame's work and its\n"
+                   "                     present), 1 when it drew, 0 when it was kept, and the\n"
+                   "                     pixels it filled, blended, and filled into render\n"
+                   "                     textures, over the frame's pixels\n"
                    "  --list-scenes      print the names of the scenes, one a line\n"
                    "The servers come from LUMO_CONTENT_URL and the other variables in the README.\n";
       return 0;
@@ -180,6 +193,7 @@ int main(int argc, char** argv) {
   DesktopOptions early;
   early.width = options.width;
   early.height = options.height;
+  early.fullScreen = options.fullscreen;
   DesktopBackend::PrepareEarly(early);  // the GL libraries load while the engine starts
   rastercache::StartWarmUp(start.empty() ? "Splash" : start);  // and the first screen's pictures unpacked
   if (!app::Engine::Get().Start(options)) return 1;
@@ -202,7 +216,18 @@ int main(int argc, char** argv) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     const std::string drawing = SceneManager::GetActiveScene().name;
+    const int64_t drawnBefore = RenderSystem::Get().framesDrawn();
     World::Get().Frame(dt);
+    if (frameLog.is_open()) {
+      const auto took = std::chrono::duration<double, std::milli>(clock::now() - now).count();
+      const auto wall = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch());
+      RenderBackend::Stats fill;
+      if (PlatformBackend* b = PlatformBackend::current()) fill = b->renderer().stats();
+      constexpr double kFrame = double{Screen::kReferenceWidth} * Screen::kReferenceHeight;
+      frameLog << std::fixed << std::setprecision(3) << wall.count() - took << ' ' << took << ' '
+               << (RenderSystem::Get().framesDrawn() > drawnBefore ? 1 : 0) << ' ' << fill.filled / kFrame << ' '
+               << fill.blended / kFrame << ' ' << fill.targetFilled / kFrame << '\n';
+    }
     if (RenderSystem::Get().framesDrawn() > 0) rastercache::WarmUpDone();  // once; later calls do nothing
     if (measure) MeasureStartup(drawing, splashDrawn, menuFrames);
     if (figures.seconds > 0) figures.AfterFrame(drawing);

@@ -1,5 +1,6 @@
 // The desktop window: made (or taken up from the window opened ahead), its
 // screen settings, its events fed to Input, the frame loop and screenshots.
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Application.h"
@@ -36,7 +37,8 @@ KeyCode KeyOf(SDL_Keycode k) {
 }
 
 bool SameWindow(const DesktopOptions& a, const DesktopOptions& b) {
-  return a.width == b.width && a.height == b.height && a.hidden == b.hidden && a.vsync == b.vsync && a.title == b.title;
+  return a.width == b.width && a.height == b.height && a.hidden == b.hidden && a.vsync == b.vsync &&
+         a.fullScreen == b.fullScreen && a.title == b.title;
 }
 
 }  // namespace
@@ -44,6 +46,8 @@ bool SameWindow(const DesktopOptions& a, const DesktopOptions& b) {
 std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& o) {
   std::unique_ptr<DesktopBackend> b(new DesktopBackend());
   b->options_ = o;
+  b->windowedW_ = o.width;  // what leaving full screen comes back to
+  b->windowedH_ = o.height;
   if (Pending() && SameWindow(Pending()->options, o)) {
     // Being opened: taken up when first needed (the first frame to show).
     b->early_ = std::move(Pending());
@@ -106,8 +110,10 @@ bool DesktopBackend::Adopt(Opened&& w) {
   }
   // A renderer made on the opening thread is released there; SDL makes it
   // current here when it first draws.
-  Log::Info(std::string("desktop: window ") + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
-            ", renderer " + sdl_->rendererName());
+  int width = options_.width, height = options_.height;
+  if (window_) SDL_GetWindowSize(window_, &width, &height);  // fitted to the screen it opened on
+  Log::Info(std::string("desktop: window ") + std::to_string(width) + "x" + std::to_string(height) + ", renderer " +
+            sdl_->rendererName());
   if (options_.fullScreen) Screen::SetFullScreen(true);
   return true;
 }
@@ -150,7 +156,23 @@ void DesktopBackend::ApplyScreenSettings() {
   if (!window_) return;
   const bool wantFull = Screen::fullScreen();
   const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (wantFull != isFull) SDL_SetWindowFullscreen(window_, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (wantFull != isFull) {
+    // The X window itself is made the screen's size (or the size it had):
+    // without a window manager, SDL would only believe it is, and draw a
+    // screen-sized frame into the small window.
+    SDL_Rect screen;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (wantFull) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (wantFull && SDL_GetDisplayBounds(display, &screen) == 0) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(window_, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!wantFull && windowedW_ > 0) {
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+  }
   if (Screen::sleepTimeout() == Screen::NeverSleep)
     SDL_DisableScreenSaver();
   else

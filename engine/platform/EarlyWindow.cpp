@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -12,6 +13,50 @@
 #include "engine/platform/X11Picture.h"
 
 namespace lumo {
+namespace {
+
+// Where the window opens: the size asked for, made smaller (the same shape)
+// where the screen it opens on has less room; full screen, the whole screen
+// from the start (without a window manager nobody would make it so later,
+// and the frame would be drawn for a screen-sized window into a small one).
+struct WindowPlace {
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = 1, height = 1;
+  bool fullScreen = false;
+  SDL_Rect room{0, 0, 0, 0};  // the screen's usable part; empty when unknown
+};
+
+WindowPlace PlaceOnScreen(const DesktopOptions& o) {
+  WindowPlace p;
+  p.width = std::max(1, o.width);
+  p.height = std::max(1, o.height);
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) return p;
+  if (o.fullScreen) {
+    p = WindowPlace{screen.x, screen.y, screen.w, screen.h, true, screen};
+    return p;
+  }
+  if (SDL_GetDisplayUsableBounds(0, &p.room) != 0 || p.room.w <= 0 || p.room.h <= 0) p.room = screen;
+  const double scale = std::min({1.0, static_cast<double>(p.room.w) / p.width, static_cast<double>(p.room.h) / p.height});
+  p.width = std::max(1, static_cast<int>(p.width * scale));
+  p.height = std::max(1, static_cast<int>(p.height * scale));
+  return p;
+}
+
+// With the window manager's frame around it, the window and its frame fit
+// in the room (the frame is known only once the window is there).
+void FitDecorated(SDL_Window* window, const WindowPlace& place) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (place.room.w <= 0 || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+  const int roomW = place.room.w - left - right, roomH = place.room.h - top - bottom;
+  if (roomW <= 0 || roomH <= 0 || (place.width <= roomW && place.height <= roomH)) return;
+  const double scale = std::min(static_cast<double>(roomW) / place.width, static_cast<double>(roomH) / place.height);
+  SDL_SetWindowSize(window, std::max(1, static_cast<int>(place.width * scale)),
+                    std::max(1, static_cast<int>(place.height * scale)));
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopBackend::Early>& DesktopBackend::Pending() {
   static std::unique_ptr<Early> e;
@@ -32,7 +77,9 @@ void DesktopBackend::Open(const DesktopOptions& o, Opened& w, Early* early) {
   w.videoStarted = true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const WindowPlace place = PlaceOnScreen(o);
+  if (place.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The window is made for OpenGL ES 2 from the start, as the renderer will
   // want it: SDL would otherwise close it and open another when the renderer
   // is made, and a frame put into it ahead would be lost with it. Where no
@@ -42,18 +89,17 @@ void DesktopBackend::Open(const DesktopOptions& o, Opened& w, Early* early) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                                std::max(1, o.height), flags | SDL_WINDOW_OPENGL);
+    w.window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.width, place.height, flags | SDL_WINDOW_OPENGL);
     if (!w.window) SDL_GL_ResetAttributes();
   }
   if (!w.window)
-    w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                                std::max(1, o.height), flags);
+    w.window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!w.window) {
     w.error = std::string("desktop: cannot open a window: ") + SDL_GetError();
     tell(0);
     return;
   }
+  if (!place.fullScreen) FitDecorated(w.window, place);
   tell(o.hidden ? 0 : x11::WindowOf(w.window));
   w.sdl = SdlRenderBackend::ForWindow(w.window, o.vsync, &w.error);
 }

@@ -128,6 +128,7 @@ class DesktopBackend final : public PlatformBackend {
   std::unique_ptr<Early> early_;
   bool screenSettingsDue_ = false;
   bool drawnAhead_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before it was made full screen
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderBackend> sdl_;
   NullRenderBackend none_;  // no window could be opened

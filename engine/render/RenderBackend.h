@@ -73,6 +73,13 @@ class RenderBackend {
   // render pass then compares what it would draw with what it drew last and
   // draws, and asks for a present, only when something differs.
   virtual bool keepsUnchangedFrames() const { return false; }
+  // A backend that keeps its frame in a picture of its own (a window's back
+  // picture) can redraw only a part of it: after SetDamage(rect), the
+  // frame's clears and lists change only the pixels inside `rect` (reference
+  // pixels); SetDamage(nullopt) draws the whole frame. The render pass sets
+  // it before each frame it draws, from what differs from the frame before.
+  virtual bool redrawsDamage() const { return false; }
+  virtual void SetDamage(const std::optional<Rect>& damage) {}
   // Brings a render texture up to date now (see RenderTexture.h); backends
   // that draw no pixels do nothing. Textures drawn in a frame are brought up
   // to date by Submit anyway.
@@ -84,6 +91,12 @@ class RenderBackend {
     int triangles = 0;
     int uploads = 0;  // textures uploaded or re-uploaded
     int targetTriangles = 0;  // drawn into render textures
+    // Pixels filled in the frame, in reference pixels (a 1920 x 1080 frame
+    // is 2,073,600 whatever the window's size), after clips: all of them,
+    // and those drawn with blending (a picture or colour with transparency).
+    // Filled into render textures, likewise. Backends that draw no pixels
+    // leave them at 0.
+    double filled = 0, blended = 0, targetFilled = 0;
   };
   const Stats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }

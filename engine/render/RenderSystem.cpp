@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -208,6 +209,57 @@ struct RenderSystem::Recording final : RenderBackend {
     return true;
   }
 
+  // Where this frame differs from `o` (reference pixels), or nullopt when
+  // the difference is not a matter of places (another clear, other batches).
+  static std::optional<Rect> Damage(const Recording& a, const Recording& b) {
+    if (a.used != b.used) return std::nullopt;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const Vertex& v) {
+      x0 = std::min(x0, v.x);
+      y0 = std::min(y0, v.y);
+      x1 = std::max(x1, v.x);
+      y1 = std::max(y1, v.y);
+    };
+    auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch) {
+      for (int i = 0; i < batch.indexCount; ++i) add(l.vertices()[l.indices()[batch.firstIndex + i]]);
+    };
+    for (std::size_t i = 0; i < a.used; ++i) {
+      const Part &p = a.parts[i], &q = b.parts[i];
+      if (p.clear != q.clear) return std::nullopt;
+      if (p.clear) {
+        if (std::memcmp(&p.color, &q.color, sizeof(Color)) != 0) return std::nullopt;
+        continue;
+      }
+      const auto &bp = p.list.batches(), &bq = q.list.batches();
+      if (bp.size() != bq.size()) return std::nullopt;
+      for (std::size_t k = 0; k < bp.size(); ++k) {
+        const auto &x = bp[k], &y = bq[k];
+        const bool sameClip = x.clip.has_value() == y.clip.has_value() &&
+                              (!x.clip || std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) == 0);
+        if (x.texture != y.texture || !sameClip || p.versions[k] != q.versions[k] || x.indexCount != y.indexCount) {
+          addBatch(p.list, x);
+          addBatch(q.list, y);
+          continue;
+        }
+        const auto &vp = p.list.vertices(), &vq = q.list.vertices();
+        const auto &ip = p.list.indices(), &iq = q.list.indices();
+        for (int t = 0; t + 2 < x.indexCount; t += 3) {
+          const int* tp = &ip[x.firstIndex + t];
+          const int* tq = &iq[y.firstIndex + t];
+          bool same = true;
+          for (int c = 0; c < 3 && same; ++c) same = std::memcmp(&vp[tp[c]], &vq[tq[c]], sizeof(Vertex)) == 0;
+          if (same) continue;
+          for (int c = 0; c < 3; ++c) {
+            add(vp[tp[c]]);
+            add(vq[tq[c]]);
+          }
+        }
+      }
+    }
+    if (x1 < x0) return Rect(0, 0, 0, 0);  // nothing moved (a picture's version alone)
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+  }
+
   bool operator==(const Recording& o) const {
     if (used != o.used) return false;
     for (std::size_t i = 0; i < used; ++i) {
@@ -264,6 +316,19 @@ void RenderSystem::Render(RenderBackend& backend) {
   now_->used = 0;
   Draw(*now_);
   lastDrawn_ = redraw_ || !(*now_ == *last_);
+  if (lastDrawn_ && backend.redrawsDamage()) {
+    // Only what changed is drawn again, unless that is most of the frame.
+    damage_ = redraw_ ? std::nullopt : Recording::Damage(*now_, *last_);
+    constexpr float kFrame = float{Screen::kReferenceWidth} * Screen::kReferenceHeight;
+    if (damage_) {
+      const float x0 = std::max(0.0f, damage_->x), y0 = std::max(0.0f, damage_->y);
+      const float x1 = std::min<float>(Screen::kReferenceWidth, damage_->xMax());
+      const float y1 = std::min<float>(Screen::kReferenceHeight, damage_->yMax());
+      damage_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+      if (damage_->width * damage_->height > 0.5f * kFrame) damage_.reset();
+    }
+    backend.SetDamage(damage_);
+  }
   redraw_ = false;
   if (lastDrawn_) {
     now_->ReplayInto(backend);

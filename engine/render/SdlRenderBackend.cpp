@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,10 @@ struct Upload {
   bool target = false;
   uint64_t generation = 0, epoch = 0;
   std::size_t drawn = 0;
+  // Every pixel uploaded is opaque: drawn with blending off when its
+  // vertices are opaque too (the same pixels, and what lies under it need not
+  // be read).
+  bool opaque = false;
   std::weak_ptr<bool> rendererAlive;
   ~Upload() {
     auto alive = rendererAlive.lock();
@@ -134,6 +139,44 @@ bool IsPlainCopy(const std::vector<SDL_Vertex>& v, const int* idx, int count, in
   return true;
 }
 
+bool AllOpaque(const uint8_t* rgba, std::size_t bytes) {
+  for (std::size_t i = 3; i < bytes; i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+
+// The area of a triangle (SDL pixels) inside `clip`: the triangle is cut by
+// the clip's four edges (Sutherland-Hodgman) and the rest measured.
+double AreaInside(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, const SDL_Rect& clip) {
+  SDL_FPoint in[9] = {a, b, c}, out[9];
+  int n = 3;
+  const float edges[4] = {static_cast<float>(clip.x), static_cast<float>(clip.x + clip.w), static_cast<float>(clip.y),
+                          static_cast<float>(clip.y + clip.h)};
+  for (int e = 0; e < 4 && n > 0; ++e) {
+    const bool vertical = e < 2, keepAbove = e % 2 == 0;
+    auto inside = [&](const SDL_FPoint& p) {
+      const float v = vertical ? p.x : p.y;
+      return keepAbove ? v >= edges[e] : v <= edges[e];
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const SDL_FPoint &p = in[i], &q = in[(i + 1) % n];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin) out[m++] = p;
+      if (pin != qin) {
+        const float pv = vertical ? p.x : p.y, qv = vertical ? q.x : q.y;
+        const float t = (edges[e] - pv) / (qv - pv);
+        out[m++] = SDL_FPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      }
+    }
+    n = m;
+    std::copy(out, out + n, in);
+  }
+  double area = 0;
+  for (int i = 0; i < n; ++i) area += static_cast<double>(in[i].x) * in[(i + 1) % n].y - static_cast<double>(in[(i + 1) % n].x) * in[i].y;
+  return std::fabs(area) / 2;
+}
+
 // lround(clamp(v) * 255), which rounds halves up here, without the library call:
 // taking the integer part off a float below 256 is exact.
 uint8_t U8(float v) {
@@ -216,6 +259,8 @@ bool SdlRenderBackend::Init() {
     // SDL scales and letterboxes: no 1920 x 1080 frame in between (a quarter
     // of the memory of a software GL, and no extra copy per frame).
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
+    const char* full = std::getenv("LUMO_FULL_REDRAW");
+    keepBack_ = !(full && std::strcmp(full, "1") == 0);
     return true;
   }
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
@@ -229,6 +274,7 @@ bool SdlRenderBackend::Init() {
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  if (back_ && renderer_) SDL_DestroyTexture(back_);
   if (alive_) *alive_ = false;  // the textures die with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -261,7 +307,7 @@ bool SdlRenderBackend::NeedsUpload(const Texture2D* tex) const {
 void SdlRenderBackend::UpdateUploadScale() {
   // A screenshot draws with what the window has, and so does a render texture
   // (whose size the renderer would give here instead of the window's).
-  if (!window_ || capture_ || current_) return;
+  if (!window_ || capture_ || (current_ && current_ != back_)) return;
   int ow = kW, oh = kH;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // In twelfths, rounded up, so that a window dragged a few pixels bigger
@@ -334,6 +380,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
       UploadBands(up->texture, bleed_.data(), tex->width(), tex->height());
       if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
     }
+    up->opaque = AllOpaque(px.data(), px.size());
     tex->backendVersion = tex->version();
     tex->UploadDone();
     ++stats_.uploads;
@@ -352,21 +399,93 @@ void SdlRenderBackend::UploadBands(SDL_Texture* texture, const uint8_t* rgba, in
 }
 
 void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
-  if (!clip) {
+  // In the back picture, only the damage is drawn.
+  const bool damaged = back_ && current_ == back_ && damage_;
+  if (!clip && !damaged) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const float h = static_cast<float>(currentHeight_), k = currentScale_;
-  int x0 = static_cast<int>(std::floor(clip->x * k));
-  int x1 = static_cast<int>(std::ceil(clip->xMax() * k));
-  int top = static_cast<int>(std::floor((h - clip->yMax()) * k));
-  int bottom = static_cast<int>(std::ceil((h - clip->y) * k));
-  SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  SDL_Rect r;
+  if (clip) {
+    const float h = static_cast<float>(currentHeight_), k = currentScale_;
+    int x0 = static_cast<int>(std::floor(clip->x * k));
+    int x1 = static_cast<int>(std::ceil(clip->xMax() * k));
+    int top = static_cast<int>(std::floor((h - clip->yMax()) * k));
+    int bottom = static_cast<int>(std::ceil((h - clip->y) * k));
+    r = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    if (damaged && !SDL_IntersectRect(&r, &*damage_, &r)) r = {0, 0, 0, 0};
+  } else {
+    r = *damage_;
+  }
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderBackend::EnsureBack() {
+  // The window's own scale, as SDL draws into it (reference pixels to window pixels).
+  SetTarget(nullptr, kH);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const int w = std::max(1, static_cast<int>(std::lround(kW * sx)));
+  const int h = std::max(1, static_cast<int>(std::lround(kH * sy)));
+  if (back_ && w == backW_ && h == backH_ && backEpoch_ == targetEpoch_) return false;
+  if (back_) SDL_DestroyTexture(back_);
+  back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!back_) {
+    Log::Warning(std::string("renderer: no back picture for the window; every frame is drawn whole: ") + SDL_GetError());
+    keepBack_ = false;
+    return true;
+  }
+  SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(back_, SDL_ScaleModeNearest);
+  backW_ = w;
+  backH_ = h;
+  backScale_ = sx;
+  backEpoch_ = targetEpoch_;
+  return true;
+}
+
+void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
+  damage_.reset();
+  intoBack_ = false;
+  if (!redrawsDamage()) return;
+  if (!damage) {
+    // A whole frame goes straight into the window: the back picture would
+    // only add its copy. It is let go (a window's worth of memory), and
+    // made and drawn whole again before it is next patched.
+    backStale_ = true;
+    if (back_) SDL_DestroyTexture(back_);
+    back_ = nullptr;
+    return;
+  }
+  const bool fresh = EnsureBack();
+  if (!back_) return;
+  intoBack_ = true;
+  if (fresh || backStale_) {
+    backStale_ = false;
+    return;  // drawn whole into the back picture
+  }
+  // In the picture's pixels (y down), with a pixel more all round for
+  // filtering and edges.
+  const float k = backScale_;
+  const int x0 = std::max(0, static_cast<int>(std::floor(damage->x * k)) - 2);
+  const int x1 = std::min(backW_, static_cast<int>(std::ceil(damage->xMax() * k)) + 2);
+  const int top = std::max(0, static_cast<int>(std::floor((kH - damage->yMax()) * k)) - 2);
+  const int bottom = std::min(backH_, static_cast<int>(std::ceil((kH - damage->y) * k)) + 2);
+  damage_ = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+}
+
 void SdlRenderBackend::Clear(Color c) {
+  if (window_ && !capture_ && intoBack_ && back_) {
+    // The back picture's damage (or all of it), without blending.
+    SetTarget(back_, kH, backScale_);
+    SetClip(std::nullopt);
+    SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, damage_ ? &*damage_ : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   if (window_ && !capture_) {
     SetTarget(nullptr, kH);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -414,7 +533,8 @@ void SdlRenderBackend::EndCapture() {
 }
 
 void SdlRenderBackend::Submit(const DrawList& list) {
-  SetTarget(FrameTarget(), kH);
+  SDL_Texture* frame = FrameTarget();
+  SetTarget(frame, kH, frame && frame == back_ ? backScale_ : 1.0f);
   DrawNow(list);
 }
 
@@ -528,11 +648,21 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     scratch_[i] = SDL_Vertex{{v.x * k, (h - v.y) * k}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
   }
   const auto& idx = list.indices();
+  const bool intoFrame = realising_.empty();
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;
     if (b.texture && !t) continue;
     SetClip(b.clip);
+    // Opaque pictures and colours are drawn with blending off. (Render
+    // textures always are: what they hold is the picture.)
+    bool opaque = !t || b.texture->renderTexture() || static_cast<const Upload*>(b.texture->backendData.get())->opaque;
+    for (int i = 0; opaque && i < b.indexCount; ++i) opaque = scratch_[idx[b.firstIndex + i]].color.a == 255;
+    if (!t)
+      SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    else if (!b.texture->renderTexture())
+      SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    CountFill(scratch_, idx.data() + b.firstIndex, b.indexCount, intoFrame, !opaque);
     SDL_Rect dst;
     if (t && b.texture->renderTexture() && IsPlainCopy(scratch_, idx.data() + b.firstIndex, b.indexCount, static_cast<int>(std::lround(b.texture->width() * k)),
                     static_cast<int>(std::lround(b.texture->height() * k)), dst)) {
@@ -558,7 +688,30 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
     ++stats_.batches;
     stats_.triangles += b.indexCount / 3;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetClip(std::nullopt);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::CountFill(const std::vector<SDL_Vertex>& v, const int* idx, int count, bool intoFrame,
+                                 bool blended) {
+  // The clip as set (SDL pixels of the target), else the whole target.
+  SDL_Rect clip;
+  if (!SDL_RenderIsClipEnabled(renderer_)) {
+    clip = SDL_Rect{0, 0, kW, kH};  // the window, in its logical pixels
+    if (current_) SDL_QueryTexture(current_, nullptr, nullptr, &clip.w, &clip.h);
+  } else {
+    SDL_RenderGetClipRect(renderer_, &clip);
+  }
+  double area = 0;
+  for (int i = 0; i + 2 < count; i += 3)
+    area += AreaInside(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position, clip);
+  area /= static_cast<double>(currentScale_) * currentScale_;
+  if (!intoFrame) {
+    stats_.targetFilled += area;
+    return;
+  }
+  stats_.filled += area;
+  if (blended) stats_.blended += area;
 }
 
 bool SdlRenderBackend::ReadPixels(Texture2D& out) {
@@ -587,8 +740,19 @@ SDL_Rect SdlRenderBackend::viewport() const {
 void SdlRenderBackend::Present() {
   if (!window_ || capture_) return;
   SetTarget(nullptr, kH);
+  if (intoBack_ && back_) {
+    // The bands around the frame, and the back picture into the window.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst{0, 0, kW, kH};
+    SDL_RenderCopy(renderer_, back_, nullptr, &dst);
+    stats_.filled += double{kW} * kH;
+  }
   SDL_RenderPresent(renderer_);
   frameStarted_ = false;
+  damage_.reset();
+  intoBack_ = false;
 }
 
 Vec2 SdlRenderBackend::EventToReference(float logicalX, float logicalY) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/RenderBackend.h"
@@ -32,6 +33,16 @@ class SdlRenderBackend final : public RenderBackend {
   bool drawsPixels() const override { return true; }
   // A window keeps showing the last frame presented until another one is.
   bool keepsUnchangedFrames() const override { return window_ != nullptr && !capture_; }
+  // A window keeps its frame in a back picture of the window's size: a frame
+  // that changed in a part only redraws that part there (under a scissor),
+  // and the present puts the whole picture into the window (the window
+  // system keeps no back buffer between presents). A frame drawn whole goes
+  // straight into the window, and the back picture is drawn whole again
+  // before it is next patched.
+  // LUMO_FULL_REDRAW=1 in the environment draws every frame whole, straight
+  // into the window, as before (for measuring one against the other).
+  bool redrawsDamage() const override { return window_ != nullptr && !capture_ && keepBack_; }
+  void SetDamage(const std::optional<Rect>& damage) override;
 
   // Letterbox colour around the 16:9 picture in the window.
   Color letterboxColor = Color::black();
@@ -76,17 +87,30 @@ class SdlRenderBackend final : public RenderBackend {
   void SetClip(const std::optional<Rect>& clip);
   // Draws a list into the current target, `height` pixels tall.
   void DrawNow(const DrawList& list);
+  // Adds the pixels a batch fills (under the clip as set) to the stats.
+  void CountFill(const std::vector<SDL_Vertex>& v, const int* idx, int count, bool intoFrame, bool blended);
   // Where drawing goes: the window (null), the frame or capture target, or a
   // render texture's target.
   // `height` in reference pixels; `scale` of the target's pixels per
   // reference pixel (a render texture made at the window's scale).
   void SetTarget(SDL_Texture* target, int height, float scale = 1);
-  SDL_Texture* FrameTarget() const { return window_ && !capture_ ? nullptr : target_; }
+  SDL_Texture* FrameTarget() const { return window_ && !capture_ ? (intoBack_ ? back_ : nullptr) : target_; }
+  // The back picture at the window's size, made (again) when it has none of
+  // that size or lost it; true when it was made and holds nothing yet.
+  bool EnsureBack();
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // offscreen: the frame; window: only while capturing
+  bool keepBack_ = false;          // a window with a back picture (see redrawsDamage)
+  SDL_Texture* back_ = nullptr;    // the window's back picture, at its size
+  int backW_ = 0, backH_ = 0;
+  float backScale_ = 1;            // its pixels per reference pixel (the window's scale)
+  uint64_t backEpoch_ = 0;
+  std::optional<SDL_Rect> damage_; // in the back picture's pixels; none: the whole frame
+  bool intoBack_ = false;          // this frame is drawn into the back picture
+  bool backStale_ = true;          // the window holds a frame the back picture does not
   bool capture_ = false;
   bool frameStarted_ = false;     // window: the first Clear of a frame clears the letterbox too
   uint64_t id_ = 0;

@@ -17,6 +17,7 @@
 
 #include <xcb/xcb.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -800,5 +801,230 @@ TEST(RenderPixels, TrianglesAlongATexturesLastColumnOrRowShowIt) {
     EXPECT_NEAR(got.g, c.expected.g, 0.02f);
     EXPECT_NEAR(got.b, c.expected.b, 0.02f);
   }
+  World::Get().Reset();
+}
+
+// Opaque pictures and colours are drawn with blending off: the same pixels as
+// blended, and the fill counted per batch (reference pixels, after clips),
+// the blended part apart. The same on SDL's software renderer (screenshots,
+// the headless driver) and in a window's GL renderer (its capture target).
+namespace {
+
+void ExpectOpaqueDrawnAsBlended(SdlRenderBackend& backend) {
+  Texture2D opaque(4, 4), seeThrough(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      opaque.SetPixel(x, y, Color(1, 0, 0, 1));
+      seeThrough.SetPixel(x, y, Color(0, 1, 0, 0.5f));
+    }
+  opaque.Touch();
+  seeThrough.Touch();
+  struct Case {
+    const char* what;
+    Texture2D* texture;
+    float vertexAlpha;
+    std::optional<Rect> clip;
+    Color expected;   // over the blue background
+    double filled;    // of the 200 x 100 quad
+    bool blended;
+  };
+  const Case cases[] = {
+      {"an opaque picture", &opaque, 1, std::nullopt, Color(1, 0, 0, 1), 20000, false},
+      {"an opaque picture faded", &opaque, 0.5f, std::nullopt, Color(0.5f, 0, 0.5f, 1), 20000, true},
+      {"a see-through picture", &seeThrough, 1, std::nullopt, Color(0, 0.5f, 0.5f, 1), 20000, true},
+      {"an opaque colour", nullptr, 1, std::nullopt, Color(1, 1, 1, 1), 20000, false},
+      {"a see-through colour", nullptr, 0.5f, std::nullopt, Color(0.5f, 0.5f, 1, 1), 20000, true},
+      {"an opaque picture, half clipped", &opaque, 1, Rect(900, 500, 100, 100), Color(1, 0, 0, 1), 10000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend.ResetStats();
+    backend.Clear(Color(0, 0, 1, 1));
+    const Color tint(1, 1, 1, c.vertexAlpha);
+    DrawList list;
+    list.SetClip(c.clip);
+    list.AddQuad(c.texture, Vertex::Make({900, 500}, tint, {0, 1}), Vertex::Make({1100, 500}, tint, {1, 1}),
+                 Vertex::Make({1100, 600}, tint, {1, 0}), Vertex::Make({900, 600}, tint, {0, 0}));
+    // A small see-through colour on top, drawn after: blended over the opaque
+    // one. (A clip of the whole frame makes it a batch of its own: a batch is
+    // drawn unblended only when all of it is opaque.)
+    list.SetClip(Rect(0, 0, 1920, 1080));
+    const Color veil(0, 0, 0, 0.5f);
+    list.AddQuad(nullptr, Vertex::Make({950, 520}, veil, {}), Vertex::Make({960, 520}, veil, {}),
+                 Vertex::Make({960, 530}, veil, {}), Vertex::Make({950, 530}, veil, {}));
+    backend.Submit(list);
+    EXPECT_NEAR(backend.stats().filled, c.filled + 100, 1);
+    EXPECT_NEAR(backend.stats().blended, (c.blended ? c.filled : 0) + 100, 1);
+    Texture2D frame(1920, 1080);
+    ASSERT_TRUE(backend.ReadPixels(frame));
+    const Color got = frame.GetPixel(920, 1080 - 550);  // inside the quad, under no veil
+    EXPECT_NEAR(got.r, c.expected.r, 0.01f);
+    EXPECT_NEAR(got.g, c.expected.g, 0.01f);
+    EXPECT_NEAR(got.b, c.expected.b, 0.01f);
+    const Color veiled = frame.GetPixel(955, 1080 - 525);
+    EXPECT_NEAR(veiled.r, c.expected.r * 0.5f, 0.01f);
+    EXPECT_NEAR(veiled.b, c.expected.b * 0.5f, 0.01f);
+    const Color outside = frame.GetPixel(1050, 1080 - 550);  // clipped away, or the quad
+    if (c.clip) EXPECT_NEAR(outside.b, 1, 0.01f);
+  }
+}
+
+}  // namespace
+
+TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsOffscreen) {
+  World::Get().Reset();
+  auto backend = SdlRenderBackend::Offscreen();
+  ASSERT_NE(backend, nullptr);
+  ExpectOpaqueDrawnAsBlended(*backend);
+  World::Get().Reset();
+}
+
+TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsInAWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 1920;
+  o.height = 1080;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  ASSERT_TRUE(backend->sdl().BeginCapture());
+  ExpectOpaqueDrawnAsBlended(backend->sdl());
+  backend->sdl().EndCapture();
+  World::Get().Reset();
+}
+
+// The window fits the screen it opens on: asked bigger than the screen, it
+// keeps its shape at the screen's size; full screen, it is the screen from
+// the start, with or without a window manager (the virtual display has none).
+TEST(RenderPixels, TheWindowFitsTheScreenItOpensOn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  if (!x || xcb_connection_has_error(x)) GTEST_SKIP() << "no X display";
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  const int sw = screen->width_in_pixels, sh = screen->height_in_pixels;
+  struct Case {
+    const char* what;
+    int width, height;
+    bool fullScreen;
+    int expectW, expectH;
+  };
+  const Case cases[] = {
+      {"twice the screen", sw * 2, sh * 2, false, sw, sh},
+      {"too tall", sw / 2, sh * 2, false, sw / 4, sh},
+      {"full screen", 1280, 720, true, sw, sh},
+      {"smaller than the screen", sw / 2, sh / 2, false, sw / 2, sh / 2},
+  };
+  auto expectSize = [&](DesktopBackend& backend, int w, int h) {
+    xcb_get_geometry_reply_t* g =
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, x11::WindowOf(backend.window())), nullptr);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NEAR(g->width, w, 1);
+    EXPECT_NEAR(g->height, h, 1);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(backend.sdl().renderer(), &ow, &oh);
+    EXPECT_EQ(ow, g->width) << "the frame is drawn for a window of another size";
+    EXPECT_EQ(oh, g->height);
+    free(g);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Get().Reset();
+    DesktopOptions o;
+    o.vsync = false;
+    o.width = c.width;
+    o.height = c.height;
+    o.fullScreen = c.fullScreen;
+    auto backend = DesktopBackend::Create(o);
+    if (!backend) GTEST_SKIP() << "no window could be opened";
+    for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+    // The X window itself, as the X server has it.
+    expectSize(*backend, c.expectW, c.expectH);
+    if (c.fullScreen) {
+      // Out of full screen and back, as the grown-ups' settings may ask.
+      Screen::SetFullScreen(false);
+      for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+      expectSize(*backend, 1280, 720);
+      Screen::SetFullScreen(true);
+      for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+      expectSize(*backend, sw, sh);
+      Screen::SetFullScreen(false);
+    }
+    backend.reset();
+  }
+  xcb_disconnect(x);
+  World::Get().Reset();
+}
+
+namespace {
+
+// The window's pixels as the X server holds them (B, G, R, x).
+std::vector<uint8_t> WindowHolds(DesktopBackend& backend, int w, int h) {
+  std::vector<uint8_t> out;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) return out;
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x11::WindowOf(backend.window()), 0, 0, w, h, ~0u), nullptr);
+  if (image) {
+    const uint8_t* p = xcb_get_image_data(image);
+    out.assign(p, p + xcb_get_image_data_length(image));
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
+    free(image);
+  }
+  xcb_disconnect(c);
+  return out;
+}
+
+}  // namespace
+
+// A window redraws only what changed: a small picture moved is drawn again in
+// its old place and its new one, under a scissor, into the window's back
+// picture, and the window then holds what a whole frame would have drawn.
+TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = 640;
+  o.height = 360;
+  auto backend = DesktopBackend::Create(o);
+  if (!backend) GTEST_SKIP() << "no window could be opened";
+  if (!backend->sdl().redrawsDamage()) GTEST_SKIP() << "LUMO_FULL_REDRAW is set";
+  demo::DemoScene scene = demo::BuildDemoScene();
+  scene.particles->SetActive(false);  // nothing else moves
+  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+  RenderSystem& rs = RenderSystem::Get();
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    // A first small change draws the back picture whole (the frames before
+    // it went straight into the window); the next one patches it.
+    scene.badge->transform()->localPosition = {8.8f, 4.5f, 0};
+    rs.Render(backend->sdl());
+    backend->sdl().Present();
+    scene.badge->transform()->localPosition = {7.4f, 4.5f - 0.2f * step, 0};
+    rs.Render(backend->sdl());
+    ASSERT_TRUE(rs.lastFrameDrawn());
+    ASSERT_TRUE(rs.lastDamage().has_value()) << "the whole frame was drawn for a small move";
+    // The badge is 80 x 80 and moved 150 across: its two places, and the rest untouched.
+    EXPECT_LT(rs.lastDamage()->width * rs.lastDamage()->height, 300 * 200);
+    EXPECT_GT(rs.lastDamage()->width * rs.lastDamage()->height, 2 * 80 * 80 - 1);
+    const double frame = 1920.0 * 1080.0;
+    EXPECT_LT(backend->sdl().stats().filled, frame * 1.1) << "more than the damage and the present were filled";
+    backend->sdl().Present();
+    const std::vector<uint8_t> patched = WindowHolds(*backend, 640, 360);
+    rs.RequestRedraw();
+    rs.Render(backend->sdl());
+    EXPECT_FALSE(rs.lastDamage().has_value());
+    EXPECT_GT(backend->sdl().stats().filled, frame * 1.5) << "a whole frame fills every layer";
+    // (Drawn straight into the window: the two ways give the same pixels.)
+    backend->sdl().Present();
+    const std::vector<uint8_t> whole = WindowHolds(*backend, 640, 360);
+    ASSERT_EQ(patched.size(), 640u * 360 * 4);
+    ASSERT_EQ(whole.size(), patched.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != patched[i];
+    EXPECT_EQ(differ, 0) << "the patched frame is not the whole one";
+  }
+  backend.reset();
   World::Get().Reset();
 }

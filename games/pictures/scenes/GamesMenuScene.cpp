@@ -20,7 +20,8 @@ void BuildGamesMenu() {
   GameObject* menu = GameObject::Create("GamesMenu");
   Ref<shell::hfmenu> open(menu->AddComponent<shell::hfmenu>());
 
-  GameObject* row = MakeNode("Games", c, {kCenter, {0, -20}, {1800, 700}});
+  // Two rows between the header and the floor, each label on the cream wall.
+  GameObject* row = MakeNode("Games", c, {kCenter, {0, 60}, {1800, 700}});
   // Right to left, as a child reads: the picture games first, then the arcade.
   std::vector<MenuTile> tiles;
   for (const PictureGame& g : PictureGames()) tiles.push_back(g.tile);
@@ -33,7 +34,7 @@ void BuildGamesMenu() {
     const int r = i / perRow, k = i % perRow;
     const int inRow = std::min(perRow, n - r * perRow);
     const float x = (inRow - 1) * 150.0f - 300.0f * k;
-    const float y = 150.0f - 380.0f * r;
+    const float y = 150.0f - 360.0f * r;
     std::string scene = t.scene;
     Button* b = MakeButton(t.name, row->transform(), t.icon, {kCenter, {x, y}, {250, 250}},
                            [open, scene] {

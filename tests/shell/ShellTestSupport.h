@@ -174,4 +174,13 @@ inline std::string DeadAddress() {
   return "http://127.0.0.1:" + std::to_string(port);
 }
 
+// Points the content, the network probe and the remote settings at a
+// loopback address where nothing listens: the screens never reach a server.
+inline void PointAtDeadServer() {
+  const std::string dead = DeadAddress();
+  Settings::Override("LUMO_CONTENT_URL", dead);
+  Settings::Override("LUMO_PROBE_URL", dead.substr(dead.find("//") + 2));
+  Settings::Override("LUMO_SETTINGS_URL", dead + "/App/RemoteSettings.json");
+}
+
 }  // namespace lumo::shell::testing

@@ -121,6 +121,15 @@ def play_words(kind, w, h, seconds, points, rng):
     sx, sy = w / REF_W, h / REF_H
     P = lambda x, y: (int(x * sx), int(y * sy))
     out, t, step = [], 0.0, 1 / 60
+
+    def drag(a, b):
+        """A press at A, 48 frames' moves to B, the release and a short rest."""
+        words = ["mousemove", *P(*a), "mousedown", 1]
+        for k in range(1, 49):
+            f = k / 48
+            words += ["mousemove", *P(a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f), "sleep", f"{step:.4f}"]
+        return words + ["mouseup", 1, "sleep", "0.1"]
+
     if kind == "stroke":
         # One stroke without pause over the picture: a slow Lissajous figure.
         x, y = P(960, 560)
@@ -137,22 +146,14 @@ def play_words(kind, w, h, seconds, points, rng):
         while t < seconds:
             a, b = points[i % len(points)]
             i += 1
-            out += ["mousemove", *P(*a), "mousedown", 1]
-            for k in range(1, 49):
-                f = k / 48
-                out += ["mousemove", *P(a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f), "sleep", f"{step:.4f}"]
-            out += ["mouseup", 1, "sleep", "0.1"]
+            out += drag(a, b)
             t += 0.9
     elif kind == "pieces":
         # A peer: things dragged across the middle of the window.
         while t < seconds:
             a = (rng.uniform(300, 1620), rng.uniform(250, 900))
             b = (rng.uniform(300, 1620), rng.uniform(250, 900))
-            out += ["mousemove", *P(*a), "mousedown", 1]
-            for k in range(1, 49):
-                f = k / 48
-                out += ["mousemove", *P(a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f), "sleep", f"{step:.4f}"]
-            out += ["mouseup", 1, "sleep", "0.1"]
+            out += drag(a, b)
             t += 0.9
     elif kind == "cards" and points:
         # Two cards turned, a look, two more.

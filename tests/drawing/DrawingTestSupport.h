@@ -36,6 +36,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/UI.h"
 #include "server_process.hpp"
+#include "tests/common/FramesUntil.h"
 
 namespace lumo::drawing::testing {
 
@@ -182,18 +183,9 @@ class DrawingTest : public ::testing::Test {
     const float end = Time::time + seconds;
     while (Time::time < end - 1e-4f) Frame();
   }
-  // Frames, with a little real time between them for the network and the
-  // workers, until `done` holds. It gives up only after `maxFrames` frames
-  // and `seconds` of real time both: a loaded machine runs fewer frames a
-  // second, and the workers' jobs take longer there.
+  // Frames until `done` holds, by 3000 frames and 30 s of real time both.
   static bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3000, double seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() < deadline; ++i) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return lumo::test::FramesUntil(done, maxFrames, seconds);
   }
 
   // The colouring scene on picture n of the pack, with its parts built.

@@ -65,18 +65,9 @@ class TestPack {
 // keep-alive, so servers stop together at the end, oldest (idlest) first.
 class PictureTest : public ShellTest {
  protected:
-  // Frames, with a little real time between them for the network and the
-  // workers, until `done` holds. It gives up only after `maxFrames` frames
-  // and `seconds` of real time both: on a loaded machine frames run slower
-  // and answers take longer.
+  // Frames until `done` holds, by 3000 frames and 30 s of real time both.
   static bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3000, double seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (int i = 0; i < maxFrames || std::chrono::steady_clock::now() < deadline; ++i) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return lumo::test::FramesUntil(done, maxFrames, seconds);
   }
 
   void TearDown() override {

@@ -506,6 +506,17 @@ void ExpectBakedPixelsMatch(const std::function<bool(Texture2D&)>& render, bool 
   }
 }
 
+// A desktop window of width x height with vsync off, opened on a world reset;
+// null where no window could be opened.
+std::unique_ptr<DesktopBackend> OpenWindow(int width, int height) {
+  World::Get().Reset();
+  DesktopOptions o;
+  o.vsync = false;
+  o.width = width;
+  o.height = height;
+  return DesktopBackend::Create(o);
+}
+
 // A window's frame as a screenshot writes it (1920 x 1080 whatever the window's size).
 bool WindowPixels(DesktopBackend& backend, Texture2D& out) {
   const std::string path = ::testing::TempDir() + "/lumo-screenshot-" + std::to_string(getpid()) + ".png";
@@ -525,15 +536,10 @@ TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawOffscreen) {
 
 TEST(RenderPixels, ARenderTextureShowsWhatItsPaintersDrawInAWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
   // The reference size: a smaller window makes the render texture smaller
   // (AWindowMakesBigPicturesAtTheSizeItShowsThem), and its screenshot then
   // shows it enlarged.
-  o.width = 1920;
-  o.height = 1080;
-  auto backend = DesktopBackend::Create(o);
+  auto backend = OpenWindow(1920, 1080);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   ExpectBakedPixelsMatch([&](Texture2D& out) { return WindowPixels(*backend, out); }, true);
   World::Get().Reset();
@@ -584,12 +590,8 @@ TEST(RenderPixels, AWindowOpenedAheadIsTakenUpAndDrawsTheScene) {
 // next, to within a level or so where a filter rounds another way.
 TEST(RenderPixels, TheFirstFrameDrawnOnTheCpuIsTheOneTheWindowsRendererDraws) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
-  o.width = 1920;  // pictures go up at their own size, as in a first frame
-  o.height = 1080;
-  auto backend = DesktopBackend::Create(o);
+  // Pictures go up at their own size, as in a first frame.
+  auto backend = OpenWindow(1920, 1080);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   demo::BuildDemoScene();
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
@@ -611,12 +613,7 @@ TEST(RenderPixels, TheFirstFrameDrawnOnTheCpuIsTheOneTheWindowsRendererDraws) {
 // size is refused with a reason, and no X error reaches Xlib's handler.
 TEST(RenderPixels, APicturePutIntoAnX11WindowIsWhatTheWindowHolds) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
-  o.width = 320;
-  o.height = 180;
-  auto backend = DesktopBackend::Create(o);
+  auto backend = OpenWindow(320, 180);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   const uint32_t id = x11::WindowOf(backend->window());
   ASSERT_NE(id, 0u) << "not an X11 window";
@@ -667,12 +664,8 @@ TEST(RenderPixels, APicturePutIntoAnX11WindowIsWhatTheWindowHolds) {
 
 TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
-  o.width = 960;  // the screenshot is 1920 x 1080 whatever the window size
-  o.height = 540;
-  auto backend = DesktopBackend::Create(o);
+  // The screenshot is 1920 x 1080 whatever the window size.
+  auto backend = OpenWindow(960, 540);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   demo::BuildDemoScene();
   for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
@@ -686,12 +679,8 @@ TEST(RenderPixels, DesktopWindowScreenshotUnderVirtualDisplay) {
 
 TEST(RenderPixels, AWindowMakesBigPicturesAtTheSizeItShowsThem) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
-  o.width = 960;  // half the reference size: big pictures are made at half size
-  o.height = 540;
-  auto backend = DesktopBackend::Create(o);
+  // Half the reference size: big pictures are made at half size.
+  auto backend = OpenWindow(960, 540);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
@@ -881,12 +870,7 @@ TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsOffscreen) {
 
 TEST(RenderPixels, OpaquePicturesAreDrawnUnblendedWithTheSamePixelsInAWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
-  o.width = 1920;
-  o.height = 1080;
-  auto backend = DesktopBackend::Create(o);
+  auto backend = OpenWindow(1920, 1080);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   ASSERT_TRUE(backend->sdl().BeginCapture());
   ExpectOpaqueDrawnAsBlended(backend->sdl());
@@ -982,12 +966,7 @@ std::vector<uint8_t> WindowHolds(DesktopBackend& backend, int w, int h) {
 // picture, and the window then holds what a whole frame would have drawn.
 TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  World::Get().Reset();
-  DesktopOptions o;
-  o.vsync = false;
-  o.width = 640;
-  o.height = 360;
-  auto backend = DesktopBackend::Create(o);
+  auto backend = OpenWindow(640, 360);
   if (!backend) GTEST_SKIP() << "no window could be opened";
   if (!backend->sdl().redrawsDamage()) GTEST_SKIP() << "LUMO_FULL_REDRAW is set";
   demo::DemoScene scene = demo::BuildDemoScene();

@@ -32,6 +32,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/remote/RemoteSettings.h"
+#include "tests/common/FramesUntil.h"
 
 namespace lumo::shell::testing {
 
@@ -99,14 +100,9 @@ class ShellTest : public ::testing::Test {
   }
 
   // Frames, with a little real time between them for the network, until
-  // `done` holds. False when it never did.
+  // `done` holds, by `maxFrames` frames. False when it never did.
   static bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return lumo::test::FramesUntil(done, maxFrames, 0);
   }
 
   // The sound player, kept across scene loads, with a silent clip for each name.
@@ -172,6 +168,15 @@ inline std::string DeadAddress() {
     port = ntohs(addr.sin_port);
   if (fd >= 0) ::close(fd);  // bound, never listened: connections are refused
   return "http://127.0.0.1:" + std::to_string(port);
+}
+
+// Points the content, the network probe and the remote settings at a
+// loopback address where nothing listens: the screens never reach a server.
+inline void PointAtDeadServer() {
+  const std::string dead = DeadAddress();
+  Settings::Override("LUMO_CONTENT_URL", dead);
+  Settings::Override("LUMO_PROBE_URL", dead.substr(dead.find("//") + 2));
+  Settings::Override("LUMO_SETTINGS_URL", dead + "/App/RemoteSettings.json");
 }
 
 }  // namespace lumo::shell::testing

@@ -18,7 +18,6 @@
 namespace lumo::shell {
 namespace {
 
-using testing::DeadAddress;
 using testing::ShellTest;
 
 class FirstHourTest : public ShellTest {
@@ -27,10 +26,7 @@ class FirstHourTest : public ShellTest {
     ShellTest::SetUp();
     backend_ = HeadlessBackend::Create();
     EventSystem::Get().Reset();
-    const std::string dead = DeadAddress();
-    Settings::Override("LUMO_CONTENT_URL", dead);
-    Settings::Override("LUMO_PROBE_URL", dead.substr(dead.find("//") + 2));
-    Settings::Override("LUMO_SETTINGS_URL", dead + "/App/RemoteSettings.json");
+    testing::PointAtDeadServer();
     app::RegisterScenes();
   }
   void TearDown() override {

@@ -19,7 +19,6 @@
 namespace lumo::shell {
 namespace {
 
-using testing::DeadAddress;
 using testing::ShellTest;
 
 class ShellScreensTest : public ShellTest {
@@ -28,11 +27,7 @@ class ShellScreensTest : public ShellTest {
     ShellTest::SetUp();
     backend_ = HeadlessBackend::Create();
     EventSystem::Get().Reset();
-    // The screens never reach a server here.
-    const std::string dead = DeadAddress();
-    Settings::Override("LUMO_CONTENT_URL", dead);
-    Settings::Override("LUMO_PROBE_URL", dead.substr(dead.find("//") + 2));
-    Settings::Override("LUMO_SETTINGS_URL", dead + "/App/RemoteSettings.json");
+    testing::PointAtDeadServer();
     RegisterScenes();
   }
   void TearDown() override {

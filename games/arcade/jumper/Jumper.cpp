@@ -17,6 +17,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "games/arcade/common/Pickups.h"
 #include "games/letters/actors/Bot.h"
 #include "shell/common/Sound.h"
 
@@ -184,17 +185,7 @@ Task onenabletile::Breaking() {
 void lettrejumperscript::OnEnable() {
   if (!Jumper) Jumper = FindObjectOfType<JumperGameManager>();
   if (!Bot) Bot = FindObjectOfType<letters::BotSound>();
-  showCoin = Random::value() < 0.7f;
-  if (coinObject) coinObject->SetActive(showCoin);
-  if (letterObject) letterObject->SetActive(!showCoin);
-  if (!showCoin) {
-    const std::vector<std::string> letters = content::SplitList(arabicLettre, ",");
-    if (letters.empty()) return;
-    const int i = Random::Range(0, static_cast<int>(letters.size()));
-    randomLettre = letters[static_cast<std::size_t>(i)];
-    if (letterLabel) letterLabel->text = randomLettre;
-    randlettre = content::D3(i + 1);
-  }
+  ShowCoinOrLetter(*this, 0.7f);
 }
 
 void lettrejumperscript::OnTriggerEnter2D(Collider2D* other) {

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "games/arcade/common/Pickups.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::arcade {
@@ -135,17 +136,7 @@ void CoinRunnerGame::OnEnable() {
   if (!Sound) Sound = FindObjectOfType<CharacterSoundControllerRunnerGame>();
   if (!Player) Player = FindObjectOfType<CharacterMoveControllerRunnerGame>();
   waktuBerjalan = 0;
-  showCoin = Random::value() < 0.8f;
-  if (coinObject) coinObject->SetActive(showCoin);
-  if (letterObject) letterObject->SetActive(!showCoin);
-  if (!showCoin) {
-    const std::vector<std::string> letters = content::SplitList(arabicLettre, ",");
-    if (letters.empty()) return;
-    const int i = Random::Range(0, static_cast<int>(letters.size()));
-    randomLettre = letters[static_cast<std::size_t>(i)];
-    if (letterLabel) letterLabel->text = randomLettre;
-    randlettre = content::D3(i + 1);
-  }
+  ShowCoinOrLetter(*this, 0.8f);
 }
 
 void CoinRunnerGame::Update() {

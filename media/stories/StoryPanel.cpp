@@ -10,13 +10,14 @@ namespace lumo::media {
 using namespace letters;
 
 // No bands: the grade is the reading time against the story's own limits.
-// Leaving goes back to the story gallery.
+// Leaving goes back to the story gallery; the grade plays no clip.
 const PanelRow FinalPanelStroy::kRow = {.name = FinalPanelStroy::kName,
                                         .bands = {},
                                         .report = layouts::kStory,
                                         .sent = ReportSent::BySendData,
                                         .exitScene = "StoryScene",
-                                        .texts = GradeTexts::Standard};
+                                        .texts = GradeTexts::Standard,
+                                        .happyKids = false};
 
 void FinalPanelStroy::Start() {
   if (pageselection) pageselection->ResetPage();

@@ -11,6 +11,7 @@
 #include "media/scenes/MediaKit.h"
 #include "media/stories/StoryPanel.h"
 #include "media/stories/Stories.h"
+#include "services/Ads.h"
 #include "shell/common/Sound.h"
 #include "shell/common/Widgets.h"
 #include "shell/scenes/SceneParts.h"
@@ -67,6 +68,8 @@ void BuildStoryGallery() {
   stories->fishesParent = MakeThumbnailGrid(c);
   stories->buttonTemplate = StoryButton(loading);
   MakeListStatus(c, stories, "لا توجد قصص الآن، عُد إلينا بعد قليل.");
+  // The interstitial frequency, refreshed at every visit.
+  GameObject::Create("AdsNbr")->AddComponent<services::AdsNbr>();
 
   shell::MakeWayBack(c, "MainMenuAndro");
 }

@@ -127,6 +127,14 @@ void BuildStoryReader() {
     auto* picture = MakeNode("Picture", root.transform(), {kCenter, {0, 0}, {1400, 788}})->AddComponent<RawImage>();
     picture->color = Color::Hex(0xF3EEFF);
     picture->raycastTarget = false;
+    // The page mark: the page's number, on the frame, in the middle under the cover and
+    // in the corner of every other page.
+    GameObject* mark = MakeNode("Mark", root.transform(), {kBottom, {0, -25}, {130, 130}});
+    MakeImage("Badge", mark->transform(), "ui/letter_tile_green", {kCenter, {0, 0}, {130, 130}});
+    auto* number = mark->AddComponent<interpage>();
+    number->_Pos = {620, -25};
+    number->Number = MakeLabel("Number", mark->transform(), "", {kCenter, {0, 4}, {120, 110}},
+                               Style(64, colors::kWhite, kTitleFont));
     auto* source = root.AddComponent<AudioSource>();
     source->playOnAwake = false;
     auto* page = root.AddComponent<PageScript>();
@@ -145,6 +153,13 @@ void BuildStoryReader() {
   GameObject* titleNode = MakeNode("Title", loadingNode->transform(), {kCenter, {0, 70}, {1000, 110}});
   MakeLabel("Label", titleNode->transform(), "نحضّر صفحات القصة...", {kCenter, {0, 0}, {1000, 110}},
             Style(64, colors::kWhite, kTitleFont, true));
+  // The cover, as soon as the first page's picture has come.
+  auto* coverPicture = MakeNode("Cover", bar->transform(), {kCenter, {0, 330}, {480, 270}})->AddComponent<RawImage>();
+  coverPicture->color = Color(1, 1, 1, 0);
+  coverPicture->raycastTarget = false;
+  auto* cover = loadingNode->AddComponent<titlemanager>();
+  cover->Rawimg = coverPicture;
+  cover->Parent = pagesNode;
   auto* loading = loadingNode->AddComponent<startStroy>();
   loading->spawn = spawner;
   loading->Download = download;

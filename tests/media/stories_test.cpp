@@ -81,5 +81,28 @@ TEST_F(StoryPanelTest, GradesTheReadingTimeWithoutTheCheer) {
   EXPECT_EQ(shell::testing::SoundCount("happy-kids"), 0);
 }
 
+// The page mark takes its page's number and leaves the cover's place on
+// every page but the first.
+TEST_F(StoryPanelTest, PageMarksMoveOffTheCover) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  std::vector<interpage*> marks;
+  for (int n : {0, 3}) {
+    GameObject* page = GameObject::Create("Page", canvas->transform());
+    page->AddComponent<RectTransform>();
+    page->AddComponent<PageScript>()->pagenbr = n;
+    GameObject* mark = GameObject::Create("Mark", page->transform());
+    RectOf(mark)->anchoredPosition = {0, -25};
+    auto* m = mark->AddComponent<interpage>();
+    m->_Pos = {620, -25};
+    marks.push_back(m);
+  }
+  Frame();
+  EXPECT_EQ(marks[0]->Order, 0);
+  EXPECT_EQ(RectOf(marks[0]->gameObject())->anchoredPosition.x, 0);
+  EXPECT_EQ(marks[1]->Order, 3);
+  EXPECT_EQ(RectOf(marks[1]->gameObject())->anchoredPosition.x, 620);
+}
+
 }  // namespace
 }  // namespace lumo::media

@@ -134,7 +134,7 @@ void BuildStoryReader() {
     auto* number = mark->AddComponent<interpage>();
     number->_Pos = {620, -25};
     number->Number = MakeLabel("Number", mark->transform(), "", {kCenter, {0, 4}, {120, 110}},
-                               Style(64, colors::kWhite, kTitleFont));
+                               Style(64, colors::kInk, kTitleFont));
     auto* source = root.AddComponent<AudioSource>();
     source->playOnAwake = false;
     auto* page = root.AddComponent<PageScript>();

@@ -154,7 +154,9 @@ void BuildStoryReader() {
   MakeLabel("Label", titleNode->transform(), "نحضّر صفحات القصة...", {kCenter, {0, 0}, {1000, 110}},
             Style(64, colors::kWhite, kTitleFont, true));
   // The cover, as soon as the first page's picture has come.
-  auto* coverPicture = MakeNode("Cover", bar->transform(), {kCenter, {0, 330}, {480, 270}})->AddComponent<RawImage>();
+  GameObject* coverNode = MakeNode("Cover", bar->transform(), {kCenter, {0, 330}, {520, 310}});
+  MakeImage("Frame", coverNode->transform(), "ui/panel", {kCenter, {0, 0}, {520, 310}});
+  auto* coverPicture = MakeNode("Picture", coverNode->transform(), {kCenter, {0, 0}, {464, 261}})->AddComponent<RawImage>();
   coverPicture->color = Color(1, 1, 1, 0);
   coverPicture->raycastTarget = false;
   auto* cover = loadingNode->AddComponent<titlemanager>();

@@ -6,6 +6,7 @@
 
 #include "byte_range.hpp"
 #include "http_library.hpp"
+#include "push_relay.hpp"
 #include "reports_page.hpp"
 #include "text_util.hpp"
 
@@ -572,6 +573,7 @@ void ContentServer::route(const httplib::Request& req, httplib::Response& res) {
   const std::string& path = req.path;
   const bool read = req.method == "GET" || req.method == "HEAD";
 
+  if (serve_push_poll(req, res)) return;
   if (path == "/api/performance/save") {
     if (req.method == "POST") return save_report(req, res);
     res.set_header("Allow", "POST");
@@ -675,6 +677,7 @@ void ContentServer::serve_file(const httplib::Request& req, httplib::Response& r
 }
 
 bool ContentServer::serve_test_endpoint(const httplib::Request& req, httplib::Response& res) {
+  if (serve_push_send(req, res)) return true;
   if (req.path == "/test/requests" && req.method == "GET") {
     res.set_content(requests_.dump(), kJson);
     return true;

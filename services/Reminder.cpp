@@ -3,7 +3,9 @@
 #include <ctime>
 
 #include "content/Formats.h"
+#include "content/Query.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/notify/Notifications.h"
 
 namespace lumo::services {
@@ -62,6 +64,12 @@ void AndroidNotifications::Schedule() {
 
 void Pushnotification::Start() {
   notify::PushMessaging& push = notify::PushMessaging::Get();
+  // The stand-in push service: the content server's, unless LUMO_PUSH_URL
+  // names another ("off": none).
+  std::string relay = Settings::Get("LUMO_PUSH_URL");
+  if (relay.empty()) relay = content::ContentUrl("/push/poll");
+  if (relay == "off") relay.clear();
+  if (push.pollUrl() != relay) push.ListenAt(relay);
   token_ = push.OnTokenReceived([](const std::string&) { Log::Info("Received Registration Token"); });
   message_ = push.OnMessageReceived(
       [](const notify::PushMessage& m) { Log::Info("Received a new message from: " + m.from); });

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Workers.h"
 #include "engine/core/World.h"
+#include "engine/net/WebRequest.h"
 
 namespace lumo::notify {
 
@@ -338,6 +339,7 @@ PushMessaging::PushMessaging(service::Backend backend, std::string folder)
     std::error_code ec;
     fs::create_directories(fs::path(folder_) / "inbox", ec);
     hook_ = World::Get().AddHook(FramePhase::BeginFrame, 22, "push", [this] {
+      PollService();
       if (lastPoll_ >= 0 && Time::unscaledTime >= lastPoll_ && Time::unscaledTime - lastPoll_ < 1.0f) return;
       lastPoll_ = Time::unscaledTime;
       PollInbox();
@@ -346,6 +348,7 @@ PushMessaging::PushMessaging(service::Backend backend, std::string folder)
 }
 
 PushMessaging::~PushMessaging() {
+  if (fetch_ && !fetch_->IsDone()) fetch_->Abort();
   service::Deferred::Cancel(this);
   if (hook_) World::Get().RemoveHook(hook_);
 }
@@ -394,6 +397,60 @@ void PushMessaging::PollInbox() {
     if (doc.contains("data")) m.data = doc["data"].dump();
     fs::remove(f, ec);
     Deliver(m);
+  }
+}
+
+void PushMessaging::ListenAt(std::string pollUrl) {
+  if (fetch_ && !fetch_->IsDone()) fetch_->Abort();
+  fetch_.reset();
+  pollUrl_ = std::move(pollUrl);
+  lastFetch_ = -1;
+  unreachable_ = false;
+  if (backend_ != service::Backend::Desktop && !pollUrl_.empty())
+    Log::Info("Push: the headless backend fetches nothing from " + pollUrl_ + ".");
+}
+
+void PushMessaging::PollService() {
+  if (pollUrl_.empty()) return;
+  if (fetch_) {
+    if (!fetch_->IsDone()) return;
+    std::shared_ptr<WebRequest> done = std::move(fetch_);
+    TakeAnswer(*done);
+  }
+  if (lastFetch_ >= 0 && Time::unscaledTime >= lastFetch_ && Time::unscaledTime - lastFetch_ < kPollSeconds) return;
+  lastFetch_ = Time::unscaledTime;
+  fetch_ = WebRequest::Get(pollUrl_);
+  fetch_->SetRequestHeader("TOKEN", token_);  // never in the address, never logged
+  fetch_->SetTimeoutSeconds(10);
+  fetch_->SetMaxBodyBytes(1 << 20);
+  fetch_->Send();
+}
+
+void PushMessaging::TakeAnswer(const WebRequest& answer) {
+  if (answer.result() != WebResult::Success) {
+    // Said once per outage, not every two seconds.
+    if (!unreachable_) Log::Warning("The push service at " + pollUrl_ + " cannot be reached: " + answer.error());
+    unreachable_ = true;
+    return;
+  }
+  if (unreachable_) Log::Info("The push service at " + pollUrl_ + " answers again.");
+  unreachable_ = false;
+  const json doc = json::parse(answer.text(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("messages") || !doc["messages"].is_array()) {
+    Log::Warning("The push service at " + pollUrl_ + " answered something that is not a list of messages.");
+    return;
+  }
+  for (const json& m : doc["messages"]) {
+    if (!m.is_object() || !m.contains("from") || !m["from"].is_string()) {
+      Log::Warning("The push service sent a message without a sender; it is dropped.");
+      continue;
+    }
+    PushMessage msg;
+    msg.from = m["from"].get<std::string>();
+    if (m.contains("title") && m["title"].is_string()) msg.title = m["title"].get<std::string>();
+    if (m.contains("body") && m["body"].is_string()) msg.body = m["body"].get<std::string>();
+    if (m.contains("data")) msg.data = m["data"].dump();
+    Deliver(msg);
   }
 }
 

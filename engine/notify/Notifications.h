@@ -29,6 +29,10 @@
 //             {...}} into "push/inbox/" in the data folder (what a push server
 //             would send), read within a second and removed; a file that is
 //             not such a message is set aside as "*.bad" with a log line.
+//             Given a push service's address (ListenAt), it also fetches the
+//             messages waiting there for its token every kPollSeconds: a GET
+//             with the token in the header "TOKEN" answered {"messages":
+//             [{"from": ...}, ...]} (the content server's "/push/poll").
 //   Headless  the same token; messages are delivered by Deliver().
 // Phone backend: the push messaging SDK (token refresh, message received).
 #include <atomic>
@@ -40,6 +44,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/service/Service.h"
+
+namespace lumo {
+class WebRequest;
+}
 
 namespace lumo::notify {
 
@@ -169,6 +177,10 @@ class PushMessaging {
   void Deliver(const PushMessage& message);
   // Reads the inbox now (the desktop backend does every second).
   void PollInbox();
+  // Desktop: fetch from the push service at `pollUrl` (empty: stop).
+  static constexpr float kPollSeconds = 2;
+  void ListenAt(std::string pollUrl);
+  const std::string& pollUrl() const { return pollUrl_; }
   const std::string& folder() const { return folder_; }
 
  private:
@@ -179,6 +191,12 @@ class PushMessaging {
   Event<const PushMessage&> message_event_;
   int hook_ = 0;
   float lastPoll_ = -1;
+  void PollService();
+  void TakeAnswer(const WebRequest& answer);
+  std::string pollUrl_;
+  std::shared_ptr<WebRequest> fetch_;
+  float lastFetch_ = -1;
+  bool unreachable_ = false;
 };
 
 }  // namespace lumo::notify

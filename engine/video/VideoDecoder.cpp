@@ -319,13 +319,19 @@ void VideoDecoder::Run() {
   const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
   int64_t skipUntil = 0;
   int64_t counted = 0;  // frames without time stamps are numbered in order
+  bool afterSeek = false;
   bool draining = false;
 
   // Queues one decoded frame; false when the thread is to stop.
   auto queueFrame = [&]() -> bool {
     const int64_t pts = frame->best_effort_timestamp;
-    const int64_t index = pts != AV_NOPTS_VALUE ? static_cast<int64_t>(std::llround((pts - start) * tb * info.frameRate))
-                                                : counted;
+    int64_t index = pts != AV_NOPTS_VALUE ? static_cast<int64_t>(std::llround((pts - start) * tb * info.frameRate))
+                                          : counted;
+    // The pieces of an HLS stream may start a little before the end of the
+    // one before (their sound's lead-in): frames keep the order they come in,
+    // so none is taken for a frame already shown. A seek starts afresh.
+    if (index < counted && !afterSeek) index = counted;
+    afterSeek = false;
     counted = index + 1;
     if (index < skipUntil) return true;
     VideoFrame out;
@@ -360,6 +366,7 @@ void VideoDecoder::Run() {
       F().av_seek_frame(video.format, video.stream, ts, AVSEEK_FLAG_BACKWARD);
       F().avcodec_flush_buffers(video.codec);
       skipUntil = seek;
+      afterSeek = true;
       draining = false;
       std::lock_guard lock(mutex_);
       if (seekTo_ == seek) seekTo_ = -1;

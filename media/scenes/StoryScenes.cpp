@@ -11,6 +11,7 @@
 #include "media/scenes/MediaKit.h"
 #include "media/stories/StoryPanel.h"
 #include "media/stories/Stories.h"
+#include "services/Ads.h"
 #include "shell/common/Sound.h"
 #include "shell/common/Widgets.h"
 #include "shell/scenes/SceneParts.h"
@@ -67,6 +68,8 @@ void BuildStoryGallery() {
   stories->fishesParent = MakeThumbnailGrid(c);
   stories->buttonTemplate = StoryButton(loading);
   MakeListStatus(c, stories, "لا توجد قصص الآن، عُد إلينا بعد قليل.");
+  // The interstitial frequency, refreshed at every visit.
+  GameObject::Create("AdsNbr")->AddComponent<services::AdsNbr>();
 
   shell::MakeWayBack(c, "MainMenuAndro");
 }
@@ -124,6 +127,14 @@ void BuildStoryReader() {
     auto* picture = MakeNode("Picture", root.transform(), {kCenter, {0, 0}, {1400, 788}})->AddComponent<RawImage>();
     picture->color = Color::Hex(0xF3EEFF);
     picture->raycastTarget = false;
+    // The page mark: the page's number, on the frame, in the middle under the cover and
+    // in the corner of every other page.
+    GameObject* mark = MakeNode("Mark", root.transform(), {kBottom, {0, -25}, {130, 130}});
+    MakeImage("Badge", mark->transform(), "ui/letter_tile_green", {kCenter, {0, 0}, {130, 130}});
+    auto* number = mark->AddComponent<interpage>();
+    number->_Pos = {620, -25};
+    number->Number = MakeLabel("Number", mark->transform(), "", {kCenter, {0, 4}, {120, 110}},
+                               Style(64, colors::kInk, kTitleFont));
     auto* source = root.AddComponent<AudioSource>();
     source->playOnAwake = false;
     auto* page = root.AddComponent<PageScript>();
@@ -142,6 +153,15 @@ void BuildStoryReader() {
   GameObject* titleNode = MakeNode("Title", loadingNode->transform(), {kCenter, {0, 70}, {1000, 110}});
   MakeLabel("Label", titleNode->transform(), "نحضّر صفحات القصة...", {kCenter, {0, 0}, {1000, 110}},
             Style(64, colors::kWhite, kTitleFont, true));
+  // The cover, as soon as the first page's picture has come.
+  GameObject* coverNode = MakeNode("Cover", bar->transform(), {kCenter, {0, 330}, {520, 310}});
+  MakeImage("Frame", coverNode->transform(), "ui/panel", {kCenter, {0, 0}, {520, 310}});
+  auto* coverPicture = MakeNode("Picture", coverNode->transform(), {kCenter, {0, 0}, {464, 261}})->AddComponent<RawImage>();
+  coverPicture->color = Color(1, 1, 1, 0);
+  coverPicture->raycastTarget = false;
+  auto* cover = loadingNode->AddComponent<titlemanager>();
+  cover->Rawimg = coverPicture;
+  cover->Parent = pagesNode;
   auto* loading = loadingNode->AddComponent<startStroy>();
   loading->spawn = spawner;
   loading->Download = download;

@@ -12,6 +12,7 @@
 #include "games/pictures/gallery/ThumbnailCache.h"
 #include "games/pictures/scenes/SceneKit.h"
 #include "media/MediaScenes.h"
+#include "services/Ads.h"
 #include "media/scenes/MediaKit.h"
 #include "media/videos/Videos.h"
 #include "shell/common/Widgets.h"
@@ -91,6 +92,8 @@ void BuildVideoList(const VideoListRow& row) {
   list->buttonTemplate = VideoButton(content::GameQuery(row.itemPrefix));
   MakeListStatus(c, list, "لا توجد أفلام الآن، عُد إلينا بعد قليل.");
   GameObject::Create("Preloader")->AddComponent<RequestAdd>();
+  // The interstitial frequency, refreshed at every visit.
+  GameObject::Create("AdsNbr")->AddComponent<services::AdsNbr>();
   shell::MakeWayBack(c, "videohati");
 }
 

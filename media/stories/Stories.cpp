@@ -340,6 +340,31 @@ void ArabicCharacterStory::ResetPages() {
   if (Buttonsgame) Buttonsgame->SetActive(true);
 }
 
+// --- the cover and the page marks --------------------------------------------------------
+
+void titlemanager::Update() {
+  if (!Rawimg || !Parent || Parent->transform()->childCount() == 0) return;
+  auto* page = Parent->transform()->GetChild(0)->gameObject()->GetComponent<PageScript>();
+  if (!page || !page->ImageWord || !page->pictureShown()) return;
+  if (Rawimg->texture != page->ImageWord->texture) {
+    Rawimg->texture = page->ImageWord->texture;
+    Rawimg->color = Color::white();
+  }
+}
+
+void interpage::Start() {
+  PageScript* page = nullptr;
+  for (Transform* t = transform(); t && !page; t = t->parent()) page = t->gameObject()->GetComponent<PageScript>();
+  if (!page) {
+    Log::Warning("interpage: " + gameObject()->name + " is not inside a page");
+    return;
+  }
+  Order = page->pagenbr;
+  if (Number) Number->text = std::to_string(Order + 1);
+  if (Order != 0)
+    if (RectTransform* rt = RectOf(gameObject())) rt->anchoredPosition = _Pos;
+}
+
 // --- the loading bar ------------------------------------------------------------------------
 
 void startStroy::Start() {

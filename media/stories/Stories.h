@@ -29,6 +29,7 @@ class AudioSource;
 class Button;
 class RawImage;
 class Slider;
+class Text;
 class Texture2D;
 }  // namespace lumo
 
@@ -178,6 +179,30 @@ class ArabicCharacterStory final : public Component {
   void showfinalpanel();
   void ResetPages();
   std::string typeName() const override { return "ArabicCharacterStory"; }
+};
+
+// The cover: every frame shows, on `Rawimg`, the picture of the first page
+// under `Parent` (the pager), once it has come.
+class titlemanager final : public Component {
+ public:
+  Ref<RawImage> Rawimg;
+  Ref<GameObject> Parent;
+
+  void Update() override;
+  std::string typeName() const override { return "titlemanager"; }
+};
+
+// A mark inside a page: reads its page's number into `Order` when it starts
+// and, on every page but the first (the cover), moves to `_Pos`; its
+// `Number` label shows the page's number from 1.
+class interpage final : public Component {
+ public:
+  int Order = 0;
+  Vec2 _Pos;
+  Ref<Text> Number;  // shows Order + 1, when set
+
+  void Start() override;
+  std::string typeName() const override { return "interpage"; }
 };
 
 class startStroy final : public Component {

@@ -31,6 +31,24 @@ class FinalPanelStroy final : public letters::ResultPanel {
   void BeforeReload() override;
 };
 
+// The story's cover on its result panel: when it starts (and whenever it is
+// shown again), the picture of the first page under `firstpage` (the pager)
+// goes to `FinalRaw`.
+class FinalPanelImage final : public Component {
+ public:
+  std::shared_ptr<Texture2D> Texture_;
+  Ref<RawImage> FinalRaw;
+  Ref<PageScript> PageScript_;
+  Ref<GameObject> firstpage;
+
+  void Start() override { Show(); }
+  void OnEnable() override { Show(); }
+  std::string typeName() const override { return "FinalPanelImage"; }
+
+ private:
+  void Show();
+};
+
 FinalPanelStroy* MakeStoryResultPanel(Transform* canvas, ArabicCharacterStory* reader, CarSelection* pager);
 
 }  // namespace lumo::media

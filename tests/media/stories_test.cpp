@@ -3,7 +3,10 @@
 // grade of a reading time, and how many buttons a list makes.
 #include <gtest/gtest.h>
 
+#include "PictureTestSupport.h"
+#include "engine/prefs/PrefStore.h"
 #include "media/common/MediaList.h"
+#include "media/stories/StoryPanel.h"
 #include "media/stories/Stories.h"
 
 namespace lumo::media {
@@ -53,6 +56,52 @@ TEST(MediaLists, TitlesCutTheListShort) {
   EXPECT_EQ(MediaList::ButtonCount(3, &two), 2);
   EXPECT_EQ(MediaList::ButtonCount(12, nullptr), 12);
   EXPECT_EQ(MediaList::ButtonCount(-4, nullptr), 0);
+}
+
+// The story's panel grades the reading time in silence: no "happy-kids" as
+// the game panels play, and the stars from the seconds read.
+class StoryPanelTest : public shell::testing::ShellTest {};
+
+TEST_F(StoryPanelTest, GradesTheReadingTimeWithoutTheCheer) {
+  SoundPlayer({"happy-kids", "Page"});
+  PlayerPrefs::SetString(keys::Times, "1،2،30");
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* pager = GameObject::Create("Pages", canvas->transform())->AddComponent<CarSelection>();
+  auto* reader = GameObject::Create("StoryManager")->AddComponent<ArabicCharacterStory>();
+  reader->Pageselection = pager;
+  FinalPanelStroy* panel = MakeStoryResultPanel(canvas->transform(), reader, pager);
+  RunFor(2.5f);
+  reader->showfinalpanel();
+  RunFor(1.5f);
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_GE(reader->TimeInsec, 2);
+  EXPECT_LT(reader->TimeInsec, 30);
+  EXPECT_EQ(panel->StarsNbr, 2);
+  EXPECT_EQ(shell::testing::SoundCount("happy-kids"), 0);
+}
+
+// The page mark takes its page's number and leaves the cover's place on
+// every page but the first.
+TEST_F(StoryPanelTest, PageMarksMoveOffTheCover) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  std::vector<interpage*> marks;
+  for (int n : {0, 3}) {
+    GameObject* page = GameObject::Create("Page", canvas->transform());
+    page->AddComponent<RectTransform>();
+    page->AddComponent<PageScript>()->pagenbr = n;
+    GameObject* mark = GameObject::Create("Mark", page->transform());
+    RectOf(mark)->anchoredPosition = {0, -25};
+    auto* m = mark->AddComponent<interpage>();
+    m->_Pos = {620, -25};
+    marks.push_back(m);
+  }
+  Frame();
+  EXPECT_EQ(marks[0]->Order, 0);
+  EXPECT_EQ(RectOf(marks[0]->gameObject())->anchoredPosition.x, 0);
+  EXPECT_EQ(marks[1]->Order, 3);
+  EXPECT_EQ(RectOf(marks[1]->gameObject())->anchoredPosition.x, 620);
 }
 
 }  // namespace

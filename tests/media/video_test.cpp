@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "media/articles/Articles.h"
 #include "media/stories/Stories.h"
@@ -175,6 +176,43 @@ TEST_F(VideoTest, PlaysToItsEndWithEveryFrameShownOrPassedOver) {
   EXPECT_EQ(p.video->frame(), 0);
   ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
   EXPECT_TRUE(p.video->isPlaying());
+}
+
+// A live stream as the sample pack makes it: three two-second HLS pieces at
+// 10 frames a second, each with its sound, their time stamps following on.
+// Every frame of every piece comes out once, in order, across the joins.
+TEST_F(VideoTest, HlsPiecesJoinWithoutLosingFrames) {
+  TestPack& pack = NewPack();
+  std::string playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n";
+  for (int k = 0; k < 3; ++k) {
+    const fs::path ts = tmp() / ("piece" + std::to_string(k) + ".ts");
+    const std::string cmd = std::string(LUMO_FFMPEG) +
+                            " -v error -y -f lavfi -i testsrc=size=160x90:rate=10 -f lavfi -i sine=frequency=440:sample_rate=22050"
+                            " -t 2 -c:v libx264 -preset veryfast -g 10 -pix_fmt yuv420p -c:a aac -b:a 48k -ac 1"
+                            " -output_ts_offset " + std::to_string(2 * k) + " -muxdelay 0 -f mpegts " + ts.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(ts, std::ios::binary);
+    pack.Media("videos/live/l/" + std::to_string(k) + ".ts",
+               {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    playlist += "#EXTINF:2.0,\nl/" + std::to_string(k) + ".ts\n";
+  }
+  playlist += "#EXT-X-ENDLIST\n";
+  pack.Media("videos/live/l.m3u8", std::vector<uint8_t>(playlist.begin(), playlist.end()));
+  ASSERT_TRUE(pack.Serve());
+  VideoDecoder decoder(pack.url("/media/videos/live/l.m3u8"), false);
+  std::vector<int64_t> indices;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!decoder.ended() && decoder.state() != VideoDecoder::State::Failed && std::chrono::steady_clock::now() < end) {
+    VideoFrame f;
+    if (decoder.Pop(f)) indices.push_back(f.index);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(decoder.ended()) << decoder.error();
+  EXPECT_TRUE(decoder.info().hasAudio);
+  std::string seen;
+  for (int64_t i : indices) seen += std::to_string(i) + " ";
+  ASSERT_EQ(indices.size(), 60u) << seen;
+  for (std::size_t i = 1; i < indices.size(); ++i) EXPECT_GT(indices[i], indices[i - 1]) << "frame " << i << ": " << seen;
 }
 
 TEST_F(VideoTest, ABrokenVideoIsReportedNotPlayed) {

@@ -36,6 +36,7 @@ class ServicesTest : public shell::testing::ShellTest {
     tzset();
     Settings::Override("LUMO_DATA_DIR", tmp().string());
     Settings::Override("LUMO_SERVICES", "headless");
+    Settings::Override("LUMO_PUSH_URL", "off");  // no push service unless a test starts one
     service::Deferred::Clear();
     auto net = std::make_unique<ads::HeadlessAdNetwork>();
     network = net.get();

@@ -47,7 +47,7 @@ void ResultPanel::Update() { RtAnswer = ReadCount(); }
 
 void ResultPanel::starnbr() {
   if (row_.sent == ReportSent::InStarnbr) UploadGameStatus();
-  shell::PlaySound("happy-kids", 0.75f);
+  if (row_.happyKids) shell::PlaySound("happy-kids", 0.75f);
   const int stars = row_.gradeAt == GradeAt::Opening ? openingStars_ : StarsOf(RtAnswer);
   if (stars >= 0) {
     StarsNbr = stars;

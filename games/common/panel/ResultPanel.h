@@ -124,6 +124,7 @@ struct PanelRow {
   bool destroysSurvivors = false;
   // The member's own class (rows of the letter games; null: their core).
   ResultPanel* (*make)(GameObject& go, const PanelRow& row) = nullptr;
+  bool happyKids = true;  // the panel starts "happy-kids" when it shows the grade
 };
 
 // --- the core ----------------------------------------------------------------------------

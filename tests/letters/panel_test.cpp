@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "content/Keys.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UI.h"
 #include "games/letters/panel/LetterPanels.h"
@@ -250,6 +251,8 @@ TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
     SCOPED_TRACE(row.name);
     PlayerPrefs::SetString(keys::StudentID, "1");
     PlayerPrefs::SetString(keys::GameCode, "999999960");
+    PlayerPrefs::SetString(keys::PlayerIDLumd, "4711");
+    PlayerPrefs::SetString(keys::LinkLettre, "003");
     Game g = Make(row);
     for (std::size_t i = 0; i < g.all.size(); ++i) g.all[i]->Rightres = static_cast<int>(i);  // others' tallies
     g.tracker->Rightres = 0;
@@ -288,6 +291,14 @@ TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
     EXPECT_EQ(got["_token"], "N/A");
     EXPECT_EQ(got["code"], "POST");
     EXPECT_EQ(got["student_id"], "1");
+    // Then who played what, and when.
+    EXPECT_EQ(got["player_id"], "4711");
+    EXPECT_EQ(got["game"], SceneManager::GetActiveScene().name);
+    EXPECT_EQ(got["played_on"], "003");
+    EXPECT_EQ(got["app_version"], Application::version());
+    EXPECT_TRUE(std::regex_match(got["ended_at"].get<std::string>(),
+                                 std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d")))
+        << got["ended_at"];
   }
 }
 

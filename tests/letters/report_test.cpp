@@ -10,6 +10,7 @@
 
 #include "games/letters/LetterGames.h"
 #include "content/Keys.h"
+#include "engine/core/Application.h"
 #include "games/common/report/GameStatus.h"
 #include "games/common/report/Outbox.h"
 #include "games/common/report/Report.h"
@@ -31,6 +32,12 @@ Report Numbered(int n) {
   r.data[1] = "ب,ت,ب-" + std::to_string(n);  // an answer list no log line may show
   r.data[9] = std::to_string(n % 4);
   r.student_id = "1";
+  // Who played what: the outbox keeps these with the report.
+  r.player_id = "7";
+  r.game = "SceneBird";
+  r.played_on = std::to_string(n % 28 + 1);
+  r.app_version = "1.0";
+  r.ended_at = "2027-01-04T18:20:05+01:00";
   return r;
 }
 
@@ -189,6 +196,8 @@ TEST_F(ReportTest, AGameStatusGoesAsJsonWithTheConfigurationsStudent) {
   config.studentID = 42;
   config.gameCode = "AppG014-002";
   PlayerPrefs::SetString(keys::GameConfig, config.ToJson());
+  PlayerPrefs::SetString(keys::PlayerIDLumd, "4711");
+  PlayerPrefs::SetString(keys::LinkLettre, "014");
   EnterScene("Mole", [] {
     GameObject::Create("DB")->AddComponent<DBManagerMole>();
     GameObject::Create("DB2")->AddComponent<DBManagerMole>();  // a second one removes itself
@@ -211,6 +220,11 @@ TEST_F(ReportTest, AGameStatusGoesAsJsonWithTheConfigurationsStudent) {
   EXPECT_EQ(reports.back()["data1"], "");
   EXPECT_EQ(reports.back()["student_id"], "42");
   EXPECT_EQ(reports.back()["report_id"].get<std::string>().size(), 32u);
+  EXPECT_EQ(reports.back()["player_id"], "4711");
+  EXPECT_EQ(reports.back()["game"], "Mole");
+  EXPECT_EQ(reports.back()["played_on"], "014");
+  EXPECT_EQ(reports.back()["app_version"], Application::version());
+  EXPECT_FALSE(reports.back()["ended_at"].get<std::string>().empty());
   ASSERT_TRUE(FramesUntil([] { return ReportOutbox::Current().empty(); }));
   EXPECT_EQ(LinesContaining("Game status {\"game_code\""), 1);
 }

@@ -631,7 +631,7 @@ void ContentServer::save_report(const httplib::Request& req, httplib::Response& 
     return plain(res, 400, std::string("the field ") + kReportIdField + " is not a report id");
   }
   try {
-    const SavedReport saved = store_.save_report(form.fields, req.remote_addr, form.report_id);
+    const SavedReport saved = store_.save_report(form.fields, req.remote_addr, form.report_id, form.origin);
     note("report " + std::to_string(saved.id) + (saved.repeat ? " stored before (a repeat)" : " stored"));
     // A repeat gets the confirmation the first copy got: the app can only
     // tell that its report is stored.
@@ -689,6 +689,7 @@ bool ContentServer::serve_test_endpoint(const httplib::Request& req, httplib::Re
         e["remote_addr"] = to_json_text(r.remote_addr);
         e["report_id"] = to_json_text(r.report_id);
         for (std::size_t i = 0; i < kReportFields.size(); ++i) e[kReportFields[i]] = to_json_text(r.fields[i]);
+        for (std::size_t i = 0; i < kOriginFields.size(); ++i) e[kOriginFields[i]] = to_json_text(r.origin[i]);
         out.push_back(std::move(e));
       }
     } catch (const StoreError& e) {

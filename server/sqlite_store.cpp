@@ -115,11 +115,16 @@ public:
       exec(writer_, schema().c_str());
       if (!has_column(writer_, "reports", "report_id")) exec(writer_, "ALTER TABLE reports ADD COLUMN report_id TEXT;");
       exec(writer_, kReportIdIndex);
+      // Stores made before the origin fields get their columns; old rows read them empty.
+      for (const char* column : kOriginFields) {
+        if (!has_column(writer_, "reports", column))
+          exec(writer_, (std::string("ALTER TABLE reports ADD COLUMN ") + column + " TEXT;").c_str());
+      }
       reader_ = open_connection(path);
       add_player_ = std::make_unique<Statement>(writer_,
                                                 "INSERT INTO players (issued_at, os, remote_addr) VALUES (?1, ?2, ?3)");
       const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
-                                     ", report_id) VALUES (" + placeholders("?", 16) +
+                                     ", report_id, " + origin_columns() + ") VALUES (" + placeholders("?", 21) +
                                      ") ON CONFLICT (report_id) DO NOTHING";
       add_report_ = std::make_unique<Statement>(writer_, add_report.c_str());
       find_report_ = std::make_unique<Statement>(writer_, "SELECT id FROM reports WHERE report_id = ?1");
@@ -138,7 +143,7 @@ public:
   std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id,
                                     int limit) override {
     std::lock_guard<std::mutex> lock(read_mutex_);
-    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id FROM reports";
+    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id, " + origin_columns() + " FROM reports";
     if (student_id) sql += " WHERE student_id = ?1";
     sql += newest_first ? " ORDER BY id DESC" : " ORDER BY id ASC";
     sql += " LIMIT " + std::to_string(limit);
@@ -152,6 +157,7 @@ public:
       r.remote_addr = st.text(2);
       for (int i = 0; i < 13; ++i) r.fields[static_cast<std::size_t>(i)] = st.text(3 + i);
       r.report_id = st.text(16);
+      for (int i = 0; i < 5; ++i) r.origin[static_cast<std::size_t>(i)] = st.text(17 + i);
       out.push_back(std::move(r));
     }
     return out;
@@ -187,6 +193,14 @@ private:
             st.bind(16, *job->report_id);
           } else {
             st.bind_null(16);
+          }
+          for (std::size_t i = 0; i < kOriginFields.size(); ++i) {
+            const std::string& v = (*job->origin)[i];
+            if (v.empty()) {
+              st.bind_null(static_cast<int>(i) + 17);
+            } else {
+              st.bind(static_cast<int>(i) + 17, v);
+            }
           }
           st.step();
           if (sqlite3_changes(writer_) == 1) {

@@ -37,7 +37,8 @@ std::string schema() {
          // The origin fields, likewise: rows stored before them read them empty.
          "ALTER TABLE reports ADD COLUMN IF NOT EXISTS player_id text, ADD COLUMN IF NOT EXISTS game text,"
          " ADD COLUMN IF NOT EXISTS played_on text, ADD COLUMN IF NOT EXISTS app_version text,"
-         " ADD COLUMN IF NOT EXISTS ended_at text;\n";
+         " ADD COLUMN IF NOT EXISTS ended_at text;\n"
+         "CREATE TABLE IF NOT EXISTS children (player_id text PRIMARY KEY, name text NOT NULL);\n";
 }
 
 std::string select_reports() {
@@ -135,6 +136,30 @@ public:
       for (int i = 0; i < 5; ++i) rep.origin[static_cast<std::size_t>(i)] = PQgetvalue(r.get(), row, 17 + i);
       out.push_back(std::move(rep));
     }
+    return out;
+  }
+
+  void set_child_name(const std::string& player_id, const std::string& name) override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    ensure(reader_, false);
+    const std::string id = valid_utf8(player_id), n = valid_utf8(name);
+    const char* v[2] = {id.c_str(), n.c_str()};
+    Result r(name.empty() ? PQexecParams(reader_, "DELETE FROM children WHERE player_id = $1", 1, nullptr, v, nullptr,
+                                         nullptr, 0)
+                          : PQexecParams(reader_,
+                                         "INSERT INTO children (player_id, name) VALUES ($1, $2) "
+                                         "ON CONFLICT (player_id) DO UPDATE SET name = excluded.name",
+                                         2, nullptr, v, nullptr, nullptr, 0));
+    if (r.status() != PGRES_COMMAND_OK) throw StoreError("the name could not be stored: " + error_of(reader_));
+  }
+
+  std::map<std::string, std::string> child_names() override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    ensure(reader_, false);
+    Result r(PQexec(reader_, "SELECT player_id, name FROM children"));
+    if (r.status() != PGRES_TUPLES_OK) throw StoreError("query failed: " + error_of(reader_));
+    std::map<std::string, std::string> out;
+    for (int row = 0; row < PQntuples(r.get()); ++row) out[PQgetvalue(r.get(), row, 0)] = PQgetvalue(r.get(), row, 1);
     return out;
   }
 

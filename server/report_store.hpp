@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -85,6 +86,11 @@ public:
   // Reports, newest first (or oldest first), optionally of one student id.
   virtual std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id = {},
                                             int limit = 5000) = 0;
+
+  // The names grown-ups gave children on the reports page, by player id
+  // (the app never sends one). An empty name removes the child's name.
+  virtual void set_child_name(const std::string& player_id, const std::string& name) = 0;
+  virtual std::map<std::string, std::string> child_names() = 0;
 
   // Where the store is, for the start-up line (never a password).
   virtual std::string describe() const = 0;

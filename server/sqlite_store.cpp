@@ -8,6 +8,7 @@
 
 #include "group_commit.hpp"
 #include "report_store.hpp"
+#include "text_util.hpp"
 
 namespace lumo::server {
 
@@ -75,6 +76,9 @@ std::string schema() {
 // rows keep NULL and read as before.
 const char* const kReportIdIndex = "CREATE UNIQUE INDEX IF NOT EXISTS reports_by_report_id ON reports (report_id);";
 
+const char* const kChildrenTable =
+    "CREATE TABLE IF NOT EXISTS children (player_id TEXT PRIMARY KEY, name TEXT NOT NULL);";
+
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -115,6 +119,7 @@ public:
       exec(writer_, schema().c_str());
       if (!has_column(writer_, "reports", "report_id")) exec(writer_, "ALTER TABLE reports ADD COLUMN report_id TEXT;");
       exec(writer_, kReportIdIndex);
+      exec(writer_, kChildrenTable);
       // Stores made before the origin fields get their columns; old rows read them empty.
       for (const char* column : kOriginFields) {
         if (!has_column(writer_, "reports", column))
@@ -160,6 +165,24 @@ public:
       for (int i = 0; i < 5; ++i) r.origin[static_cast<std::size_t>(i)] = st.text(17 + i);
       out.push_back(std::move(r));
     }
+    return out;
+  }
+
+  void set_child_name(const std::string& player_id, const std::string& name) override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement st(reader_, name.empty() ? "DELETE FROM children WHERE player_id = ?1"
+                                       : "INSERT INTO children (player_id, name) VALUES (?1, ?2) "
+                                         "ON CONFLICT (player_id) DO UPDATE SET name = excluded.name");
+    st.bind(1, valid_utf8(player_id));
+    if (!name.empty()) st.bind(2, valid_utf8(name));
+    if (st.step() != SQLITE_DONE) throw StoreError(std::string("the name could not be stored: ") + sqlite3_errmsg(reader_));
+  }
+
+  std::map<std::string, std::string> child_names() override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement st(reader_, "SELECT player_id, name FROM children");
+    std::map<std::string, std::string> out;
+    while (st.step() == SQLITE_ROW) out[st.text(0)] = st.text(1);
     return out;
   }
 

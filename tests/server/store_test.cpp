@@ -453,4 +453,88 @@ TEST_F(ServerStoreTest, AStoreMadeBeforeTheOriginFieldsKeepsItsReportsAndStoresT
   }
 }
 
+TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepTheirNames) {
+  ServerProcess server;
+  start(server);
+  auto c = client(server);
+  struct Played {
+    const char* child;
+    const char* game;
+    const char* letter;
+    const char* answers;
+    const char* stars;
+    const char* ended;
+  };
+  // Two children, three games; one report whose added fields are not what the app writes.
+  const std::vector<Played> table = {
+      {"101", "SceneBird", "002", "ب,ب,ت,ب", "1", "2027-01-02T10:00:00+01:00"},
+      {"101", "SceneBird", "002", "ب,ب,ب,ب", "3", "2027-01-03T10:00:00+01:00"},
+      {"101", "SceneFrog", "003", "ت,ث,ث", "2", "2027-01-03T11:00:00+01:00"},
+      {"202", "Mole", "001", "ا,ل", "0", "2027-01-04T09:00:00+01:00"},
+      {"202", "SceneBird", "<b>x</b>", "ا", "2", "not a time"},
+  };
+  for (const Played& p : table) {
+    httplib::Params form = report(p.answers);
+    form.erase("data9");
+    form.emplace("data9", p.stars);
+    form.emplace("player_id", p.child);
+    form.emplace("game", p.game);
+    form.emplace("played_on", p.letter);
+    form.emplace("ended_at", p.ended);
+    ASSERT_EQ(c.Post("/api/performance/save", form)->status, 200);
+  }
+  ASSERT_EQ(c.Post("/api/performance/save", report("no child"))->status, 200);  // an older app's report
+
+  auto list = c.Get("/reports");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->status, 200);
+  EXPECT_NE(list->body.find("href=\"/reports?child=101\""), std::string::npos);
+  EXPECT_NE(list->body.find("href=\"/reports?child=202\""), std::string::npos);
+  EXPECT_NE(list->body.find("no child"), std::string::npos) << "every report is still listed";
+
+  // A name given on the page is kept on the server, also across a restart.
+  auto named = c.Post("/reports/name", httplib::Params{{"child", "101"}, {"name", " سارة "}});
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->status, 303);
+
+  auto page = c.Get("/reports?child=101");
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->status, 200);
+  const std::string& b = page->body;
+  EXPECT_NE(b.find("<h1>سارة</h1>"), std::string::npos);
+  // Per game: the bird twice, best three stars, latest three; the frog once.
+  EXPECT_NE(b.find("<td>SceneBird</td><td><span class=\"bar \" style=\"width:160px\"></span> 2</td>"
+                   "<td class=\"stars\">★★★</td><td class=\"stars\">★★★</td>"),
+            std::string::npos)
+      << b;
+  // The letters: ب played twice (best three, latest three), ت once, ا not yet.
+  EXPECT_NE(b.find("<div class=\"letter played\"><b>ب</b><div class=\"stars\" title=\"أفضل\">★★★</div>"
+                   "<div class=\"stars\" title=\"آخر\">★★★</div><small>2 مرة</small>"),
+            std::string::npos);
+  EXPECT_NE(b.find("<div class=\"letter\"><b>ا</b><small class=\"none\">لم يُلعب بعد</small>"), std::string::npos);
+  // By day, by the device's day. Letters to practise: the ones whose games had the most wrong answers
+  // (two in the ت game, one in the ب games), most first.
+  EXPECT_NE(b.find("<td>2027-01-03</td><td><span class=\"bar \" style=\"width:160px\"></span> 2</td>"), std::string::npos);
+  EXPECT_NE(b.find("<td>2027-01-02</td>"), std::string::npos);
+  EXPECT_NE(b.find("<ul id=\"practice\"><li><b>ت</b>: 2 إجابة خاطئة</li><li><b>ب</b>: 1 إجابة خاطئة</li></ul>"),
+            std::string::npos);
+  EXPECT_EQ(b.find("Mole"), std::string::npos) << "the other child's games are not on this page";
+
+  ServerProcess again;
+  EXPECT_EQ(server.stop(), 0);
+  start(again);
+  auto other = client(again).Get("/reports?child=202");
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->body.find("Mole"), std::string::npos);
+  EXPECT_NE(other->body.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos) << "an unreadable letter is shown as text";
+  EXPECT_NE(other->body.find("<td>not a time</td>"), std::string::npos) << "and a time that is none as its text";
+  EXPECT_EQ(other->body.find("<b>x</b>"), std::string::npos);
+  auto list2 = client(again).Get("/reports");
+  EXPECT_NE(list2->body.find(">سارة</a>"), std::string::npos);
+  auto csv = client(again).Get("/reports/csv?child=101");
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->status, 200);
+  EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 4) << csv->body;  // a header and three reports
+}
+
 }  // namespace

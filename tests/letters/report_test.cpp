@@ -14,6 +14,9 @@
 #include "games/common/report/GameStatus.h"
 #include "games/common/report/Outbox.h"
 #include "games/common/report/Report.h"
+#include "engine/ui/UI.h"
+#include "shell/settings/PlayHistory.h"
+#include "shell/settings/ProgressPage.h"
 #include "tests/letters/FaultProxy.h"
 #include "tests/letters/LettersTestSupport.h"
 
@@ -384,6 +387,61 @@ TEST_F(DeliveryTest, ThePauseStopsGrowingAtFiveMinutes) {
   EXPECT_EQ(pauses, (std::vector<float>{10, 20, 40, 80, 160, 300, 300, 300, 300}));
   EXPECT_EQ(LinesContaining("sent again in 300 s"), 3);
   EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumo::letters
+
+namespace lumo::letters {
+namespace {
+
+// The app's own history, which the grown-ups' progress page reads: every
+// report sent adds an entry at once (saved, so a kill after the game's end
+// keeps it), whether or not the server is there.
+TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows) {
+  Settings::Override("LUMO_REPORTING_URL", shell::testing::DeadAddress());  // the server down
+  PlayerPrefs::SetString(keys::GameConfig, GameConfig{}.ToJson());
+  const std::vector<std::tuple<const char*, const char*>> played = {{"002", "1"}, {"002", "3"}, {"003", "2"}};
+  for (const auto& [letter, stars] : played) {
+    PlayerPrefs::SetString(keys::LinkLettre, letter);
+    Report r = Numbered(1);
+    r.played_on.clear();
+    r.game.clear();
+    r.played_on = PlayedOn(PlayedOnKind::Letter);
+    r.data[9] = stars;
+    SendReport(r);
+  }
+  StatusUploader().SaveGameStatus(GameStatus{});  // a status record: no stars
+  const std::vector<shell::PlayedGame> history = shell::PlayHistory();
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[0].game, "Game");
+  EXPECT_EQ(history[0].played_on, "002");
+  EXPECT_EQ(history[1].stars, 3);
+  EXPECT_EQ(history[3].stars, -1);
+  EXPECT_FALSE(history[0].ended_at.empty());
+
+  // The page: ب best three stars, latest three; ت two; ا not played.
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* page = shell::MakeProgressPage(canvas->transform());
+  page->SetActive(true);
+  auto* progress = page->GetComponentInChildren<shell::ProgressPage>();
+  ASSERT_NE(progress, nullptr);
+  progress->Refresh();
+  Frame();
+  Transform* content = progress->content->transform();
+  // Each star is named by what it shows ("Full2", "Empty3").
+  EXPECT_TRUE(content->Find("Letter2/Best/Full3"));
+  EXPECT_TRUE(content->Find("Letter2/Latest/Full3"));
+  EXPECT_TRUE(content->Find("Letter3/Best/Full2"));
+  EXPECT_TRUE(content->Find("Letter3/Best/Empty3"));
+  EXPECT_FALSE(content->Find("Letter1/Best")) << "a letter not played shows no stars";
+  EXPECT_FALSE(content->Find("Stars1")) << "the last game (a status record) gives no stars";
+  EXPECT_TRUE(content->Find("Stars2/Full2"));
+  EXPECT_TRUE(content->Find("Stars2/Empty3"));
+  EXPECT_TRUE(content->Find("Game1"));
+  EXPECT_TRUE(content->Find("Game4"));
+  EXPECT_FALSE(content->Find("Game5"));
 }
 
 }  // namespace

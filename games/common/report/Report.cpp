@@ -18,6 +18,7 @@
 #include "engine/core/Settings.h"
 #include "engine/net/WebRequest.h"
 #include "games/common/report/Outbox.h"
+#include "shell/settings/PlayHistory.h"
 
 namespace lumo::letters {
 
@@ -173,6 +174,10 @@ ReportSender& ReportSender::Get() {
 void ReportSender::Send(Report report) {
   if (report.report_id.empty()) report.report_id = NewReportId();
   FillOrigin(report);
+  // The app's own history, for the grown-ups' progress page: kept whether or not the report ever arrives.
+  const std::string& s9 = report.data[9];
+  shell::RecordPlayed({report.game, report.played_on, s9.size() == 1 && s9[0] >= '0' && s9[0] <= '3' ? s9[0] - '0' : -1,
+                       report.ended_at});
   // On disk before a byte goes out: whatever happens to the upload or the app, the report is there.
   ReportOutbox& outbox = ReportOutbox::Current();
   outbox.Keep(report);

@@ -52,22 +52,22 @@ void ProgressPage::Refresh() {
   constexpr float kTile = 118, kGap = 8;
   for (int n = 1; n <= 28; ++n) {
     const int col = (n - 1) % 14, row = (n - 1) / 14;
-    const Vec2 pos{(6.5f - static_cast<float>(col)) * (kTile + kGap), 180 - static_cast<float>(row) * 215};
+    const Vec2 pos{(6.5f - static_cast<float>(col)) * (kTile + kGap), 265 - static_cast<float>(row) * 215};
     const Cell& c = letters[static_cast<std::size_t>(n)];
     GameObject* tile = MakeNode("Letter" + std::to_string(n), t, {kCenter, pos, {kTile, 205}});
     MakeColor("Back", tile->transform(), {kCenter, {0, 0}, {kTile, 205}},
               c.played ? Color::Hex(0xFFF4D6) : Color(0.9f, 0.9f, 0.95f, 1));
     MakeLabel("Glyph", tile->transform(), kLetters[static_cast<std::size_t>(n - 1)], {kCenter, {0, 45}, {kTile, 100}},
               Style(66, c.played ? colors::kInk : Color(0.6f, 0.58f, 0.7f, 1)));
-    if (c.played) {
+    if (c.best >= 0) {  // played in a game that gives stars
       StarRow("Best", tile->transform(), std::max(0, c.best), {0, -30}, 34);
       StarRow("Latest", tile->transform(), std::max(0, c.latest), {0, -70}, 26);
     }
   }
-  MakeLabel("Legend", t, "النجوم الكبيرة: أفضل نتيجة. الصغيرة: آخر مرة.", {kCenter, {0, -115}, {1500, 60}}, Style(34));
-  MakeLabel("LastTitle", t, "آخر الألعاب", {kCenter, {0, -175}, {1500, 70}}, Style(44, colors::kPurple, kTitleFont));
+  MakeLabel("Legend", t, "النجوم الكبيرة: أفضل نتيجة. الصغيرة: آخر مرة.", {kCenter, {0, -100}, {1500, 60}}, Style(34));
+  MakeLabel("LastTitle", t, "آخر الألعاب", {kCenter, {0, -165}, {1500, 70}}, Style(44, colors::kPurple, kTitleFont));
   if (history.empty()) {
-    MakeLabel("None", t, "لم يلعب طفلك بعد على هذا الجهاز.", {kCenter, {0, -250}, {1500, 70}}, Style(40));
+    MakeLabel("None", t, "لم يلعب طفلك بعد على هذا الجهاز.", {kCenter, {0, -235}, {1500, 70}}, Style(40));
     return;
   }
   int shown = 0;
@@ -77,7 +77,7 @@ void ProgressPage::Refresh() {
     if (n) what += std::string(" — حرف ") + kLetters[static_cast<std::size_t>(n - 1)];
     else if (!it->played_on.empty()) what += " — " + it->played_on;
     const std::string day = it->ended_at.substr(0, std::min<std::size_t>(10, it->ended_at.size()));
-    const float y = -235 - static_cast<float>(shown) * 62;
+    const float y = -228 - static_cast<float>(shown) * 60;
     MakeLabel("Game" + std::to_string(shown + 1), t, what + "   " + day, {kCenter, {120, y}, {1200, 60}}, Style(36));
     if (it->stars >= 0) StarRow("Stars" + std::to_string(shown + 1), t, it->stars, {-600, y}, 44);
   }

@@ -336,3 +336,48 @@ TEST_F(PanelTest, LumoCheersForTwoAndThreeStarsAndEncouragesBelow) {
 
 }  // namespace
 }  // namespace lumo::letters
+
+namespace lumo::letters {
+namespace {
+
+// What a game was played on follows from its panel's report layout: the
+// letter for the letter games, the picture for the cards and the jigsaw, the
+// story for the story; the thirteen fields stay as the layout makes them.
+TEST_F(PanelTest, AReportSaysWhatTheGameWasPlayedOnByItsLayout) {
+  PlayerPrefs::SetString(keys::LinkLettre, "005");
+  PlayerPrefs::SetString(keys::UrlPhoto, "http://x/media/pictures/cat-3.png");
+  PlayerPrefs::SetString(keys::Imagepath, "http://x/media/cards/");
+  PlayerPrefs::SetString(keys::UrlStoryName, "story-7");
+  PlayerPrefs::SetString(keys::GameCode, "999999960");
+  static const PanelRow rows[] = {
+      {"Letter", bands::k12Answers, layouts::kBee, ReportSent::BySendData, "MainMenu"},
+      {"Card", bands::kCards, layouts::kCard, ReportSent::BySendData, "MainMenu"},
+      {"Puzzle", bands::kCards, layouts::kPuzzle, ReportSent::BySendData, "MainMenu"},
+      {"Story", bands::kCards, layouts::kStory, ReportSent::BySendData, "MainMenu"},
+  };
+  const std::map<std::string, std::string> want = {
+      {"Letter", "005"}, {"Card", "cat-3.png"}, {"Puzzle", "cat-3.png"}, {"Story", "story-7"}};
+  for (const PanelRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* go = GameObject::Create(row.name);
+    auto* panel = go->AddComponent<ResultPanel>(row);
+    const Report r = panel->BuildReport();
+    EXPECT_EQ(r.played_on, want.at(row.name));
+    EXPECT_EQ(r.token, "N/A");
+    EXPECT_EQ(r.code, "POST");
+    // The form: the thirteen fields in their order, then the report id, then ours.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : r.ToForm().fields()) names.push_back(name);
+    std::vector<std::string> order(kReportFieldNames.begin(), kReportFieldNames.end());
+    order.push_back("report_id");
+    order.insert(order.end(), kOriginFieldNames.begin(), kOriginFieldNames.end());
+    EXPECT_EQ(names, order);
+  }
+  // Without a photo the cards' picture is their folder.
+  PlayerPrefs::DeleteKey(keys::UrlPhoto);
+  GameObject* go = GameObject::Create("Card2");
+  EXPECT_EQ(go->AddComponent<ResultPanel>(rows[1])->BuildReport().played_on, "http://x/media/cards/");
+}
+
+}  // namespace
+}  // namespace lumo::letters

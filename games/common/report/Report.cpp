@@ -174,14 +174,15 @@ ReportSender& ReportSender::Get() {
 void ReportSender::Send(Report report) {
   if (report.report_id.empty()) report.report_id = NewReportId();
   FillOrigin(report);
-  // The app's own history, for the grown-ups' progress page: kept whether or not the report ever arrives.
-  const std::string& s9 = report.data[9];
-  shell::RecordPlayed({report.game, report.played_on, s9.size() == 1 && s9[0] >= '0' && s9[0] <= '3' ? s9[0] - '0' : -1,
-                       report.ended_at});
   // On disk before a byte goes out: whatever happens to the upload or the app, the report is there.
   ReportOutbox& outbox = ReportOutbox::Current();
   outbox.Keep(report);
   Log::Info("Report " + report.report_id + " kept until the server confirms it (" + Waiting(outbox.size()) + ")");
+  // The app's own history, for the grown-ups' progress page: kept whether or not the report ever arrives
+  // (after the outbox, so that the report is on disk as early as ever).
+  const std::string& s9 = report.data[9];
+  shell::RecordPlayed({report.game, report.played_on, s9.size() == 1 && s9[0] >= '0' && s9[0] <= '3' ? s9[0] - '0' : -1,
+                       report.ended_at});
   SendKept();
 }
 

@@ -144,6 +144,19 @@ def main():
     requests.append("POST /api/performance/save HTTP/1.1\r\nHost: x\r\n"
                     "Content-Type: application/x-www-form-urlencoded\r\n"
                     f"Content-Length: {len(report.encode())}\r\n\r\n{report}")
+    origin = [("player_id", "7"), ("game", "BeeGame"), ("played_on", "002"), ("app_version", "1.0"),
+              ("ended_at", "2027-01-04T18:20:00+01:00")]
+    report = urllib.parse.urlencode(list(zip(FIELDS, reps[0])) + [("report_id", "0123456789abcdef0123456789abcdee")] + origin)
+    requests.append("POST /api/performance/save HTTP/1.1\r\nHost: x\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                    f"Content-Length: {len(report.encode())}\r\n\r\n{report}")
+    write(out, "fuzz_form", "application/x-www-form-urlencoded\n" + report)
+    write(out, "fuzz_reports", "\0".join(list(reps[0]) + [v for _, v in origin]))
+    named = urllib.parse.urlencode([("child", "7"), ("name", "سارة")])
+    requests.append("POST /reports/name HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    f"Content-Length: {len(named.encode())}\r\n\r\n{named}")
+    requests += ["GET /reports HTTP/1.1\r\nHost: x\r\n\r\n", "GET /reports?child=7 HTTP/1.1\r\nHost: x\r\n\r\n",
+                 "GET /reports/csv?child=7 HTTP/1.1\r\nHost: x\r\n\r\n"]
     for r in requests:
         write(out, "fuzz_routes", r)
     write(out, "fuzz_routes", requests[0] + requests[-3])  # two on one connection

@@ -12,7 +12,7 @@ PACKAGES=(
   postgresql libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core librsvg2-bin espeak-ng sox libsox-fmt-base libsox-fmt-mp3 lame ffmpeg
-  xvfb xauth curl libx11-dev libxtst-dev libnotify4
+  xvfb xauth curl libx11-dev libxtst-dev libnotify4 chromium
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 )
 if [[ "${LUMO_BENCH_TOOLS:-0}" == 1 ]]; then

@@ -75,7 +75,7 @@ std::int32_t GroupCommitStore::next_player_id(const std::string& os, const std::
 }
 
 SavedReport GroupCommitStore::save_report(const ReportFields& fields, const std::string& remote_addr,
-                                          const std::string& report_id) {
+                                          const std::string& report_id, const OriginFields& origin) {
   if (!report_id.empty() && !is_valid_report_id(report_id)) throw StoreError("not a report id");
   ReportFields clean;
   for (std::size_t i = 0; i < fields.size(); ++i) clean[i] = valid_utf8(fields[i]);
@@ -84,6 +84,9 @@ SavedReport GroupCommitStore::save_report(const ReportFields& fields, const std:
   job.at = utc_timestamp();
   job.remote_addr = valid_utf8(remote_addr);
   job.fields = &clean;
+  OriginFields clean_origin;
+  for (std::size_t i = 0; i < origin.size(); ++i) clean_origin[i] = valid_utf8(origin[i]);
+  job.origin = &clean_origin;
   job.report_id = &report_id;
   committer_->submit(job);
   return SavedReport{job.id, job.repeat};

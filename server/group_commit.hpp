@@ -27,6 +27,7 @@ struct WriteJob {
   const std::string* os = nullptr;     // player
   const ReportFields* fields = nullptr;  // report
   const std::string* report_id = nullptr;  // report; empty: none
+  const OriginFields* origin = nullptr;    // report; an empty text is stored as NULL
   std::int64_t id = 0;                 // set by the commit
   bool repeat = false;                 // set by the commit: the report id was stored already
   std::string error;                   // set when this write failed
@@ -69,7 +70,7 @@ class GroupCommitStore : public ReportStore {
 public:
   std::int32_t next_player_id(const std::string& os, const std::string& remote_addr) final;
   SavedReport save_report(const ReportFields& fields, const std::string& remote_addr,
-                          const std::string& report_id) final;
+                          const std::string& report_id, const OriginFields& origin) final;
 
 protected:
   // The backend's constructor calls start() once it is ready to commit, and

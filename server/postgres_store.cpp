@@ -33,11 +33,16 @@ std::string schema() {
          // A database made before report ids gets the column; its rows keep
          // NULL, which never collides, and read as before.
          "ALTER TABLE reports ADD COLUMN IF NOT EXISTS report_id text;\n"
-         "CREATE UNIQUE INDEX IF NOT EXISTS reports_by_report_id ON reports (report_id);\n";
+         "CREATE UNIQUE INDEX IF NOT EXISTS reports_by_report_id ON reports (report_id);\n"
+         // The origin fields, likewise: rows stored before them read them empty.
+         "ALTER TABLE reports ADD COLUMN IF NOT EXISTS player_id text, ADD COLUMN IF NOT EXISTS game text,"
+         " ADD COLUMN IF NOT EXISTS played_on text, ADD COLUMN IF NOT EXISTS app_version text,"
+         " ADD COLUMN IF NOT EXISTS ended_at text;\n"
+         "CREATE TABLE IF NOT EXISTS children (player_id text PRIMARY KEY, name text NOT NULL);\n";
 }
 
 std::string select_reports() {
-  return "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id FROM reports";
+  return "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id, " + origin_columns() + " FROM reports";
 }
 
 // Any number, the same in every server process: schema creation by two
@@ -128,8 +133,33 @@ public:
                                                         static_cast<std::size_t>(PQgetlength(r.get(), row, 3 + i)));
       }
       rep.report_id = PQgetvalue(r.get(), row, 16);
+      for (int i = 0; i < 5; ++i) rep.origin[static_cast<std::size_t>(i)] = PQgetvalue(r.get(), row, 17 + i);
       out.push_back(std::move(rep));
     }
+    return out;
+  }
+
+  void set_child_name(const std::string& player_id, const std::string& name) override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    ensure(reader_, false);
+    const std::string id = valid_utf8(player_id), n = valid_utf8(name);
+    const char* v[2] = {id.c_str(), n.c_str()};
+    Result r(name.empty() ? PQexecParams(reader_, "DELETE FROM children WHERE player_id = $1", 1, nullptr, v, nullptr,
+                                         nullptr, 0)
+                          : PQexecParams(reader_,
+                                         "INSERT INTO children (player_id, name) VALUES ($1, $2) "
+                                         "ON CONFLICT (player_id) DO UPDATE SET name = excluded.name",
+                                         2, nullptr, v, nullptr, nullptr, 0));
+    if (r.status() != PGRES_COMMAND_OK) throw StoreError("the name could not be stored: " + error_of(reader_));
+  }
+
+  std::map<std::string, std::string> child_names() override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    ensure(reader_, false);
+    Result r(PQexec(reader_, "SELECT player_id, name FROM children"));
+    if (r.status() != PGRES_TUPLES_OK) throw StoreError("query failed: " + error_of(reader_));
+    std::map<std::string, std::string> out;
+    for (int row = 0; row < PQntuples(r.get()); ++row) out[PQgetvalue(r.get(), row, 0)] = PQgetvalue(r.get(), row, 1);
     return out;
   }
 
@@ -176,9 +206,9 @@ private:
     Result a(PQprepare(c, "add_player", kAddPlayer, 3, nullptr));
     if (a.status() != PGRES_COMMAND_OK) throw StoreError(error_of(c));
     const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
-                                   ", report_id) VALUES (" + placeholders("$", 16) +
+                                   ", report_id, " + origin_columns() + ") VALUES (" + placeholders("$", 21) +
                                    ") ON CONFLICT (report_id) DO NOTHING RETURNING id";
-    Result b(PQprepare(c, "add_report", add_report.c_str(), 16, nullptr));
+    Result b(PQprepare(c, "add_report", add_report.c_str(), 21, nullptr));
     if (b.status() != PGRES_COMMAND_OK) throw StoreError(error_of(c));
     Result f(PQprepare(c, "find_report", "SELECT id FROM reports WHERE report_id = $1", 1, nullptr));
     if (f.status() != PGRES_COMMAND_OK) throw StoreError(error_of(c));
@@ -201,12 +231,16 @@ private:
         const char* v[3] = {job->at.c_str(), job->os->c_str(), job->remote_addr.c_str()};
         sent = sent && PQsendQueryPrepared(writer_, "add_player", 3, v, nullptr, nullptr, 0) == 1;
       } else {
-        const char* v[16];
+        const char* v[21];
         v[0] = job->at.c_str();
         v[1] = job->remote_addr.c_str();
         for (std::size_t i = 0; i < 13; ++i) v[i + 2] = (*job->fields)[i].c_str();
         v[15] = job->report_id != nullptr && !job->report_id->empty() ? job->report_id->c_str() : nullptr;
-        sent = sent && PQsendQueryPrepared(writer_, "add_report", 16, v, nullptr, nullptr, 0) == 1;
+        for (std::size_t i = 0; i < 5; ++i) {
+          const std::string& o = (*job->origin)[i];
+          v[16 + i] = o.empty() ? nullptr : o.c_str();
+        }
+        sent = sent && PQsendQueryPrepared(writer_, "add_report", 21, v, nullptr, nullptr, 0) == 1;
       }
     }
     // The writes up to the sync form one implicit transaction: it commits

@@ -183,6 +183,7 @@ ReportForm parse_report_form(std::string_view content_type, std::string_view bod
   static const std::vector<std::string_view> keep = [] {
     std::vector<std::string_view> names(kReportFields.begin(), kReportFields.end());
     names.emplace_back(kReportIdField);
+    for (const char* name : kOriginFields) names.emplace_back(name);
     return names;
   }();
   ParsedForm form = parse_form(content_type, body, keep, limits);
@@ -193,6 +194,8 @@ ReportForm parse_report_form(std::string_view content_type, std::string_view bod
   if (!out.ok) return out;
   for (FormField& f : form.fields) {
     if (f.name == kReportIdField) out.report_id = std::move(f.value);
+    for (std::size_t i = 0; i < kOriginFields.size(); ++i)
+      if (f.name == kOriginFields[i]) out.origin[i] = valid_utf8(f.value);
     for (std::size_t i = 0; i < kReportFields.size(); ++i) {
       if (f.name == kReportFields[i]) {
         out.fields[i] = valid_utf8(f.value);

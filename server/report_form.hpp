@@ -39,6 +39,7 @@ ParsedForm parse_form(std::string_view content_type, std::string_view body,
 struct ReportForm {
   ReportFields fields;
   std::string report_id;  // kReportIdField, as it came (empty when absent)
+  OriginFields origin;    // by kOriginFields, as valid UTF-8 (empty when absent)
   int present = 0;     // how many of the thirteen arrived
   bool ok = true;
   int status = 0;

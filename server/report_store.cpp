@@ -46,6 +46,16 @@ std::string report_columns(const char* each) {
   return out;
 }
 
+std::string origin_columns(const char* each) {
+  std::string out;
+  for (const char* f : kOriginFields) {
+    if (!out.empty()) out += ", ";
+    out += f;
+    out += each;
+  }
+  return out;
+}
+
 std::string placeholders(const char* prefix, int n) {
   std::string out;
   for (int i = 1; i <= n; ++i) {

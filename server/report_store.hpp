@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -41,6 +42,17 @@ inline constexpr std::size_t kReportIdMaxBytes = 64;
 // Whether `id` may be a report id: 1 to kReportIdMaxBytes letters, digits, '-' or '_'.
 bool is_valid_report_id(std::string_view id);
 
+// Fields of our own after the report id, which say who played what: the
+// installation's player id, the game (its scene name), the letter, picture
+// or story it was played on, the app's version and the device's time at the
+// game's end (ISO 8601 with its offset). Each is its own column; a report
+// sent without them (an older app) stores NULL there and reads them empty.
+inline constexpr std::array<const char*, 5> kOriginFields = {"player_id", "game", "played_on", "app_version",
+                                                             "ended_at"};
+using OriginFields = std::array<std::string, 5>;  // by kOriginFields
+// The origin columns, "player_id, game, ...", with `each` after every name.
+std::string origin_columns(const char* each = "");
+
 struct SavedReport {
   std::int64_t id = 0;
   bool repeat = false;  // the report id was already stored: nothing new was written
@@ -52,6 +64,7 @@ struct StoredReport {
   std::string remote_addr;
   std::string report_id;  // empty for a report sent without one
   ReportFields fields;
+  OriginFields origin;  // empty texts for a report sent without them
 
   const std::string& field(const std::string& name) const;
 };
@@ -68,11 +81,16 @@ public:
   // (is_valid_report_id) a report already stored under it is not stored
   // again: the answer is that report's id, marked as a repeat.
   virtual SavedReport save_report(const ReportFields& fields, const std::string& remote_addr,
-                                  const std::string& report_id = {}) = 0;
+                                  const std::string& report_id = {}, const OriginFields& origin = {}) = 0;
 
   // Reports, newest first (or oldest first), optionally of one student id.
   virtual std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id = {},
                                             int limit = 5000) = 0;
+
+  // The names grown-ups gave children on the reports page, by player id
+  // (the app never sends one). An empty name removes the child's name.
+  virtual void set_child_name(const std::string& player_id, const std::string& name) = 0;
+  virtual std::map<std::string, std::string> child_names() = 0;
 
   // Where the store is, for the start-up line (never a password).
   virtual std::string describe() const = 0;

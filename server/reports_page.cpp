@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -166,6 +168,258 @@ ReadableReport read_report(const StoredReport& r) {
     out.time_used = f(2);
   }
   return out;
+}
+
+namespace {
+
+constexpr const char* kLetters[28] = {"ا", "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر", "ز", "س", "ش", "ص",
+                                      "ض", "ط", "ظ", "ع", "غ", "ف", "ق", "ك", "ل", "م", "ن", "ه", "و", "ي"};
+
+const char* const kStyle =
+    "body{font-family:'Noto Kufi Arabic','Noto Sans Arabic',sans-serif;background:#f7f9ff;color:#2d2d44;"
+    "margin:0;padding:24px}h1{color:#5b3cc4}section{background:#fff;border-radius:16px;padding:16px 20px;"
+    "margin:0 0 20px;box-shadow:0 2px 8px rgba(60,60,120,.12)}table{border-collapse:collapse;width:100%}"
+    "th,td{padding:6px 10px;border-bottom:1px solid #e3e6f0;text-align:right;vertical-align:top}"
+    "th{background:#eef1ff}.stars{color:#f5a623;white-space:nowrap}.none{color:#888}"
+    "td.answers{max-width:28em;overflow-wrap:anywhere}details{color:#666;font-size:.85em}"
+    ".bar{display:inline-block;height:14px;background:#7c5cf0;border-radius:4px;vertical-align:middle}"
+    ".bar.stars{background:#ffc93c}.letters{display:grid;grid-template-columns:repeat(auto-fill,minmax(92px,1fr));"
+    "gap:8px}.letter{border:2px solid #e3e6f0;border-radius:12px;padding:6px;text-align:center}"
+    ".letter b{display:block;font-size:2em}.letter.played{border-color:#ffc93c;background:#fffaf0}"
+    "@media print{body{background:#fff}section{box-shadow:none;border:1px solid #ccc}form{display:none}}";
+
+std::string page_head(const std::string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"ar\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+         title + " — عالم لومو</title><style>" + kStyle + "</style></head><body>";
+}
+
+// The letter number 1..28 a game was played on ("003"), or 0.
+int letter_number(const std::string& played_on) {
+  if (played_on.empty() || played_on.size() > 3) return 0;
+  int n = 0;
+  for (char c : played_on) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= 28 ? n : 0;
+}
+
+// The day of a report: the device's day when it says so, else the server's.
+std::string day_of(const StoredReport& r) {
+  const std::string& at = r.origin[4].size() >= 10 ? r.origin[4] : r.received_at;
+  return at.substr(0, 10);
+}
+
+// Seconds of play of a report's time text ("mm:ss" or "N s"), or 0.
+int seconds_of(const std::string& t) {
+  const auto colon = t.find(':');
+  try {
+    if (colon != std::string::npos) return std::stoi(t.substr(0, colon)) * 60 + std::stoi(t.substr(colon + 1));
+    if (t.size() > 2 && t.compare(t.size() - 2, 2, " s") == 0) return std::stoi(t);
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+std::string bar(int value, int most, const char* cls = "") {
+  const int width = most > 0 ? std::max(4, 160 * value / most) : 4;
+  return std::string("<span class=\"bar ") + cls + "\" style=\"width:" + std::to_string(width) + "px\"></span> " +
+         std::to_string(value);
+}
+
+std::string shown_name(const std::string& id, const std::map<std::string, std::string>& names) {
+  const auto it = names.find(id);
+  return it != names.end() && !it->second.empty() ? escape_html(it->second) : "طفل رقم " + escape_html(id);
+}
+
+std::string link_id(const std::string& id) {
+  std::string out;
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : id) {
+    if (std::isalnum(c) || c == '-' || c == '_') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string render_children_page(const std::vector<StoredReport>& reports,
+                                 const std::map<std::string, std::string>& names) {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<const StoredReport*>> by_child;
+  for (const auto& r : reports) {
+    if (r.origin[0].empty()) continue;
+    if (!by_child.count(r.origin[0])) order.push_back(r.origin[0]);
+    by_child[r.origin[0]].push_back(&r);
+  }
+  std::ostringstream html;
+  html << page_head("تقدّم الأطفال") << "<h1>تقدّم الأطفال</h1><section><h2>الأطفال</h2>";
+  if (order.empty()) html << "<p class=\"none\">لم يصل تقرير من طفل بعد.</p>";
+  else {
+    html << "<table id=\"children\"><thead><tr><th>الطفل</th><th>الألعاب</th><th>النجوم</th><th>آخر لعبة</th>"
+         << "</tr></thead><tbody>";
+    for (const std::string& id : order) {
+      int stars = 0;
+      for (const StoredReport* r : by_child[id]) stars += std::max(0, read_report(*r).stars);
+      const StoredReport& last = *by_child[id].front();
+      html << "<tr class=\"child\"><td><a href=\"/reports?child=" << link_id(id) << "\">" << shown_name(id, names)
+           << "</a></td><td>" << by_child[id].size() << "</td><td class=\"stars\">★ " << stars << "</td><td>"
+           << escape_html(last.origin[1]) << " — " << escape_html(day_of(last)) << "</td></tr>";
+    }
+    html << "</tbody></table>";
+  }
+  html << "</section>";
+  // Then every report, as the page has always shown them.
+  std::string all = render_reports_page(reports, "");
+  const auto start = all.find("<h1>");
+  html << all.substr(start == std::string::npos ? 0 : start);
+  return html.str();
+}
+
+std::string render_child_page(const std::string& player_id, const std::vector<StoredReport>& all,
+                              const std::string& name) {
+  std::vector<const StoredReport*> reports;  // newest first
+  for (const auto& r : all)
+    if (r.origin[0] == player_id) reports.push_back(&r);
+  const std::string title = name.empty() ? "طفل رقم " + escape_html(player_id) : escape_html(name);
+  std::ostringstream html;
+  html << page_head(title) << "<p><a href=\"/reports\">كل الأطفال</a></p><h1>" << title << "</h1>"
+       << "<form method=\"post\" action=\"/reports/name\"><input type=\"hidden\" name=\"child\" value=\""
+       << escape_html(player_id) << "\"><label>اسم الطفل: <input name=\"name\" maxlength=\"40\" value=\""
+       << escape_html(name) << "\"></label> <button type=\"submit\">حفظ</button></form>"
+       << "<p><a href=\"/reports/csv?child=" << link_id(player_id) << "\">تنزيل التقارير (CSV)</a></p>";
+  if (reports.empty()) {
+    html << "<p class=\"none\">لم يصل تقرير من هذا الطفل بعد.</p></body></html>\n";
+    return html.str();
+  }
+  // Per game.
+  struct Game { int played = 0, best = -1, latest = -1, stars = 0; };
+  std::vector<std::string> game_order;
+  std::map<std::string, Game> games;
+  // Per letter: best and latest stars, by game; wrong answers by letter.
+  struct Cell { int played = 0, best = -1, latest = -1; };
+  std::array<Cell, 29> letters{};
+  std::map<std::string, int> wrong;
+  struct Day { int played = 0, stars = 0, seconds = 0; };
+  std::map<std::string, Day> days;
+  std::vector<std::string> done;  // pictures, jigsaws and stories
+  for (const StoredReport* r : reports) {  // newest first: the first seen is the latest
+    const ReadableReport rr = read_report(*r);
+    const std::string game = r->origin[1].empty() ? "—" : r->origin[1];
+    if (!games.count(game)) game_order.push_back(game);
+    Game& g = games[game];
+    if (g.played++ == 0) g.latest = rr.stars;
+    g.best = std::max(g.best, rr.stars);
+    g.stars += std::max(0, rr.stars);
+    const int letter = letter_number(r->origin[2]);
+    if (letter) {
+      Cell& c = letters[static_cast<std::size_t>(letter)];
+      if (c.played++ == 0) c.latest = rr.stars;
+      c.best = std::max(c.best, rr.stars);
+      // The answers that are not the letter played on are wrong ones.
+      std::stringstream list(rr.answers);
+      for (std::string a; std::getline(list, a, ',');) {
+        if (!a.empty() && a != kLetters[letter - 1]) ++wrong[kLetters[letter - 1]];
+      }
+    } else if (!r->origin[2].empty()) {
+      done.push_back(game + ": " + r->origin[2]);
+    }
+    Day& d = days[day_of(*r)];
+    ++d.played;
+    d.stars += std::max(0, rr.stars);
+    d.seconds += seconds_of(rr.time_used);
+  }
+  html << "<section><h2>الألعاب</h2><table id=\"games\"><thead><tr><th>اللعبة</th><th>مرات اللعب</th>"
+       << "<th>أفضل نجوم</th><th>آخر نجوم</th></tr></thead><tbody>";
+  int most = 0;
+  for (const auto& [_, g] : games) most = std::max(most, g.played);
+  for (const std::string& name_of_game : game_order) {
+    const Game& g = games[name_of_game];
+    html << "<tr><td>" << escape_html(name_of_game) << "</td><td>" << bar(g.played, most) << "</td><td class=\"stars\">"
+         << star_text(g.best) << "</td><td class=\"stars\">" << star_text(g.latest) << "</td></tr>";
+  }
+  html << "</tbody></table></section><section><h2>الحروف</h2><div class=\"letters\" id=\"letters\">";
+  for (int n = 1; n <= 28; ++n) {
+    const Cell& c = letters[static_cast<std::size_t>(n)];
+    html << "<div class=\"letter" << (c.played ? " played" : "") << "\"><b>" << kLetters[n - 1] << "</b>";
+    if (c.played) {
+      html << "<div class=\"stars\" title=\"أفضل\">" << star_text(c.best) << "</div><div class=\"stars\" title=\"آخر\">"
+           << star_text(c.latest) << "</div><small>" << c.played << " مرة</small>";
+    } else {
+      html << "<small class=\"none\">لم يُلعب بعد</small>";
+    }
+    html << "</div>";
+  }
+  html << "</div><p><small>السطر الأول: أفضل النجوم، والثاني: آخر النجوم.</small></p></section>";
+  html << "<section><h2>كل يوم</h2><table id=\"days\"><thead><tr><th>اليوم</th><th>الألعاب</th><th>النجوم</th>"
+       << "<th>دقائق اللعب</th></tr></thead><tbody>";
+  int most_played = 0, most_stars = 0, most_minutes = 0;
+  for (const auto& [_, d] : days) {
+    most_played = std::max(most_played, d.played);
+    most_stars = std::max(most_stars, d.stars);
+    most_minutes = std::max(most_minutes, (d.seconds + 59) / 60);
+  }
+  int shown = 0;
+  for (auto it = days.rbegin(); it != days.rend() && shown < 28; ++it, ++shown) {
+    html << "<tr><td>" << escape_html(it->first) << "</td><td>" << bar(it->second.played, most_played) << "</td><td>"
+         << bar(it->second.stars, most_stars, "stars") << "</td><td>" << bar((it->second.seconds + 59) / 60, most_minutes)
+         << "</td></tr>";
+  }
+  html << "</tbody></table></section>";
+  std::vector<std::pair<std::string, int>> practice(wrong.begin(), wrong.end());
+  std::sort(practice.begin(), practice.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  html << "<section><h2>حروف تحتاج إلى تدريب</h2>";
+  if (practice.empty()) html << "<p class=\"none\">لا أخطاء بعد.</p>";
+  else {
+    html << "<ul id=\"practice\">";
+    for (std::size_t i = 0; i < practice.size() && i < 5; ++i)
+      html << "<li><b>" << practice[i].first << "</b>: " << practice[i].second << " إجابة خاطئة</li>";
+    html << "</ul>";
+  }
+  html << "</section><section><h2>الصور والقصص</h2>";
+  if (done.empty()) html << "<p class=\"none\">لا شيء بعد.</p>";
+  else {
+    html << "<ul>";
+    for (const std::string& d : done) html << "<li>" << escape_html(d) << "</li>";
+    html << "</ul>";
+  }
+  html << "</section></body></html>\n";
+  return html.str();
+}
+
+std::string render_child_csv(const std::string& player_id, const std::vector<StoredReport>& oldest_first) {
+  // Every value quoted; a leading = + - @ would be a formula to a spreadsheet, so it gets a quote mark first.
+  auto cell = [](const std::string& raw) {
+    std::string v = valid_utf8(raw);
+    if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@')) v.insert(0, "'");
+    std::string out = "\"";
+    for (char c : v) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    return out + "\"";
+  };
+  std::string csv = "received_at";
+  for (const char* f : kReportFields) csv += std::string(",") + f;
+  csv += ",report_id";
+  for (const char* f : kOriginFields) csv += std::string(",") + f;
+  csv += "\r\n";
+  for (const StoredReport& r : oldest_first) {
+    if (r.origin[0] != player_id) continue;
+    csv += cell(r.received_at);
+    for (const std::string& f : r.fields) csv += "," + cell(f);
+    csv += "," + cell(r.report_id);
+    for (const std::string& f : r.origin) csv += "," + cell(f);
+    csv += "\r\n";
+  }
+  return csv;
 }
 
 std::string render_reports_page(const std::vector<StoredReport>& reports, const std::string& only_student) {

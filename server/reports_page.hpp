@@ -2,6 +2,7 @@
 // first, with a small star chart drawn as inline SVG (no script).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,22 @@ ReadableReport read_report(const StoredReport& r);
 
 // Renders the whole page for `reports` (newest first).
 std::string render_reports_page(const std::vector<StoredReport>& reports, const std::string& only_student);
+
+// The children's list ("/reports"): one row per player id with its name (if a
+// grown-up gave one), games played, stars and the last game; then the page
+// of every report as before.
+std::string render_children_page(const std::vector<StoredReport>& reports,
+                                 const std::map<std::string, std::string>& names);
+
+// One child's page ("/reports?child=ID"): a form to give the child a name,
+// progress per game, the 28 letters with the best and the latest stars,
+// games and stars per day over the last weeks, and the letters with the most
+// wrong answers. Plain HTML: bars are boxes, no script.
+std::string render_child_page(const std::string& player_id, const std::vector<StoredReport>& reports,
+                              const std::string& name);
+
+// One child's reports as CSV (oldest first): every stored field, a header row.
+std::string render_child_csv(const std::string& player_id, const std::vector<StoredReport>& oldest_first);
 
 // True for 127.0.0.0/8, ::1 and IPv4-mapped loopback addresses.
 bool is_loopback_address(const std::string& addr);

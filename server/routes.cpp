@@ -1,6 +1,7 @@
 #include "routes.hpp"
 
 #include <chrono>
+#include <cctype>
 #include <cstring>
 #include <thread>
 
@@ -285,7 +286,7 @@ RoutePlan ContentServer::plan(const RequestHead& head) {
   if (path == "/api/performance/save") {
     p.body_limit = settings_.report_body_limit;
     p.may_block = true;
-  } else if (path == "/App/GetLumo.php" || path == "/reports" || path.rfind("/test/", 0) == 0) {
+  } else if (path == "/App/GetLumo.php" || path.rfind("/reports", 0) == 0 || path.rfind("/test/", 0) == 0) {
     p.may_block = true;  // the store
   } else if (path == "/App/Get.php") {
     p.may_block = pack_.faults().for_game_code(query_value(head.target, "game_code")) != nullptr;
@@ -579,6 +580,11 @@ void ContentServer::route(const httplib::Request& req, httplib::Response& res) {
     res.set_header("Allow", "POST");
     return plain(res, 405, "reports are sent with POST");
   }
+  if (path == "/reports/name") {
+    if (req.method == "POST") return serve_reports_page(req, res);
+    res.set_header("Allow", "POST");
+    return plain(res, 405, "a name is given with POST");
+  }
   if (!read) {
     res.set_header("Allow", "GET, HEAD");
     return plain(res, 405, "method not allowed");
@@ -586,7 +592,7 @@ void ContentServer::route(const httplib::Request& req, httplib::Response& res) {
   if (path == "/App/Get.php") return serve_records(req, res);
   if (path == "/App/GetLumo.php") return serve_player_id(req, res);
   if (path == "/App/RemoteSettings.json") return send_shared(req, res, rendered(pack_.settings(), base_url(req.local_addr)), kJson);
-  if (path == "/reports") return serve_reports_page(req, res);
+  if (path == "/reports" || path == "/reports/csv") return serve_reports_page(req, res);
   if (path.rfind("/media/", 0) == 0) {
     if (const PackFile* f = pack_.media(path)) return serve_file(req, res, *f);
     return plain(res, 404, "not found");
@@ -633,7 +639,7 @@ void ContentServer::save_report(const httplib::Request& req, httplib::Response& 
     return plain(res, 400, std::string("the field ") + kReportIdField + " is not a report id");
   }
   try {
-    const SavedReport saved = store_.save_report(form.fields, req.remote_addr, form.report_id);
+    const SavedReport saved = store_.save_report(form.fields, req.remote_addr, form.report_id, form.origin);
     note("report " + std::to_string(saved.id) + (saved.repeat ? " stored before (a repeat)" : " stored"));
     // A repeat gets the confirmation the first copy got: the app can only
     // tell that its report is stored.
@@ -660,6 +666,36 @@ void ContentServer::serve_reports_page(const httplib::Request& req, httplib::Res
   std::optional<std::string> student;
   if (req.has_param("student")) student = req.get_param_value("student");
   try {
+    if (req.path == "/reports/name") {
+      // A grown-up names a child: kept on the server, shown only behind the key.
+      const std::string* type = set_aside("Content-Type");
+      const ParsedForm form = parse_form(type != nullptr ? *type : "", req.body, {"child", "name"});
+      std::string child, name;
+      for (const FormField& f : form.fields) (f.name == "child" ? child : name) = f.value;
+      if (!form.ok || child.empty() || child.size() > 64 || name.size() > 200) {
+        note("bad child name form");
+        return plain(res, 400, "a name is a form with the fields child and name");
+      }
+      while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+      name.erase(0, std::min(name.size(), name.find_first_not_of(" \t\r\n")));
+      store_.set_child_name(child, name);
+      note("child " + child + " named");
+      res.status = 303;
+      res.set_header("Location", "/reports?child=" + child);
+      return plain(res, 303, "named");
+    }
+    if (req.has_param("child")) {
+      const std::string child = req.get_param_value("child");
+      const auto names = store_.child_names();
+      const auto it = names.find(child);
+      if (req.path == "/reports/csv") {
+        res.set_header("Content-Disposition", "attachment; filename=\"reports.csv\"");
+        return res.set_content(render_child_csv(child, store_.reports(false)), "text/csv; charset=utf-8");
+      }
+      return res.set_content(render_child_page(child, store_.reports(true), it == names.end() ? "" : it->second),
+                             kHtml);
+    }
+    if (!student) return res.set_content(render_children_page(store_.reports(true), store_.child_names()), kHtml);
     res.set_content(render_reports_page(store_.reports(true, student), student.value_or("")), kHtml);
   } catch (const StoreError& e) {
     note(std::string("error: ") + e.what());
@@ -692,6 +728,7 @@ bool ContentServer::serve_test_endpoint(const httplib::Request& req, httplib::Re
         e["remote_addr"] = to_json_text(r.remote_addr);
         e["report_id"] = to_json_text(r.report_id);
         for (std::size_t i = 0; i < kReportFields.size(); ++i) e[kReportFields[i]] = to_json_text(r.fields[i]);
+        for (std::size_t i = 0; i < kOriginFields.size(); ++i) e[kOriginFields[i]] = to_json_text(r.origin[i]);
         out.push_back(std::move(e));
       }
     } catch (const StoreError& e) {

@@ -8,6 +8,7 @@
 
 #include "group_commit.hpp"
 #include "report_store.hpp"
+#include "text_util.hpp"
 
 namespace lumo::server {
 
@@ -75,6 +76,9 @@ std::string schema() {
 // rows keep NULL and read as before.
 const char* const kReportIdIndex = "CREATE UNIQUE INDEX IF NOT EXISTS reports_by_report_id ON reports (report_id);";
 
+const char* const kChildrenTable =
+    "CREATE TABLE IF NOT EXISTS children (player_id TEXT PRIMARY KEY, name TEXT NOT NULL);";
+
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -115,11 +119,17 @@ public:
       exec(writer_, schema().c_str());
       if (!has_column(writer_, "reports", "report_id")) exec(writer_, "ALTER TABLE reports ADD COLUMN report_id TEXT;");
       exec(writer_, kReportIdIndex);
+      exec(writer_, kChildrenTable);
+      // Stores made before the origin fields get their columns; old rows read them empty.
+      for (const char* column : kOriginFields) {
+        if (!has_column(writer_, "reports", column))
+          exec(writer_, (std::string("ALTER TABLE reports ADD COLUMN ") + column + " TEXT;").c_str());
+      }
       reader_ = open_connection(path);
       add_player_ = std::make_unique<Statement>(writer_,
                                                 "INSERT INTO players (issued_at, os, remote_addr) VALUES (?1, ?2, ?3)");
       const std::string add_report = "INSERT INTO reports (received_at, remote_addr, " + report_columns() +
-                                     ", report_id) VALUES (" + placeholders("?", 16) +
+                                     ", report_id, " + origin_columns() + ") VALUES (" + placeholders("?", 21) +
                                      ") ON CONFLICT (report_id) DO NOTHING";
       add_report_ = std::make_unique<Statement>(writer_, add_report.c_str());
       find_report_ = std::make_unique<Statement>(writer_, "SELECT id FROM reports WHERE report_id = ?1");
@@ -138,7 +148,7 @@ public:
   std::vector<StoredReport> reports(bool newest_first, const std::optional<std::string>& student_id,
                                     int limit) override {
     std::lock_guard<std::mutex> lock(read_mutex_);
-    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id FROM reports";
+    std::string sql = "SELECT id, received_at, remote_addr, " + report_columns() + ", report_id, " + origin_columns() + " FROM reports";
     if (student_id) sql += " WHERE student_id = ?1";
     sql += newest_first ? " ORDER BY id DESC" : " ORDER BY id ASC";
     sql += " LIMIT " + std::to_string(limit);
@@ -152,8 +162,27 @@ public:
       r.remote_addr = st.text(2);
       for (int i = 0; i < 13; ++i) r.fields[static_cast<std::size_t>(i)] = st.text(3 + i);
       r.report_id = st.text(16);
+      for (int i = 0; i < 5; ++i) r.origin[static_cast<std::size_t>(i)] = st.text(17 + i);
       out.push_back(std::move(r));
     }
+    return out;
+  }
+
+  void set_child_name(const std::string& player_id, const std::string& name) override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement st(reader_, name.empty() ? "DELETE FROM children WHERE player_id = ?1"
+                                       : "INSERT INTO children (player_id, name) VALUES (?1, ?2) "
+                                         "ON CONFLICT (player_id) DO UPDATE SET name = excluded.name");
+    st.bind(1, valid_utf8(player_id));
+    if (!name.empty()) st.bind(2, valid_utf8(name));
+    if (st.step() != SQLITE_DONE) throw StoreError(std::string("the name could not be stored: ") + sqlite3_errmsg(reader_));
+  }
+
+  std::map<std::string, std::string> child_names() override {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement st(reader_, "SELECT player_id, name FROM children");
+    std::map<std::string, std::string> out;
+    while (st.step() == SQLITE_ROW) out[st.text(0)] = st.text(1);
     return out;
   }
 
@@ -187,6 +216,14 @@ private:
             st.bind(16, *job->report_id);
           } else {
             st.bind_null(16);
+          }
+          for (std::size_t i = 0; i < kOriginFields.size(); ++i) {
+            const std::string& v = (*job->origin)[i];
+            if (v.empty()) {
+              st.bind_null(static_cast<int>(i) + 17);
+            } else {
+              st.bind(static_cast<int>(i) + 17, v);
+            }
           }
           st.step();
           if (sqlite3_changes(writer_) == 1) {

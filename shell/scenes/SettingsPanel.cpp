@@ -9,6 +9,7 @@
 #include "shell/common/Widgets.h"
 #include "shell/music/Music.h"
 #include "shell/settings/ParentalGate.h"
+#include "shell/settings/ProgressPage.h"
 #include "shell/settings/StartAgain.h"
 
 namespace lumo::shell {
@@ -112,19 +113,12 @@ SettingsParts BuildSettingsPanels(Transform* c) {
   auto* animated = settingsMenu->AddComponent<AnimatedMenu>();
   animated->panel = menuPanel;
 
-  // The child's progress: a page of its own, for now saying that it is coming.
-  GameObject* progressPanel = nullptr;
-  GameObject* progressPage = MakePopup("ChildProgress", c, {1200, 720}, &progressPanel);
-  MakeLabel("Title", progressPanel->transform(), "تقدّم طفلك", {kTop, {0, -95}, {900, 120}}, Style(66, colors::kInk, kTitleFont));
-  MakeImage("Lumo", progressPanel->transform(), "characters/lumo_thinking", {kCenter, {0, 40}, {240, 240}});
-  MakeLabel("Message", progressPanel->transform(), "قريبًا ترى هنا الحروف التي تعلّمها طفلك والنجوم التي جمعها.",
-            {kBottom, {0, 150}, {1000, 160}}, Style(44));
-  MakeButton("Close", progressPanel->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}},
-             [p = Ref<GameObject>(progressPage)] {
-               if (p) p->SetActive(false);
-             });
+  // The child's progress on this device, drawn from the app's own history when it opens.
+  GameObject* progressPage = MakeProgressPage(c);
   progress->onClick.AddListener([p = Ref<GameObject>(progressPage)] {
-    if (p) p->SetActive(true);
+    if (!p) return;
+    p->SetActive(true);
+    if (auto* page = p->GetComponentInChildren<ProgressPage>()) page->Refresh();
   });
 
   // Start again, once the grown-up has confirmed it.

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "content/Keys.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UI.h"
 #include "games/letters/panel/LetterPanels.h"
@@ -250,6 +251,8 @@ TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
     SCOPED_TRACE(row.name);
     PlayerPrefs::SetString(keys::StudentID, "1");
     PlayerPrefs::SetString(keys::GameCode, "999999960");
+    PlayerPrefs::SetString(keys::PlayerIDLumd, "4711");
+    PlayerPrefs::SetString(keys::LinkLettre, "003");
     Game g = Make(row);
     for (std::size_t i = 0; i < g.all.size(); ++i) g.all[i]->Rightres = static_cast<int>(i);  // others' tallies
     g.tracker->Rightres = 0;
@@ -288,6 +291,14 @@ TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
     EXPECT_EQ(got["_token"], "N/A");
     EXPECT_EQ(got["code"], "POST");
     EXPECT_EQ(got["student_id"], "1");
+    // Then who played what, and when.
+    EXPECT_EQ(got["player_id"], "4711");
+    EXPECT_EQ(got["game"], SceneManager::GetActiveScene().name);
+    EXPECT_EQ(got["played_on"], "003");
+    EXPECT_EQ(got["app_version"], Application::version());
+    EXPECT_TRUE(std::regex_match(got["ended_at"].get<std::string>(),
+                                 std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d")))
+        << got["ended_at"];
   }
 }
 
@@ -321,6 +332,51 @@ TEST_F(PanelTest, LumoCheersForTwoAndThreeStarsAndEncouragesBelow) {
     EXPECT_EQ(lumo->Find("Happy")->gameObject()->activeInHierarchy(), cheers);
     EXPECT_NE(lumo->Find("Encouraging")->gameObject()->activeInHierarchy(), cheers);
   }
+}
+
+}  // namespace
+}  // namespace lumo::letters
+
+namespace lumo::letters {
+namespace {
+
+// What a game was played on follows from its panel's report layout: the
+// letter for the letter games, the picture for the cards and the jigsaw, the
+// story for the story; the thirteen fields stay as the layout makes them.
+TEST_F(PanelTest, AReportSaysWhatTheGameWasPlayedOnByItsLayout) {
+  PlayerPrefs::SetString(keys::LinkLettre, "005");
+  PlayerPrefs::SetString(keys::UrlPhoto, "http://x/media/pictures/cat-3.png");
+  PlayerPrefs::SetString(keys::Imagepath, "http://x/media/cards/");
+  PlayerPrefs::SetString(keys::UrlStoryName, "story-7");
+  PlayerPrefs::SetString(keys::GameCode, "999999960");
+  static const PanelRow rows[] = {
+      {"Letter", bands::k12Answers, layouts::kBee, ReportSent::BySendData, "MainMenu"},
+      {"Card", bands::kCards, layouts::kCard, ReportSent::BySendData, "MainMenu"},
+      {"Puzzle", bands::kCards, layouts::kPuzzle, ReportSent::BySendData, "MainMenu"},
+      {"Story", bands::kCards, layouts::kStory, ReportSent::BySendData, "MainMenu"},
+  };
+  const std::map<std::string, std::string> want = {
+      {"Letter", "005"}, {"Card", "cat-3.png"}, {"Puzzle", "cat-3.png"}, {"Story", "story-7"}};
+  for (const PanelRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* go = GameObject::Create(row.name);
+    auto* panel = go->AddComponent<ResultPanel>(row);
+    const Report r = panel->BuildReport();
+    EXPECT_EQ(r.played_on, want.at(row.name));
+    EXPECT_EQ(r.token, "N/A");
+    EXPECT_EQ(r.code, "POST");
+    // The form: the thirteen fields in their order, then the report id, then ours.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : r.ToForm().fields()) names.push_back(name);
+    std::vector<std::string> order(kReportFieldNames.begin(), kReportFieldNames.end());
+    order.push_back("report_id");
+    order.insert(order.end(), kOriginFieldNames.begin(), kOriginFieldNames.end());
+    EXPECT_EQ(names, order);
+  }
+  // Without a photo the cards' picture is their folder.
+  PlayerPrefs::DeleteKey(keys::UrlPhoto);
+  GameObject* go = GameObject::Create("Card2");
+  EXPECT_EQ(go->AddComponent<ResultPanel>(rows[1])->BuildReport().played_on, "http://x/media/cards/");
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 
 #include "games/letters/LetterGames.h"
 #include "content/Keys.h"
+#include "engine/core/Application.h"
 #include "games/common/report/GameStatus.h"
 #include "games/common/report/Outbox.h"
 #include "games/common/report/Report.h"
+#include "engine/ui/UI.h"
+#include "shell/settings/PlayHistory.h"
+#include "shell/settings/ProgressPage.h"
 #include "tests/letters/FaultProxy.h"
 #include "tests/letters/LettersTestSupport.h"
 
@@ -31,6 +35,12 @@ Report Numbered(int n) {
   r.data[1] = "ب,ت,ب-" + std::to_string(n);  // an answer list no log line may show
   r.data[9] = std::to_string(n % 4);
   r.student_id = "1";
+  // Who played what: the outbox keeps these with the report.
+  r.player_id = "7";
+  r.game = "SceneBird";
+  r.played_on = std::to_string(n % 28 + 1);
+  r.app_version = "1.0";
+  r.ended_at = "2027-01-04T18:20:05+01:00";
   return r;
 }
 
@@ -189,6 +199,8 @@ TEST_F(ReportTest, AGameStatusGoesAsJsonWithTheConfigurationsStudent) {
   config.studentID = 42;
   config.gameCode = "AppG014-002";
   PlayerPrefs::SetString(keys::GameConfig, config.ToJson());
+  PlayerPrefs::SetString(keys::PlayerIDLumd, "4711");
+  PlayerPrefs::SetString(keys::LinkLettre, "014");
   EnterScene("Mole", [] {
     GameObject::Create("DB")->AddComponent<DBManagerMole>();
     GameObject::Create("DB2")->AddComponent<DBManagerMole>();  // a second one removes itself
@@ -211,6 +223,11 @@ TEST_F(ReportTest, AGameStatusGoesAsJsonWithTheConfigurationsStudent) {
   EXPECT_EQ(reports.back()["data1"], "");
   EXPECT_EQ(reports.back()["student_id"], "42");
   EXPECT_EQ(reports.back()["report_id"].get<std::string>().size(), 32u);
+  EXPECT_EQ(reports.back()["player_id"], "4711");
+  EXPECT_EQ(reports.back()["game"], "Mole");
+  EXPECT_EQ(reports.back()["played_on"], "014");
+  EXPECT_EQ(reports.back()["app_version"], Application::version());
+  EXPECT_FALSE(reports.back()["ended_at"].get<std::string>().empty());
   ASSERT_TRUE(FramesUntil([] { return ReportOutbox::Current().empty(); }));
   EXPECT_EQ(LinesContaining("Game status {\"game_code\""), 1);
 }
@@ -370,6 +387,61 @@ TEST_F(DeliveryTest, ThePauseStopsGrowingAtFiveMinutes) {
   EXPECT_EQ(pauses, (std::vector<float>{10, 20, 40, 80, 160, 300, 300, 300, 300}));
   EXPECT_EQ(LinesContaining("sent again in 300 s"), 3);
   EXPECT_EQ(ReportOutbox::Current().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumo::letters
+
+namespace lumo::letters {
+namespace {
+
+// The app's own history, which the grown-ups' progress page reads: every
+// report sent adds an entry at once (saved, so a kill after the game's end
+// keeps it), whether or not the server is there.
+TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows) {
+  Settings::Override("LUMO_REPORTING_URL", shell::testing::DeadAddress());  // the server down
+  PlayerPrefs::SetString(keys::GameConfig, GameConfig{}.ToJson());
+  const std::vector<std::tuple<const char*, const char*>> played = {{"002", "1"}, {"002", "3"}, {"003", "2"}};
+  for (const auto& [letter, stars] : played) {
+    PlayerPrefs::SetString(keys::LinkLettre, letter);
+    Report r = Numbered(1);
+    r.played_on.clear();
+    r.game.clear();
+    r.played_on = PlayedOn(PlayedOnKind::Letter);
+    r.data[9] = stars;
+    SendReport(r);
+  }
+  StatusUploader().SaveGameStatus(GameStatus{});  // a status record: no stars
+  const std::vector<shell::PlayedGame> history = shell::PlayHistory();
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[0].game, "Game");
+  EXPECT_EQ(history[0].played_on, "002");
+  EXPECT_EQ(history[1].stars, 3);
+  EXPECT_EQ(history[3].stars, -1);
+  EXPECT_FALSE(history[0].ended_at.empty());
+
+  // The page: ب best three stars, latest three; ت two; ا not played.
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* page = shell::MakeProgressPage(canvas->transform());
+  page->SetActive(true);
+  auto* progress = page->GetComponentInChildren<shell::ProgressPage>();
+  ASSERT_NE(progress, nullptr);
+  progress->Refresh();
+  Frame();
+  Transform* content = progress->content->transform();
+  // Each star is named by what it shows ("Full2", "Empty3").
+  EXPECT_TRUE(content->Find("Letter2/Best/Full3"));
+  EXPECT_TRUE(content->Find("Letter2/Latest/Full3"));
+  EXPECT_TRUE(content->Find("Letter3/Best/Full2"));
+  EXPECT_TRUE(content->Find("Letter3/Best/Empty3"));
+  EXPECT_FALSE(content->Find("Letter1/Best")) << "a letter not played shows no stars";
+  EXPECT_FALSE(content->Find("Stars1")) << "the last game (a status record) gives no stars";
+  EXPECT_TRUE(content->Find("Stars2/Full2"));
+  EXPECT_TRUE(content->Find("Stars2/Empty3"));
+  EXPECT_TRUE(content->Find("Game1"));
+  EXPECT_TRUE(content->Find("Game4"));
+  EXPECT_FALSE(content->Find("Game5"));
 }
 
 }  // namespace

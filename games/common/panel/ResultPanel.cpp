@@ -132,6 +132,10 @@ Report ResultPanel::BuildReport() const {
     }
   }
   r.student_id = PlayerPrefs::GetString(keys::StudentID, "");
+  // What the game was played on follows from its report's layout.
+  const bool story = row_.report == layouts::kStory;
+  const bool picture = row_.report == layouts::kCard || row_.report == layouts::kPuzzle;
+  r.played_on = PlayedOn(story ? PlayedOnKind::Story : picture ? PlayedOnKind::Picture : PlayedOnKind::Letter);
   return r;
 }
 

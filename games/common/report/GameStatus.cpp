@@ -71,6 +71,7 @@ void StatusUploader::SaveGameStatus(const GameStatus& status) {
   Report r;
   r.data[0] = record;
   r.student_id = std::to_string(GetConfig().studentID);
+  r.played_on = PlayedOn(PlayedOnKind::Letter);
   SendReport(std::move(r));
 }
 

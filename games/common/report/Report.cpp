@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "content/Keys.h"
 #include "content/Query.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/net/WebRequest.h"
 #include "games/common/report/Outbox.h"
+#include "shell/settings/PlayHistory.h"
 
 namespace lumo::letters {
 
@@ -25,6 +31,8 @@ WebForm Report::ToForm() const {
   form.AddField("code", code);
   form.AddField("student_id", student_id);
   form.AddField(kReportIdField, report_id);
+  const std::array<const std::string*, 5> origin = {&player_id, &game, &played_on, &app_version, &ended_at};
+  for (std::size_t i = 0; i < origin.size(); ++i) form.AddField(kOriginFieldNames[i], *origin[i]);
   return form;
 }
 
@@ -35,6 +43,8 @@ json Report::ToJson() const {
   j["code"] = code;
   j["student_id"] = student_id;
   j[kReportIdField] = report_id;
+  const std::array<const std::string*, 5> origin = {&player_id, &game, &played_on, &app_version, &ended_at};
+  for (std::size_t i = 0; i < origin.size(); ++i) j[kOriginFieldNames[i]] = *origin[i];
   return j;
 }
 
@@ -51,6 +61,13 @@ bool Report::FromJson(const json& j, Report& out) {
   if (!(text("_token", out.token) && text("code", out.code) && text("student_id", out.student_id))) return false;
   out.report_id.clear();
   if (j.contains(kReportIdField) && !text(kReportIdField, out.report_id)) return false;
+  // Reports kept before these fields existed read with them empty.
+  const std::array<std::string*, 5> origin = {&out.player_id, &out.game, &out.played_on, &out.app_version,
+                                              &out.ended_at};
+  for (std::size_t i = 0; i < origin.size(); ++i) {
+    origin[i]->clear();
+    if (j.contains(kOriginFieldNames[i]) && !text(kOriginFieldNames[i], *origin[i])) return false;
+  }
   return true;
 }
 
@@ -73,6 +90,39 @@ bool IsConfirmation(long status, const std::string& body, bool noBodyServer) {
   const auto st = j.find("status");
   const auto id = j.find("id");
   return st != j.end() && st->is_string() && *st == "stored" && id != j.end() && id->is_number_integer();
+}
+
+std::string PlayedOn(PlayedOnKind kind) {
+  switch (kind) {
+    case PlayedOnKind::Letter: return PlayerPrefs::GetString(keys::LinkLettre, "");
+    case PlayedOnKind::Picture: {
+      const std::string photo = PlayerPrefs::GetString(keys::UrlPhoto, "");
+      if (photo.empty()) return PlayerPrefs::GetString(keys::Imagepath, "");
+      const auto slash = photo.find_last_of('/');
+      return slash == std::string::npos ? photo : photo.substr(slash + 1);
+    }
+    case PlayedOnKind::Story: return PlayerPrefs::GetString(keys::UrlStoryName, "");
+  }
+  return "";
+}
+
+std::string LocalTimeIso8601() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  // strftime writes the offset as +hhmm; ISO 8601 with a colon reads in every browser and database.
+  std::string s = text;
+  if (s.size() >= 5 && (s[s.size() - 5] == '+' || s[s.size() - 5] == '-')) s.insert(s.size() - 2, ":");
+  return s;
+}
+
+void FillOrigin(Report& r) {
+  if (r.player_id.empty()) r.player_id = PlayerPrefs::GetString(keys::PlayerIDLumd, "");
+  if (r.game.empty()) r.game = SceneManager::GetActiveScene().name;
+  if (r.app_version.empty()) r.app_version = Application::version();
+  if (r.ended_at.empty()) r.ended_at = LocalTimeIso8601();
 }
 
 void SendReport(Report report) { ReportSender::Get().Send(std::move(report)); }
@@ -123,10 +173,16 @@ ReportSender& ReportSender::Get() {
 
 void ReportSender::Send(Report report) {
   if (report.report_id.empty()) report.report_id = NewReportId();
+  FillOrigin(report);
   // On disk before a byte goes out: whatever happens to the upload or the app, the report is there.
   ReportOutbox& outbox = ReportOutbox::Current();
   outbox.Keep(report);
   Log::Info("Report " + report.report_id + " kept until the server confirms it (" + Waiting(outbox.size()) + ")");
+  // The app's own history, for the grown-ups' progress page: kept whether or not the report ever arrives
+  // (after the outbox, so that the report is on disk as early as ever).
+  const std::string& s9 = report.data[9];
+  shell::RecordPlayed({report.game, report.played_on, s9.size() == 1 && s9[0] >= '0' && s9[0] <= '3' ? s9[0] - '0' : -1,
+                       report.ended_at});
   SendKept();
 }
 

@@ -9,6 +9,14 @@
 // report once per id and confirms a repeat as it confirmed the first copy,
 // so sending a report again never makes a second one.
 //
+// Then five more of our own, which say who played what (SendReport fills
+// those left empty): "player_id" (the installation's player id, the
+// preference "PlayerIDLumd"), "game" (the scene name of the game),
+// "played_on" (the letter number "001".."028", the picture or the story the
+// game was played on), "app_version" and "ended_at" (the device's time when
+// the game ended, ISO 8601 with its offset, e.g. 2027-01-04T18:20:00+01:00).
+// A reporting server that reads the thirteen sees no change.
+//
 // Every report arrives once. SendReport writes the report to the outbox file
 // of the data folder before its upload starts, and only the
 // server's confirmation takes it out: an upload that fails, gets no answer
@@ -37,6 +45,9 @@
 namespace lumo::letters {
 
 inline constexpr const char* kReportIdField = "report_id";
+// The fields of our own after "report_id", in this order.
+inline constexpr std::array<const char*, 5> kOriginFieldNames = {"player_id", "game", "played_on", "app_version",
+                                                                 "ended_at"};
 // The setting that names a reporting server whose confirmation has no body.
 inline constexpr const char* kNoBodyReportingSetting = "LUMO_REPORTING_NO_BODY";
 
@@ -55,8 +66,14 @@ struct Report {
   std::string code = "POST";
   std::string student_id;
   std::string report_id;  // made by SendReport when empty
+  // Who played what (filled by SendReport when empty, see above).
+  std::string player_id;
+  std::string game;
+  std::string played_on;
+  std::string app_version;
+  std::string ended_at;
 
-  // The thirteen fields, in order, then "report_id".
+  // The thirteen fields, in order, then "report_id", then the five above.
   WebForm ToForm() const;
   nlohmann::json ToJson() const;
   // False when `j` is not a report as ToJson writes it (one kept before
@@ -64,6 +81,16 @@ struct Report {
   static bool FromJson(const nlohmann::json& j, Report& out);
   bool operator==(const Report&) const = default;
 };
+
+// What a game is played on, and so which preference names it.
+enum class PlayedOnKind { Letter, Picture, Story };
+// The letter ("LinkLettre"), the picture (the file name of "UrlPhoto", or
+// the folder "Imagepath" when there is no photo) or the story ("urlStoryName").
+std::string PlayedOn(PlayedOnKind kind);
+// The device's time now as ISO 8601 with its offset.
+std::string LocalTimeIso8601();
+// Fills the five fields of our own that are empty, from the running app.
+void FillOrigin(Report& report);
 
 // 128 random bits as 32 lowercase hexadecimal digits.
 std::string NewReportId();

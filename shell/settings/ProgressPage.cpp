@@ -1,0 +1,99 @@
+#include "shell/settings/ProgressPage.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/ui/UI.h"
+#include "shell/common/Widgets.h"
+#include "shell/settings/PlayHistory.h"
+
+namespace lumo::shell {
+
+using namespace ui;
+
+namespace {
+
+constexpr std::array<const char*, 28> kLetters = {"ا", "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر",
+                                                  "ز", "س", "ش", "ص", "ض", "ط", "ظ", "ع", "غ", "ف",
+                                                  "ق", "ك", "ل", "م", "ن", "ه", "و", "ي"};
+constexpr int kLastGamesShown = 4;
+
+void StarRow(const std::string& name, Transform* parent, int stars, Vec2 pos, float size) {
+  GameObject* row = MakeNode(name, parent, {kCenter, pos, {size * 3, size}});
+  for (int i = 0; i < 3; ++i) {
+    // Right to left: the first star on the right.
+    // Named by what it shows: "Full1".."Full3", "Empty1".."Empty3".
+    MakeImage((i < stars ? "Full" : "Empty") + std::to_string(i + 1), row->transform(),
+              i < stars ? "stars/star_full" : "stars/star_empty",
+              {kCenter, {size * (1 - i), 0}, {size, size}});
+  }
+}
+
+}  // namespace
+
+void ProgressPage::Refresh() {
+  if (!content) return;
+  for (int i = content->transform()->childCount() - 1; i >= 0; --i) Destroy(content->transform()->GetChild(i)->gameObject());
+  Transform* t = content->transform();
+  struct Cell {
+    int played = 0, best = -1, latest = -1;
+  };
+  std::array<Cell, 29> letters{};
+  const std::vector<PlayedGame> history = PlayHistory();
+  for (const PlayedGame& g : history) {  // oldest first: the last seen is the latest
+    const int n = LetterNumber(g.played_on);
+    if (n == 0) continue;
+    Cell& c = letters[static_cast<std::size_t>(n)];
+    ++c.played;
+    c.latest = g.stars;
+    c.best = std::max(c.best, g.stars);
+  }
+  // Two rows of 14 tiles, read right to left from the first letter.
+  constexpr float kTile = 118, kGap = 8;
+  for (int n = 1; n <= 28; ++n) {
+    const int col = (n - 1) % 14, row = (n - 1) / 14;
+    const Vec2 pos{(6.5f - static_cast<float>(col)) * (kTile + kGap), 265 - static_cast<float>(row) * 215};
+    const Cell& c = letters[static_cast<std::size_t>(n)];
+    GameObject* tile = MakeNode("Letter" + std::to_string(n), t, {kCenter, pos, {kTile, 205}});
+    MakeColor("Back", tile->transform(), {kCenter, {0, 0}, {kTile, 205}},
+              c.played ? Color::Hex(0xFFF4D6) : Color(0.9f, 0.9f, 0.95f, 1));
+    MakeLabel("Glyph", tile->transform(), kLetters[static_cast<std::size_t>(n - 1)], {kCenter, {0, 45}, {kTile, 100}},
+              Style(66, c.played ? colors::kInk : Color(0.6f, 0.58f, 0.7f, 1)));
+    if (c.best >= 0) {  // played in a game that gives stars
+      StarRow("Best", tile->transform(), std::max(0, c.best), {0, -30}, 34);
+      StarRow("Latest", tile->transform(), std::max(0, c.latest), {0, -70}, 26);
+    }
+  }
+  MakeLabel("Legend", t, "النجوم الكبيرة: أفضل نتيجة. الصغيرة: آخر مرة.", {kCenter, {0, -100}, {1500, 60}}, Style(34));
+  MakeLabel("LastTitle", t, "آخر الألعاب", {kCenter, {0, -165}, {1500, 70}}, Style(44, colors::kPurple, kTitleFont));
+  if (history.empty()) {
+    MakeLabel("None", t, "لم يلعب طفلك بعد على هذا الجهاز.", {kCenter, {0, -235}, {1500, 70}}, Style(40));
+    return;
+  }
+  int shown = 0;
+  for (auto it = history.rbegin(); it != history.rend() && shown < kLastGamesShown; ++it, ++shown) {
+    const int n = LetterNumber(it->played_on);
+    std::string what = it->game;
+    if (n) what += std::string(" — حرف ") + kLetters[static_cast<std::size_t>(n - 1)];
+    else if (!it->played_on.empty()) what += " — " + it->played_on;
+    const std::string day = it->ended_at.substr(0, std::min<std::size_t>(10, it->ended_at.size()));
+    const float y = -228 - static_cast<float>(shown) * 60;
+    MakeLabel("Game" + std::to_string(shown + 1), t, what + "   " + day, {kCenter, {120, y}, {1200, 60}}, Style(36));
+    if (it->stars >= 0) StarRow("Stars" + std::to_string(shown + 1), t, it->stars, {-600, y}, 44);
+  }
+}
+
+GameObject* MakeProgressPage(Transform* parent) {
+  GameObject* panel = nullptr;
+  GameObject* page = MakePopup("ChildProgress", parent, {1880, 1040}, &panel);
+  MakeLabel("Title", panel->transform(), "تقدّم طفلك", {kTop, {0, -70}, {900, 110}}, Style(62, colors::kInk, kTitleFont));
+  auto* p = panel->AddComponent<ProgressPage>();
+  p->content = MakeNode("Content", panel->transform(), {kCenter, {0, -20}, {1800, 900}});
+  MakeButton("Close", panel->transform(), "ui/button_close", {kTopRight, {-45, -45}, {130, 130}},
+             [pg = Ref<GameObject>(page)] {
+               if (pg) pg->SetActive(false);
+             });
+  return page;
+}
+
+}  // namespace lumo::shell

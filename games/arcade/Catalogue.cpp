@@ -13,6 +13,7 @@ const ArcadeGame kArcadeGames[] = {
      .title = "لعبة القطار",
      .menu = {.scene = "SceneKalimat", .title = "الكلمات", .build = &BuildWordsSection},
      .game = {.scene = "TrainGame", .title = "لعبة القطار", .build = &BuildTrainGame},
+     .hop = {.scene = "Reload", .build = &BuildTrainReload},
      .panel = &FinalPanelTrain::kRow},
     {.key = ArcadeKey::Mole,
      .title = "لعبة الخلد",
@@ -21,7 +22,10 @@ const ArcadeGame kArcadeGames[] = {
      .panel = &FinalPanelMole::kRow},
     {.key = ArcadeKey::Snake,
      .title = "لعبة الثعبان",
-     .game = {.scene = "Snk", .title = "لعبة الثعبان", .build = &BuildSnakeGame},
+     .game = {.scene = "Snk",
+              .title = "لعبة الثعبان",
+              .build = &BuildSnakeGame,
+              .music = shell::SceneMusic::SilencesBoth},
      .panel = &FinalPanelSnake::kRow},
 };
 

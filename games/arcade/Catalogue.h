@@ -5,7 +5,10 @@
 // (arcade::RegisterScenes); the games section has the tiles of the mole and
 // the snake (games/pictures/Catalogue.cpp), the words section opens the train.
 #include <array>
+#include <optional>
 #include <span>
+
+#include "shell/music/Music.h"
 
 namespace lumo::letters {
 struct PanelRow;
@@ -17,6 +20,7 @@ struct ArcadeSceneRow {
   const char* scene = nullptr;
   const char* title = nullptr;  // of its "coming soon" screen while unbuilt
   void (*build)() = nullptr;    // null: not built yet
+  std::optional<shell::SceneMusic> music{};  // what the scene does to the menu music (none: the shell's rule)
 };
 
 enum class ArcadeKey : unsigned char { Train, Mole, Snake };
@@ -27,6 +31,8 @@ struct ArcadeGame {
   // The menu scene that opens the game (null scene: the game opens itself) and the game.
   ArcadeSceneRow menu;
   ArcadeSceneRow game;
+  // A hop that passes on to the game at once (the train's replay "Reload"; null scene: none).
+  ArcadeSceneRow hop{};
   const letters::PanelRow* panel = nullptr;
 };
 

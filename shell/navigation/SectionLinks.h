@@ -112,10 +112,11 @@ class LoadSceneName : public Component {
   void backbutton();
 };
 
-// The replay hop of the train game: scene "Reload" loads "TrainGame" at once.
+// A hop: loads `target` as soon as it starts (a game's replay or way back
+// scene sets it).
 class LoadScene : public Component {
  public:
-  std::string target = "TrainGame";
+  std::string target;
   void Start() override;
 };
 

@@ -11,6 +11,9 @@ void RegisterScenes() {
   for (const PictureGame& g : PictureGames()) {
     SceneManager::Register(g.tile.scene, g.buildGallery);
     shell::RegisterSceneMusic(g.tile.scene, shell::SceneMusic::Heard);  // a gallery has the menu music
+    if (g.backRoad)
+      shell::RegisterBackRoad(g.backRoad->road,
+                              {.scene = g.tile.scene, .unloadFirst = g.backRoad->unloadsGame ? g.scenes[0].scene : ""});
     for (const GameSceneRow& s : g.scenes)
       if (s.scene && s.build) SceneManager::Register(s.scene, s.build);
   }

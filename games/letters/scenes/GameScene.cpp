@@ -93,6 +93,12 @@ GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at,
   return holder;
 }
 
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  GameObject* holder = MakeLetterHolder(s, std::move(letterObject), {0, 0}, 0);
+  if (s.game && s.game->spawner.container.name) holder->AddComponent<BatchContainer>(s.game->spawner.container);
+  return holder;
+}
+
 namespace {
 
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {

@@ -99,9 +99,7 @@ GameObject* MakeShine(GameObject* parent, float size = 3.0f);
 // `range` (along y in the witch game).
 GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at, float range);
 // A batch game's: every object at the node itself (the game places it by its
-// place in the batch). Add the game's batch container to it.
-inline GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
-  return MakeLetterHolder(s, std::move(letterObject), {0, 0}, 0);
-}
+// place in the batch), with the game's batch container (its spawner row's).
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
 
 }  // namespace lumo::letters

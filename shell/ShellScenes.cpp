@@ -54,7 +54,6 @@ void RegisterScenes() {
   SceneManager::Register("MainScene", [] { BuildLetterPage(); });
   SceneManager::Register("Khati", [] { BuildLetterTable(); });
   SceneManager::Register("Loading", [] { BuildLoadingScene(); });
-  SceneManager::Register("Reload", [] { BuildReload(); });
   for (const LaterScene& later : kLaterScenes) RegisterPlaceholder(later.name, later.title);
 }
 

@@ -28,7 +28,6 @@ void BuildLetterBrowser();
 void BuildLetterPage();
 void BuildLetterTable();
 void BuildLoadingScene();
-void BuildReload();
 void BuildPlaceholder(const std::string& sceneName);
 
 }  // namespace lumo::shell

@@ -11,6 +11,7 @@ void Register(const ArcadeSceneRow& row) {
   if (!row.scene) return;
   if (row.build) SceneManager::Register(row.scene, row.build);
   else shell::RegisterPlaceholder(row.scene, row.title);
+  if (row.music) shell::RegisterSceneMusic(row.scene, *row.music);
 }
 }  // namespace
 
@@ -18,6 +19,7 @@ void RegisterScenes() {
   for (const ArcadeGame& g : ArcadeGames()) {
     Register(g.menu);
     Register(g.game);
+    Register(g.hop);
   }
 }
 

@@ -8,7 +8,10 @@
 // runner, the jumper, owl bubbles and alien ships end on panels of their own
 // and send no report: they have no panel row.
 #include <array>
+#include <optional>
 #include <span>
+
+#include "shell/music/Music.h"
 
 namespace lumo::letters {
 struct PanelRow;
@@ -20,6 +23,7 @@ struct ArcadeSceneRow {
   const char* scene = nullptr;
   const char* title = nullptr;  // of its "coming soon" screen while unbuilt
   void (*build)() = nullptr;    // null: not built yet
+  std::optional<shell::SceneMusic> music{};  // what the scene does to the menu music (none: the shell's rule)
 };
 
 enum class ArcadeKey : unsigned char { Train, Mole, Snake, Runner, Jumper, Owl, Ships };
@@ -30,6 +34,8 @@ struct ArcadeGame {
   // The menu scene that opens the game (null scene: the game opens itself) and the game.
   ArcadeSceneRow menu;
   ArcadeSceneRow game;
+  // A hop that passes on to the game at once (the train's replay "Reload"; null scene: none).
+  ArcadeSceneRow hop{};
   const letters::PanelRow* panel = nullptr;  // null: a panel of the game's own, no report
 };
 

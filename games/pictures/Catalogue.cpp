@@ -20,7 +20,8 @@ const PictureGame kPictureGames[] = {
                  .thumbnailDepth = 3},
      .random = {.name = "GetDataJsonCardGame"},
      .scenes = {{{.scene = "CardGame", .build = &BuildCardGame}}},
-     .panel = &FinalPanelCard::kRow},
+     .panel = &FinalPanelCard::kRow,
+     .backRoad = GalleryRoad{.road = shell::GoHomeRoad::CardScene}},
     {.key = PictureKey::Jigsaw,
      .tile = {.name = "Jigsaw", .icon = "pictures/icon_jigsaw", .label = "تركيب الصور", .scene = "PuzzlejigsawScene"},
      .galleryTitle = "تركيب الصور",
@@ -31,7 +32,8 @@ const PictureGame kPictureGames[] = {
      // The second scene is the square board of older devices ("Androidversion" 1).
      .scenes = {{{.scene = "PuzzleGame", .build = [] { BuildPuzzleGame(false); }},
                  {.scene = "PuzzleGameSquare", .build = [] { BuildPuzzleGame(true); }}}},
-     .panel = &FinalPanelPuzzle::kRow},
+     .panel = &FinalPanelPuzzle::kRow,
+     .backRoad = GalleryRoad{.road = shell::GoHomeRoad::Puzzle}},
     {.key = PictureKey::Differences,
      .tile = {.name = "Differences", .icon = "pictures/icon_difference", .label = "الفروق", .scene = "DifferenceScene"},
      .galleryTitle = "ابحث عن الفروق",
@@ -52,7 +54,8 @@ const PictureGame kPictureGames[] = {
      .buildGallery = &BuildDrawingGallery,
      .sets = {.catalogue = "AppG018-001", .countRecord = 0},
      .gallery = {.name = "GetDrawingThumbnails", .hasBase = true, .baseKey = k::DrawingImageUrl, .thumbnailDepth = 2},
-     .scenes = {{{.scene = "DrwingGame"}}}},
+     .scenes = {{{.scene = "DrwingGame"}}},
+     .backRoad = GalleryRoad{.road = shell::GoHomeRoad::Drawing, .unloadsGame = true}},
 };
 
 // The arcade's snake (games/arcade) has its tile here, after the picture games.

@@ -6,10 +6,12 @@
 // ends on. The games section, the scene registry, the galleries and the
 // loaders all read their rows from here (pictures::RegisterScenes).
 #include <array>
+#include <optional>
 #include <span>
 
 #include "games/pictures/gallery/Galleries.h"
 #include "games/pictures/loaders/RandomLoaders.h"
+#include "shell/navigation/SectionLinks.h"
 
 namespace lumo::letters {
 struct PanelRow;
@@ -38,6 +40,12 @@ struct GameSceneRow {
   void (*build)() = nullptr;  // null: another section builds it
 };
 
+// The way back of `GoHome` that leads to the game's gallery.
+struct GalleryRoad {
+  shell::GoHomeRoad road;
+  bool unloadsGame = false;  // its game scene, when open beside the gallery, is unloaded first
+};
+
 enum class PictureKey : unsigned char { Cards, Jigsaw, Differences, Colouring };
 
 struct PictureGame {
@@ -50,6 +58,7 @@ struct PictureGame {
   RandomLoaderRow random{};     // the "surprise me" loader (name null: none)
   std::array<GameSceneRow, 2> scenes{};  // its game scenes (a second one where the game has two)
   const letters::PanelRow* panel = nullptr;  // the result panel it ends on (null: a panel of its own, or none)
+  std::optional<GalleryRoad> backRoad{};     // the `GoHome` operation that leads back to its gallery
 };
 
 // In the order of the games section's tiles, right to left.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "games/pictures/Catalogue.h"
+#include "shell/music/Music.h"
 
 namespace lumo::pictures {
 
@@ -9,6 +10,10 @@ void RegisterScenes() {
   SceneManager::Register("SceneAlaabi", [] { BuildGamesMenu(); });
   for (const PictureGame& g : PictureGames()) {
     SceneManager::Register(g.tile.scene, g.buildGallery);
+    shell::RegisterSceneMusic(g.tile.scene, shell::SceneMusic::Heard);  // a gallery has the menu music
+    if (g.backRoad)
+      shell::RegisterBackRoad(g.backRoad->road,
+                              {.scene = g.tile.scene, .unloadFirst = g.backRoad->unloadsGame ? g.scenes[0].scene : ""});
     for (const GameSceneRow& s : g.scenes)
       if (s.scene && s.build) SceneManager::Register(s.scene, s.build);
   }

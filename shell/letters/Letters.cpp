@@ -7,10 +7,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Downloads.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/common/ClipDownload.h"
 #include "shell/common/Sound.h"
 #include "shell/music/Music.h"
 
@@ -59,23 +59,9 @@ void hederScript::playLettreSound() {
 }
 
 Task hederScript::DownloadName() {
-  auto req = WebRequestMultimedia::GetAudioClip(Url);
-  req->Send();
-  co_await WaitDone(req);
-  if (req->result() == WebResult::ConnectionError) {
-    Log::Error(req->error());
-    co_return;
-  }
-  auto clip = DownloadHandlerAudioClip::GetContent(*req);
-  if (!clip) {
-    Log::Warning("Letter name " + Url + ": " + (req->error().empty() ? "no sound" : req->error()));
-    co_return;
-  }
-  myClip = clip;
-  if (audioSource) {
-    audioSource->clip = myClip;
-    audioSource->Play();
-  }
+  return DownloadAndPlay(Url, audioSource, &myClip, nullptr, [url = Url](const std::string& error) {
+    return "Letter name " + url + ": " + (error.empty() ? "no sound" : error);
+  });
 }
 
 void hederScript::showVideoPanel() {

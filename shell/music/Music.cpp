@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <string>
 
 #include "content/Keys.h"
 #include "engine/audio/AudioManager.h"
@@ -13,8 +15,8 @@
 namespace lumo::shell {
 
 namespace {
-constexpr std::array<std::string_view, 43> kMusicOnScenes = {
-    "CardssScene", "PuzzlejigsawScene", "ColoringScene", "DifferenceScene", "ramah 1", "ramah 2", "KissasWhikayat",
+constexpr std::array<std::string_view, 39> kMusicOnScenes = {
+    "ramah 1", "ramah 2", "KissasWhikayat",
     "Mslm", "Arnoub", "HabibiYarassoul", "adiaa", "koraan", "SarajKitaba", "SarajHarakat", "Jenny", "NumbersArabic",
     "LoginScene", "MainScene", "MainMenuAndro", "Hourouf", "SceneKalimat", "StoryScene", "SceneAlaabi", "ZinaYoutube",
     "Marivella1", "Marivella2", "Bahnas", "kawkabhorouf", "moghamaratMochakes", "kisaskablnawm", "taalammasaraj",
@@ -29,11 +31,26 @@ void ShowMute(float value, const Ref<GameObject>& on, const Ref<GameObject>& off
   if (off) off->SetActive(value > 0);
 }
 
+std::map<std::string, SceneMusic, std::less<>>& RegisteredMusic() {
+  static std::map<std::string, SceneMusic, std::less<>> scenes;
+  return scenes;
+}
+
+bool Registered(std::string_view sceneName, SceneMusic music) {
+  auto it = RegisteredMusic().find(sceneName);
+  return it != RegisteredMusic().end() && it->second == music;
+}
+
 const char* ModeName(LoadSceneMode m) { return m == LoadSceneMode::Single ? "Single" : "Additive"; }
 }  // namespace
 
 bool IsMusicOnScene(std::string_view sceneName) {
-  return std::find(kMusicOnScenes.begin(), kMusicOnScenes.end(), sceneName) != kMusicOnScenes.end();
+  return std::find(kMusicOnScenes.begin(), kMusicOnScenes.end(), sceneName) != kMusicOnScenes.end() ||
+         Registered(sceneName, SceneMusic::Heard);
+}
+
+void RegisterSceneMusic(std::string_view sceneName, SceneMusic music) {
+  RegisteredMusic().insert_or_assign(std::string(sceneName), music);
 }
 
 // --- MusicMan -----------------------------------------------------------------
@@ -233,7 +250,7 @@ void MusicManagerss::Update() {
       _audioSource->volume = VolSla->value.get();
       PlayerPrefs::SetFloat(keys::Backkvol, _audioSource->volume);
     }
-  } else if (scene == "Snk") {
+  } else if (Registered(scene, SceneMusic::SilencesBoth)) {
     if (_audioSource) _audioSource->volume = 0;
     ActiveSound = false;
   }

@@ -16,8 +16,17 @@ class Slider;
 
 namespace lumo::shell {
 
-// The scenes in which the background music is heard.
+// The scenes in which the background music is heard: the shell's own menus and
+// content scenes, and those a section registers for its scenes.
 bool IsMusicOnScene(std::string_view sceneName);
+
+// What a section's scene does to the background music; each section registers
+// its own scenes (a game's row says it), the shell names none of them.
+enum class SceneMusic : unsigned char {
+  Heard,         // the background music plays there (a game's gallery)
+  SilencesBoth,  // also the second controller falls silent, for good (the snake)
+};
+void RegisterSceneMusic(std::string_view sceneName, SceneMusic music);
 
 // Background music controller; one instance survives scene loads.
 class MusicMan : public Component {
@@ -84,7 +93,8 @@ class GameSoundsVolume : public Component {
   float previousVol_ = 0;
 };
 
-// Second music controller (silent for good once the snake game is entered).
+// Second music controller (silent for good once a scene registered as
+// `SceneMusic::SilencesBoth` is entered).
 class MusicManagerss : public Component {
  public:
   static Ref<MusicManagerss> instance;

@@ -1,6 +1,10 @@
 #include "shell/navigation/SectionLinks.h"
 
+#include <map>
+#include <utility>
+
 #include "content/Keys.h"
+#include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -13,6 +17,15 @@
 namespace lumo::shell {
 
 // --- section and back components ---------------------------------------------------
+
+namespace {
+std::map<GoHomeRoad, BackRoad>& BackRoads() {
+  static std::map<GoHomeRoad, BackRoad> roads;
+  return roads;
+}
+}  // namespace
+
+void RegisterBackRoad(GoHomeRoad road, BackRoad to) { BackRoads().insert_or_assign(road, std::move(to)); }
 
 void hfmenu::LoadSceneName(const std::string& Sname) { SceneManager::LoadScene(Sname); }
 void goandro::gotoMainmenuAndro() { SceneManager::LoadScene(scenename); }
@@ -54,19 +67,21 @@ void GoHome::gobackhomeAlaabi() {
   DestroyKept(true);
   SceneManager::LoadScene("SceneAlaabi");
 }
-void GoHome::gobackhomePuzzle() {
+void GoHome::Follow(GoHomeRoad road) {
+  auto it = BackRoads().find(road);
+  if (it == BackRoads().end()) {
+    Log::Error("GoHome: no way back registered for road " + std::to_string(static_cast<int>(road)));
+    return;
+  }
+  const BackRoad& to = it->second;
+  if (!to.unloadFirst.empty() && SceneManager::GetSceneByName(to.unloadFirst).IsValid())
+    SceneManager::UnloadSceneAsync(to.unloadFirst);
   DestroyKept(true);
-  SceneManager::LoadScene("PuzzlejigsawScene");
+  SceneManager::LoadScene(to.scene);
 }
-void GoHome::gobackhomeCardScene() {
-  DestroyKept(true);
-  SceneManager::LoadScene("CardssScene");
-}
-void GoHome::gohomedrwing() {
-  if (SceneManager::GetSceneByName("DrwingGame").IsValid()) SceneManager::UnloadSceneAsync("DrwingGame");
-  DestroyKept(true);
-  SceneManager::LoadScene("ColoringScene");
-}
+void GoHome::gobackhomePuzzle() { Follow(GoHomeRoad::Puzzle); }
+void GoHome::gobackhomeCardScene() { Follow(GoHomeRoad::CardScene); }
+void GoHome::gohomedrwing() { Follow(GoHomeRoad::Drawing); }
 void GoHome::Reset() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex); }
 
 void Gosct::leavetohome() {

@@ -39,8 +39,19 @@ class loadscenepaw : public Component {
   void Awake() override;
 };
 
+// The ways back of `GoHome` into a section's own scenes (the picture
+// galleries): the section registers where each leads (its catalogue row says
+// it), and a scene to unload first where one may be open beside it.
+enum class GoHomeRoad : unsigned char { Puzzle, CardScene, Drawing };
+struct BackRoad {
+  std::string scene;
+  std::string unloadFirst;  // empty: none
+};
+void RegisterBackRoad(GoHomeRoad road, BackRoad to);
+
 // Home and back operations of the game scenes; they destroy the objects a
-// game kept alive ("Managers", "null") so the section starts without them.
+// game kept alive ("Managers", "null") so the section starts without them. A
+// way back no section registered is logged as an error and goes nowhere.
 class GoHome : public Component {
  public:
   void Start() override;
@@ -54,6 +65,7 @@ class GoHome : public Component {
 
  private:
   void DestroyKept(bool alsoNull);
+  void Follow(GoHomeRoad road);
   Ref<GameObject> managers_;
   Ref<GameObject> null_;
 };
@@ -112,10 +124,11 @@ class LoadSceneName : public Component {
   void backbutton();
 };
 
-// The replay hop of the train game: scene "Reload" loads "TrainGame" at once.
+// A hop: loads `target` as soon as it starts (a game's replay or way back
+// scene sets it).
 class LoadScene : public Component {
  public:
-  std::string target = "TrainGame";
+  std::string target;
   void Start() override;
 };
 

@@ -159,11 +159,6 @@ void BuildLoadingScene() {
   GameObject::Create("LoaderCallback")->AddComponent<LoaderCallback>();
 }
 
-void BuildReload() {
-  MakeCamera(Color::Hex(0x9B5DE5));
-  GameObject::Create("Reload")->AddComponent<LoadScene>()->target = "TrainGame";
-}
-
 void BuildPlaceholder(const std::string& sceneName) {
   Transform* c = MakeScreen("backgrounds/coming_soon", Color::Hex(0xBDEBFF));
   MakeHeader(c, SceneTitle(sceneName), 1000);

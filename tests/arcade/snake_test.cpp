@@ -1,7 +1,10 @@
 // The snake's rules: the wrapping grid, a meal, a death on its own body, a
 // turn back refused, the best score, the bands of its panel.
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PrefStore.h"
+#include "games/arcade/ArcadeScenes.h"
 #include "games/arcade/snake/Snake.h"
+#include "shell/music/Music.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace lumo::arcade {
@@ -133,6 +136,26 @@ TEST_F(ShellTest, SnakeBestScoreIsWrittenOnlyWhenBeatenAndBandsGrade110AsThreeSt
     int score, stars;
   } bands[] = {{0, 0}, {20, 0}, {30, 1}, {70, 1}, {80, 2}, {100, 2}, {110, 3}, {250, 3}};
   for (auto b : bands) EXPECT_EQ(letters::StarsFor(FinalPanelSnake::kRow.bands, b.score), b.stars) << b.score;
+}
+
+// The snake's row says that its scene silences the menus' second music
+// controller for good (the shell names no game).
+TEST_F(ShellTest, SnakeSceneSilencesTheSecondMusicControllerAsItsRowSays) {
+  RegisterScenes();
+  SceneManager::Register("Snk", [] {});  // a stand-in: only the name matters here
+  SceneManager::Register("Menu", [] {});
+  Enter("Menu");
+  GameObject* go = GameObject::Create("MusicManagerss");
+  auto* source = go->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  auto* music = go->AddComponent<shell::MusicManagerss>();
+  music->_audioSource = source;
+  Frame();
+  ASSERT_GT(source->volume, 0.0f);
+  Enter("Snk");
+  Frame();
+  EXPECT_FLOAT_EQ(source->volume, 0.0f);
+  EXPECT_FALSE(music->ActiveSound);
 }
 
 }  // namespace

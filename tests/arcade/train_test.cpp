@@ -4,6 +4,7 @@
 #include "content/Keys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Text.h"
+#include "games/arcade/ArcadeScenes.h"
 #include "games/arcade/train/Train.h"
 #include "shell/ShellScenes.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -116,6 +117,7 @@ TEST_F(TrainTest, BandsByWrongTaps) {
 
 TEST_F(TrainTest, PlayAgainGoesThroughReloadBackToTheTrain) {
   shell::RegisterScenes();
+  RegisterScenes();  // the train's rows, with its hop "Reload"
   TrainManager* m = Play("ا ب،ت ث", "ج،ح");
   std::vector<std::string> loaded;
   Subscription s = SceneManager::sceneLoaded().Subscribe([&](const Scene& sc, LoadSceneMode) { loaded.push_back(sc.name); });

@@ -12,6 +12,9 @@
 namespace lumo::letters {
 namespace {
 
+// A batch container that locks the buttons themselves (the frog's and the exact photo's).
+const BatchRow kPlainBatch{.name = "getbtnfromchildren"};
+
 using shell::testing::SoundCount;
 using testing::LettersTest;
 using testing::AnswerRowNamed;
@@ -48,7 +51,7 @@ class ButtonTest : public LettersTest {
       SoundPlayer({"True answer", "Wrong answer", "رائع", "سنحاول من جديد", "raaii3", "hawelmaraokhra"});
       for (const TrackerRow& t : TrackerRows()) o.trackers.push_back(t.Add(*GameObject::Create(t.name)));
       GameObject* holder = GameObject::Create("SpiderParents");
-      holder->AddComponent<getbtnfromchildren>();
+      holder->AddComponent<BatchContainer>(kPlainBatch);
       o.spawner = SpawnerRowNamed("SpawnManagerBird").Add(*GameObject::Create("Spawner"));
       GameObject* go = GameObject::Create("Letter", holder->transform());
       o.control = go->AddComponent<Button>();

@@ -367,7 +367,8 @@ TEST_F(PanelTest, AReportSaysWhatTheGameWasPlayedOnByItsLayout) {
     EXPECT_EQ(r.code, "POST");
     // The form: the thirteen fields in their order, then the report id, then ours.
     std::vector<std::string> names;
-    for (const auto& [name, value] : r.ToForm().fields()) names.push_back(name);
+    const WebForm form = r.ToForm();  // kept: a loop over a temporary's fields would read freed memory
+    for (const auto& [name, value] : form.fields()) names.push_back(name);
     std::vector<std::string> order(kReportFieldNames.begin(), kReportFieldNames.end());
     order.push_back("report_id");
     order.insert(order.end(), kOriginFieldNames.begin(), kOriginFieldNames.end());

@@ -16,6 +16,9 @@
 namespace lumo::letters {
 namespace {
 
+// A batch container that locks the buttons themselves (the frog's and the exact photo's).
+const BatchRow kPlainBatch{.name = "getbtnfromchildren"};
+
 using testing::LettersTest;
 using testing::AnswerRowNamed;
 using testing::LetterPanelRowNamed;
@@ -54,7 +57,7 @@ class SpawnerTest : public LettersTest {
       g.tracker = game.tracker.Add(*GameObject::Create("Tracker"));
       g.parent = GameObject::Create("SpiderParents");
       g.parent->transform()->localPosition = {1, 2, 0};
-      g.parent->AddComponent<getbtnfromchildren>();
+      g.parent->AddComponent<BatchContainer>(kPlainBatch);
       g.spawner = row.Add(*GameObject::Create("Spawner"));
       g.spawner->arabicCharacter = g.tracker;
       g.spawner->fishesParent = g.parent;

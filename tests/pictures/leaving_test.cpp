@@ -2,6 +2,9 @@
 // the child back to where the game was opened from.
 #include "PictureTestSupport.h"
 #include "games/letters/LetterGames.h"
+#include "games/pictures/PictureScenes.h"
+#include "shell/music/Music.h"
+#include "shell/navigation/SectionLinks.h"
 
 namespace lumo::pictures {
 namespace {
@@ -53,6 +56,31 @@ TEST_F(LeavingTest, TwoGamesInARowEachGoBackToTheirOwnGallery) {
   EXPECT_EQ(LeaveAfter({"CardssScene", "CardGame"}), "CardssScene");
   EXPECT_EQ(LeaveAfter({"CardGame"}), "CardssScene") << "the gallery it came back to opened it again";
   EXPECT_EQ(LeaveAfter({"PuzzlejigsawScene", "PuzzleGameSquare"}), "PuzzlejigsawScene");
+}
+
+// The shell names no gallery: the picture games' rows register where GoHome's
+// gallery operations lead, and that the galleries have the menu music.
+TEST_F(LeavingTest, GoHomeLeadsBackToTheGalleriesTheRowsRegister) {
+  RegisterScenes();
+  struct Case {
+    void (shell::GoHome::*op)();
+    const char* gallery;
+  };
+  const Case cases[] = {{&shell::GoHome::gobackhomePuzzle, "PuzzlejigsawScene"},
+                        {&shell::GoHome::gobackhomeCardScene, "CardssScene"},
+                        {&shell::GoHome::gohomedrwing, "ColoringScene"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gallery);
+    // Plain stand-ins for the game and its gallery: only the names matter here.
+    SceneManager::Register("AGame", [] { GameObject::Create("Home")->AddComponent<shell::GoHome>(); });
+    SceneManager::Register(c.gallery, [] {});
+    Enter("AGame");
+    Frame();
+    (FindObjectOfType<shell::GoHome>()->*c.op)();
+    Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, c.gallery);
+    EXPECT_TRUE(shell::IsMusicOnScene(c.gallery));
+  }
 }
 
 }  // namespace

@@ -245,6 +245,7 @@ class SecondControllerTest : public ShellTest {
     SceneManager::Register("StoryScene", withController);
     SceneManager::Register("BirdGame", [] {});
     SceneManager::Register("Snk", [] {});
+    RegisterSceneMusic("Snk", SceneMusic::SilencesBoth);  // as the snake's row registers it
   }
   static MusicManagerss* Music() { return MusicManagerss::instance.get(); }
   static float Volume() { return Music()->_audioSource->volume; }

@@ -266,6 +266,13 @@ TEST_F(ShellTest, LoadingScreenBarFollowsTheSmoothedProgress) {
 
 // --- home operations ----------------------------------------------------------------------------
 
+// The ways back into the galleries, as the picture games' rows register them.
+void RegisterGalleryRoads() {
+  RegisterBackRoad(GoHomeRoad::Puzzle, {.scene = "PuzzlejigsawScene", .unloadFirst = ""});
+  RegisterBackRoad(GoHomeRoad::CardScene, {.scene = "CardssScene", .unloadFirst = ""});
+  RegisterBackRoad(GoHomeRoad::Drawing, {.scene = "ColoringScene", .unloadFirst = "DrwingGame"});
+}
+
 TEST_F(ShellTest, HomeOperationsDestroyTheKeptObjectsAndLoad) {
   struct Case {
     void (GoHome::*op)();
@@ -292,6 +299,7 @@ TEST_F(ShellTest, HomeOperationsDestroyTheKeptObjectsAndLoad) {
     });
     for (const char* s : {"MainScene", "SceneKalimat", "SceneAlaabi", "PuzzlejigsawScene", "CardssScene", "ColoringScene"})
       SceneManager::Register(s, [] {});
+    RegisterGalleryRoads();
     Enter("BirdGame");
     Frame();  // GoHome finds the kept objects when it starts
     (FindObjectOfType<GoHome>()->*c.op)();
@@ -302,9 +310,22 @@ TEST_F(ShellTest, HomeOperationsDestroyTheKeptObjectsAndLoad) {
   }
 }
 
+TEST_F(ShellTest, AWayBackNoSectionRegisteredIsLoggedAndGoesNowhere) {
+  SceneManager::Register("CardGame", [] { GameObject::Create("Home")->AddComponent<GoHome>(); });
+  SceneManager::Register("CardssScene", [] {});
+  Enter("CardGame");
+  Frame();
+  Log::Clear();
+  FindObjectOfType<GoHome>()->gobackhomePuzzle();
+  Frame();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "CardGame");
+  EXPECT_TRUE(Log::Contains("GoHome: no way back registered"));
+}
+
 TEST_F(ShellTest, HomeOperationWithoutKeptObjectsStillLoads) {
   SceneManager::Register("CardGame", [] { GameObject::Create("Home")->AddComponent<GoHome>(); });
   SceneManager::Register("CardssScene", [] {});
+  RegisterGalleryRoads();
   Enter("CardGame");
   Frame();
   FindObjectOfType<GoHome>()->gobackhomeCardScene();

@@ -150,5 +150,7 @@ class FinalPanelTrain final : public letters::ResultPanel {
 
 void BuildWordsSection();
 void BuildTrainGame();
+// The replay hop "Reload": when its object starts it loads "TrainGame" at once.
+void BuildTrainReload();
 
 }  // namespace lumo::arcade

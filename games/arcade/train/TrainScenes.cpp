@@ -14,6 +14,7 @@
 #include "games/arcade/train/Train.h"
 #include "games/common/panel/PanelView.h"
 #include "shell/common/Widgets.h"
+#include "shell/navigation/SectionLinks.h"
 #include "shell/scenes/SceneParts.h"
 
 namespace lumo::arcade {
@@ -159,6 +160,11 @@ void BuildTrainGame() {
   }
   manager->FinalPanel = panel->gameObject();
   shell::MakeWayBack(c, "SceneKalimat");
+}
+
+void BuildTrainReload() {
+  shell::ui::MakeCamera(Color::Hex(0x9B5DE5));
+  GameObject::Create("Reload")->AddComponent<shell::LoadScene>()->target = "TrainGame";
 }
 
 }  // namespace lumo::arcade

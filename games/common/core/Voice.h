@@ -1,9 +1,10 @@
 #pragma once
 // A sound downloaded from the media server and played on an audio source: the
-// spoken instruction of a start panel, the letter sound of an answer. A
-// network error is logged as an error, a sound that cannot be had or decoded
-// (a 404 among them) as a warning naming `what`; nothing plays then and the
-// game goes on. The request is released when the routine ends.
+// spoken instruction of a start panel, the letter sound of an answer. The
+// app's one download-and-play (shell/common/ClipDownload.h) with the games'
+// warning: a sound that cannot be had or decoded (a 404 among them) is logged
+// as "<what> <url> cannot be played: <error>"; nothing plays then and the game
+// goes on.
 #include <memory>
 #include <string>
 

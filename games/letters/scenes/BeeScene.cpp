@@ -54,7 +54,7 @@ void MakeQueen(GameObject* world) {
 void BuildBeeGame() {
   GameScene s = MakeGameScene("bee", {"games/bee_background", Color::Hex(0x8FD8FF)});
   MakeQueen(s.world);
-  MakeBatchHolder(s, Template("Bee", [b = &s.game->buttons[0]](GameObject& root) { BuildBee(root, *b); }))->AddComponent<getbtnfromchildrenBee>();
+  MakeBatchHolder(s, Template("Bee", [b = &s.game->buttons[0]](GameObject& root) { BuildBee(root, *b); }));
 }
 
 }  // namespace lumo::letters

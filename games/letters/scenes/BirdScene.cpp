@@ -33,7 +33,7 @@ void BuildBird(GameObject& root, const AnswerRow& row) {
 
 void BuildBirdGame() {
   GameScene s = MakeGameScene("bird", {"games/bird_background", Color::Hex(0x8FD8FF)});
-  MakeBatchHolder(s, Template("Bird", [b = &s.game->buttons[0]](GameObject& root) { BuildBird(root, *b); }))->AddComponent<getbtnfromchildrenBird>();
+  MakeBatchHolder(s, Template("Bird", [b = &s.game->buttons[0]](GameObject& root) { BuildBird(root, *b); }));
   // Lumo watches from the grass, below the branch.
   MakeLumo(s, {-7.4f, -4.9f}, 2.2f);
 }

@@ -252,8 +252,7 @@ void BuildButterflyGame() {
     tracker->Spmanager = s.spawner;
   }
 
-  MakeBatchHolder(s, Template("Flower", [drag, b = &s.game->buttons[0]](GameObject& root) { BuildFlower(root, drag, *b); }))
-      ->AddComponent<getbtnfromchildrenButter>();
+  MakeBatchHolder(s, Template("Flower", [drag, b = &s.game->buttons[0]](GameObject& root) { BuildFlower(root, drag, *b); }));
   // As the game starts, arrows show the way from the butterfly to the flowers.
   GameObject* hint = MakeWorldNode("Arrows", s.world, {0, 0});
   for (float side : {-1.0f, 1.0f}) MakeHintArrow(hint, {side * 2.5f, 0.1f}, side * 58, 1.4f);

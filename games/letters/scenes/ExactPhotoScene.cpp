@@ -70,7 +70,6 @@ void BuildExactPhotoGame() {
   Ref<AudioSource> word(voice);
   GameObject* cards = MakeBatchHolder(s, Template("Card", [word, b = &s.game->buttons[0]](GameObject& root) { BuildCard(root, word, *b); }));
   cards->transform()->localPosition = {0, -0.45f, 0};
-  cards->AddComponent<getbtnfromchildren>();
   cards->AddComponent<DisableButtons>();
   tracker->spawnParent = cards;
 }

@@ -171,7 +171,7 @@ void BuildFrogGame() {
   GameScene s = MakeGameScene("frog", {"games/frog_background", Color::Hex(0x9EE6FF)});
   if (!s.spawner) return;
   BuildFrog(s.world);
-  MakeBatchHolder(s, Template("Fly", [b = &s.game->buttons[0]](GameObject& root) { BuildFly(root, *b); }))->AddComponent<getbtnfromchildren>();
+  MakeBatchHolder(s, Template("Fly", [b = &s.game->buttons[0]](GameObject& root) { BuildFly(root, *b); }));
   // Lumo watches from the lily pad at the lower left, below the tongue's reach.
   MakeLumo(s, {-5.85f, -4.55f}, 1.9f);
 }

@@ -26,22 +26,6 @@ namespace lumo::letters {
 
 using namespace shell::ui;
 
-GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, float z) {
-  GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
-  go->transform()->localPosition = {at.x, at.y, z};
-  return go;
-}
-
-SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at, Vec2 size,
-                           int order, Vec2 pivot) {
-  GameObject* go = MakeWorldNode(name, parent, at);
-  auto* r = go->AddComponent<SpriteRenderer>();
-  r->sprite = Resources::LoadSprite(sprite, static_cast<int>(size.x * 100 + 0.5f), static_cast<int>(size.y * 100 + 0.5f),
-                                    pivot);
-  r->sortingOrder = order;
-  return r;
-}
-
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order, Color colour) {
   GameObject* go = MakeWorldNode(name, parent, at);
   auto* t = go->AddComponent<TextMesh>();
@@ -109,57 +93,13 @@ GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at,
   return holder;
 }
 
-void GameMusic::Start() {
-  if (AudioManager* player = AudioManager::instance())
-    if (MusicPlayer* m = player->music()) {
-      m->volume = volume;
-      m->Play(track);
-    }
-}
-
-void GameMusic::OnDestroy() {
-  if (AudioManager* player = AudioManager::instance())
-    if (MusicPlayer* m = player->music(); m && m->track() == track) m->Stop();
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
+  GameObject* holder = MakeLetterHolder(s, std::move(letterObject), {0, 0}, 0);
+  if (s.game && s.game->spawner.container.name) holder->AddComponent<BatchContainer>(s.game->spawner.container);
+  return holder;
 }
 
 namespace {
-
-// The music of a game kept across the loads of its own game scene (see
-// GameSceneLook::keepsAcrossLoads); any other load takes it.
-class KeptAcrossLoads : public Component {
- public:
-  std::string scene;  // the game scene it belongs to
-  int bornIn = 0;     // the load that made (or last kept) it
-
-  void Awake() override {
-    loaded_ = SceneManager::sceneLoaded().Subscribe([this](const Scene& loaded, LoadSceneMode) {
-      if (loaded.handle == bornIn) return;
-      if (loaded.name == scene) {
-        bornIn = loaded.handle;
-        return;
-      }
-      Destroy(gameObject());
-    });
-  }
-  std::string typeName() const override { return "KeptAcrossLoads"; }
-
- private:
-  Subscription loaded_;
-};
-
-void KeepAcrossLoads(GameObject* go, const char* scene) {
-  auto* kept = go->AddComponent<KeptAcrossLoads>();
-  kept->scene = scene;
-  kept->bornIn = go->sceneHandle();
-  DontDestroyOnLoad(go);
-}
-
-// The music a game kept from its last round, playing on.
-GameObject* KeptMusicOf(const char* scene) {
-  for (KeptAcrossLoads* k : FindObjectsOfType<KeptAcrossLoads>())
-    if (k->scene == scene && !k->gameObject()->destroyed()) return k->gameObject();
-  return nullptr;
-}
 
 Text* MakeTally(Transform* bar, const char* name, const char* icon, float x) {
   MakeImage(std::string(name) + "Icon", bar, icon, {kCenter, {x + 50, 0}, {72, 72}})->raycastTarget = false;
@@ -177,23 +117,13 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
     Log::Error(std::string("No letter game named ") + key);
     return s;
   }
-  MakeCamera(look.sky);
-  EnsureSoundPlayer();
-  s.music = look.keepsAcrossLoads ? KeptMusicOf(s.game->scene) : nullptr;
-  if (!s.music) {
-    s.music = GameObject::Create("GameMusic");
-    auto* music = s.music->AddComponent<GameMusic>();
-    music->track = look.music;
-    music->volume = look.musicVolume;
-    if (look.keepsAcrossLoads) KeepAcrossLoads(s.music, s.game->scene);
-  }
-
-  s.world = GameObject::Create("World");
-  MakeSprite("Background", s.world, look.background, {0, 0}, {19.2f, 10.8f}, -100);
+  const GameFrame frame = MakeGameFrame(s.game->scene, look);
+  s.music = frame.music;
+  s.world = frame.world;
+  s.hud = frame.hud;
 
   // The bar over the game: home on the left, the letter in the middle, the
   // clock and the tallies on the right, as Arabic is read.
-  s.hud = MakeCanvas("Hud", 5)->transform();
   // Room for two-digit tallies (the 24-answer games) beside their icons.
   MakeImage("Bar", s.hud, "games/hud_bar", {kTopRight, {-330, -78}, {620, 128}})->raycastTarget = false;
   Transform* bar = s.hud->Find("Bar");
@@ -206,9 +136,7 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   s.letter = MakeLabel("Lettre", s.hud, PlayerPrefs::GetString(keys::LettreHeader, ""), {kTop, {0, -84}, {140, 140}},
                        Style(100, colors::kInk, kBodyFont));
   s.letter->raycastTarget = false;
-  auto leave = [] { SceneManager::LoadScene("MainScene"); };
-  MakeButton("Home", s.hud, "ui/button_home", {kTopLeft, {100, -90}, {140, 140}}, leave);
-  GameObject::Create("BackKey")->AddComponent<shell::EscapeEvent>()->escapeEvent = leave;
+  MakeWayHome(s.hud, "MainScene");
 
   // The families of the game, linked.
   s.tracker = s.game->tracker.Add(*GameObject::Create(s.game->tracker.name));
@@ -218,7 +146,7 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look) {
   s.spawner = s.game->spawner.Add(*GameObject::Create(s.game->spawner.name));
   s.spawner->arabicCharacter = s.tracker;
 
-  Transform* panels = MakeCanvas("Panels", 30)->transform();
+  Transform* panels = MakePanelHost();
   const PanelRow& row = s.game->panel;
   GameObject* root = MakePanelRoot(panels, row.name);
   s.panel = AddLetterPanel(*root, row);

@@ -1,10 +1,10 @@
 #pragma once
-// What every letter game scene has, built once: the camera and its world (one
-// unit is 100 reference pixels, (0, 0) the middle of the screen), the game's
-// background and music, the bar with the way home, the letter of the game, the
-// clock and the two tallies, and the members of its families from the
-// catalogue: the tracker, the spawner and the result panel, linked to each
-// other. A game's own file adds its letter object, its actors and its art.
+// What every letter game scene has, built once: the frame of every game scene
+// (games/common/scene/GameFrame.h: camera, world, background, music, the way
+// home, the panel canvas), the bar with the letter of the game, the clock and
+// the two tallies, and the members of its families from the catalogue: the
+// tracker, the spawner and the result panel, linked to each other. A game's
+// own file adds its letter object, its actors and its art.
 //
 //   void BuildBalloonGame() {
 //     GameScene s = MakeGameScene("balloon", {"games/balloon_background", Color::Hex(0x8FD8FF)});
@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "games/common/scene/GameFrame.h"
 #include "games/letters/Catalogue.h"
 
 namespace lumo {
@@ -34,18 +35,6 @@ class LetterTracker;
 class LetterSpawner;
 class ResultPanel;
 
-struct GameSceneLook {
-  const char* background;           // 1920 x 1080 sprite behind the world
-  Color sky = Color::Hex(0x8FD8FF);
-  const char* music = "Backgroud music1";
-  float musicVolume = 0.5f;
-  // The stream games' music plays on when the child plays again: it survives
-  // the load of its own game scene, and any other load takes it. The result
-  // panel's `Manger` and `music` are the spawner and this music, which the
-  // panels that say so destroy before they leave.
-  bool keepsAcrossLoads = false;
-};
-
 struct GameScene {
   const LetterGame* game = nullptr;
   GameObject* world = nullptr;    // parent of the game's world objects
@@ -62,14 +51,8 @@ struct GameScene {
 
 GameScene MakeGameScene(const char* key, const GameSceneLook& look);
 
-// --- world helpers (units: 1 = 100 reference pixels) ------------------------------
+// --- world helpers (units: 1 = 100 reference pixels; MakeWorldNode, MakeSprite in GameFrame.h) ---
 
-GameObject* MakeWorldNode(const std::string& name, GameObject* parent, Vec2 at, float z = 0);
-// A sprite drawn `size` units large (pixelsPerUnit 100), sorted by `order`;
-// `pivot` (fractions of the sprite from its lower-left) is the point at `at`
-// that it turns about.
-SpriteRenderer* MakeSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 at,
-                           Vec2 size, int order = 0, Vec2 pivot = {0.5f, 0.5f});
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
                           Color colour = Color::Hex(0x3D2C5E));
@@ -116,19 +99,7 @@ GameObject* MakeShine(GameObject* parent, float size = 3.0f);
 // `range` (along y in the witch game).
 GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at, float range);
 // A batch game's: every object at the node itself (the game places it by its
-// place in the batch). Add the game's batch container to it.
-inline GameObject* MakeBatchHolder(const GameScene& s, Template letterObject) {
-  return MakeLetterHolder(s, std::move(letterObject), {0, 0}, 0);
-}
-
-// Plays the game's music while the scene lives, and stops it when the scene goes.
-class GameMusic : public Component {
- public:
-  std::string track;
-  float volume = 0.5f;
-  void Start() override;
-  void OnDestroy() override;
-  std::string typeName() const override { return "GameMusic"; }
-};
+// place in the batch), with the game's batch container (its spawner row's).
+GameObject* MakeBatchHolder(const GameScene& s, Template letterObject);
 
 }  // namespace lumo::letters

@@ -155,7 +155,7 @@ void BuildParrotGame() {
     tracker->CurrentTrueLettre = target;
     tracker->Spmanager = s.spawner;
   }
-  MakeBatchHolder(s, Template("Fruit", [b = &s.game->buttons[0]](GameObject& root) { BuildFruit(root, *b); }))->AddComponent<getbtnfromchildrenParrot>();
+  MakeBatchHolder(s, Template("Fruit", [b = &s.game->buttons[0]](GameObject& root) { BuildFruit(root, *b); }));
   // As the game starts, an arrow points at the shape the parrot asks for.
   GameObject* hint = MakeWorldNode("Arrows", s.world, {0, 0});
   MakeHintArrow(hint, {4.2f, 3.2f}, 0, 1.3f);

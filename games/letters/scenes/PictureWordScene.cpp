@@ -84,7 +84,6 @@ void BuildPictureWordGame() {
 
   GameObject* letters = MakeBatchHolder(s, Template("Letter", [b = &s.game->buttons[0]](GameObject& root) { BuildLetter(root, *b); }));
   letters->transform()->localPosition = {0, -3.25f, 0};
-  letters->AddComponent<getbtnfromchildrenPaw>();
 }
 
 }  // namespace lumo::letters

@@ -190,17 +190,16 @@ void LetterSpawner::OnApplicationFocus(bool hasFocus) {
 
 void BatchContainer::buttoninteractible() {
   Btns.clear();
+  if (row_.locksThroughButtons) {
+    for (AnswerButton* a : gameObject()->GetComponentsInChildren<AnswerButton>(true)) {
+      if (a->thisbtn) Btns.push_back(a->thisbtn);
+      a->nonintercatbtn();
+    }
+    return;
+  }
   for (Button* b : gameObject()->GetComponentsInChildren<Button>(true)) {
     Btns.emplace_back(b);
     b->interactable = false;
-  }
-}
-
-void AnswerLockingContainer::buttoninteractible() {
-  Btns.clear();
-  for (AnswerButton* a : gameObject()->GetComponentsInChildren<AnswerButton>(true)) {
-    if (a->thisbtn) Btns.push_back(a->thisbtn);
-    a->nonintercatbtn();
   }
 }
 

@@ -44,6 +44,13 @@ enum class FocusPause : unsigned char {
 
 class LetterSpawner;
 
+// The batch container of a batch game (the getbtnfromchildren family), on the
+// node its objects are made under: its name, and how it locks a batch.
+struct BatchRow {
+  const char* name = nullptr;       // null: the game has none
+  bool locksThroughButtons = false;  // through the answer buttons (butterfly, parrot, picture and word)
+};
+
 struct SpawnerRow {
   const char* name;
   SpawnKind kind;
@@ -63,6 +70,7 @@ struct SpawnerRow {
   FocusPause focus = FocusPause::None;
   float focusMusic = 0.5f;
   float startMusic = -1;        // the game music's volume at start (-1: untouched)
+  BatchRow container{};         // batch games: the container of its objects' node
   // Adds the member to an object.
   LetterSpawner* Add(GameObject& go) const;
 };
@@ -125,43 +133,18 @@ class LetterSpawner : public Component {
 
 // --- batch container -----------------------------------------------------------------
 
-// Locks every button under it once one of the batch was tapped.
+// Locks every button under it once one of the batch was tapped: the buttons
+// themselves, or (`locksThroughButtons`) through their answer buttons. A member
+// of the family is this with its row (BatchRow).
 class BatchContainer : public Component {
  public:
+  explicit BatchContainer(const BatchRow& row) : row_(row) {}
   std::vector<Ref<Button>> Btns;  // the buttons found when last asked
-  virtual void buttoninteractible();
-};
+  void buttoninteractible();
+  std::string typeName() const override { return row_.name; }
 
-// The butterfly, parrot and picture-and-word containers lock through the
-// answer buttons themselves.
-class AnswerLockingContainer : public BatchContainer {
- public:
-  void buttoninteractible() override;
-};
-
-class getbtnfromchildren final : public BatchContainer {
- public:
-  std::string typeName() const override { return "getbtnfromchildren"; }
-};
-class getbtnfromchildrenBee final : public BatchContainer {
- public:
-  std::string typeName() const override { return "getbtnfromchildrenBee"; }
-};
-class getbtnfromchildrenBird final : public BatchContainer {
- public:
-  std::string typeName() const override { return "getbtnfromchildrenBird"; }
-};
-class getbtnfromchildrenButter final : public AnswerLockingContainer {
- public:
-  std::string typeName() const override { return "getbtnfromchildrenButter"; }
-};
-class getbtnfromchildrenParrot final : public AnswerLockingContainer {
- public:
-  std::string typeName() const override { return "getbtnfromchildrenParrot"; }
-};
-class getbtnfromchildrenPaw final : public AnswerLockingContainer {
- public:
-  std::string typeName() const override { return "getbtnfromchildrenPaw"; }
+ private:
+  const BatchRow& row_;
 };
 
 // Removes a batch: the first three children of its object.

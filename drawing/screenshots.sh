@@ -8,15 +8,8 @@
 # --render among the driver options draws through a real window (run it under
 # scripts/xvfb-run.sh) instead of the offscreen software renderer.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(mkdir -p "${1:-$root/build/screenshots/drawing}" && cd "${1:-$root/build/screenshots/drawing}" && pwd)
-build=${2:-$root/build}
+source "$(dirname "$0")/../scripts/lib/screenshots.sh" drawing "$@"
 shift $(( $# < 2 ? $# : 2 ))
-source "$root/scripts/lib/content-server.sh"
-work=$(mktemp -d)
-trap 'stop_content_server; rm -rf "$work"' EXIT
-start_content_server "$build/server/lumo-content-server" "$build/content-pack" "$work"
-status=0
 shoot() {
   "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet "$@" - || status=1
 }

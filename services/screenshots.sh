@@ -7,13 +7,7 @@
 # button.
 #   services/screenshots.sh [OUT_DIR] [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(mkdir -p "${1:-$root/build/screenshots/services}" && cd "${1:-$root/build/screenshots/services}" && pwd)
-build=${2:-$root/build}
-source "$root/scripts/lib/content-server.sh"
-work=$(mktemp -d)
-trap 'stop_content_server; rm -rf "$work"' EXIT
-start_content_server "$build/server/lumo-content-server" "$build/content-pack" "$work"
+source "$(dirname "$0")/../scripts/lib/screenshots.sh" services "$@"
 export LUMO_SERVICES=desktop
 "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet - <<EOF2
 wait 14

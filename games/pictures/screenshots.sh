@@ -5,14 +5,7 @@
 # square jigsaw of older devices.
 #   games/pictures/screenshots.sh [OUT_DIR] [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-out=$(mkdir -p "${1:-$root/build/screenshots/pictures}" && cd "${1:-$root/build/screenshots/pictures}" && pwd)
-build=${2:-$root/build}
-source "$root/scripts/lib/content-server.sh"
-work=$(mktemp -d)
-trap 'stop_content_server; rm -rf "$work"' EXIT
-start_content_server "$build/server/lumo-content-server" "$build/content-pack" "$work"
-status=0
+source "$(dirname "$0")/../../scripts/lib/screenshots.sh" pictures "$@"
 # shoot [DRIVER OPTIONS...] < SCRIPT: one launch on the same device.
 shoot() {
   "$build/app/lumo-drive" --content "$LUMO_SERVER_URL" --data-dir "$work/data" --seed 1 --quiet "$@" - || status=1

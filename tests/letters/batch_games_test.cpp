@@ -175,13 +175,15 @@ TEST_F(BatchGamesTest, ABatchTakesOneAnswerEvenFromAnObjectStillFlyingIn) {
     Tap(first->transform()->position());
     ASSERT_EQ(SceneTracker()->PlayerRsp, 1) << "the first tap is an answer";
     ASSERT_TRUE(FramesUntil([&] { return Batch<AnswerButton>().size() == size; }, 600));
-    AnswerButton* last = Batch<AnswerButton>().back();
+    // Held by a reference that knows when the answered batch is cleared away.
+    Ref<AnswerButton> last(Batch<AnswerButton>().back());
     Frame();  // it has started
+    ASSERT_TRUE(last);
     EXPECT_FALSE(last->thisbtn->interactable) << "an object that came after the answer takes no tap";
-    // Taps on it as it flies in, for a second.
-    for (int i = 0; i < 30 && SceneTracker()->PlayerRsp == 1; ++i) Tap(last->transform()->position());
+    // Taps on it as it flies in, for a second or until the batch is cleared.
+    for (int i = 0; i < 30 && last && SceneTracker()->PlayerRsp == 1; ++i) Tap(last->transform()->position());
     EXPECT_EQ(SceneTracker()->PlayerRsp, 1) << "the batch was answered already";
-    EXPECT_FALSE(last->answered());
+    if (last) EXPECT_FALSE(last->answered());
     RunFor(6);
     EXPECT_EQ(spawner->made(), static_cast<int>(2 * size)) << "one answer, one next batch";
   }

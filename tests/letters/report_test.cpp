@@ -19,6 +19,7 @@
 #include "shell/settings/ProgressPage.h"
 #include "tests/letters/FaultProxy.h"
 #include "tests/letters/LettersTestSupport.h"
+#include "tests/common/FramesUntil.h"
 
 namespace lumo::letters {
 namespace {
@@ -79,13 +80,7 @@ class ReportTest : public LettersTest {
   }
   // Frames (a little real time apart) until `done` holds, by a deadline in real time.
   static bool UntilReal(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    return test::FramesUntil(done, 0, seconds);
   }
   static ContentServer* server_;
 };

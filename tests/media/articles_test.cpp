@@ -14,6 +14,7 @@
 #include "engine/ui/UI.h"
 #include "engine/web/WebView.h"
 #include "media/articles/Articles.h"
+#include "tests/common/FramesUntil.h"
 
 namespace lumo::media {
 namespace {
@@ -32,13 +33,7 @@ class ArticleTest : public PictureTest {
     PictureTest::TearDown();
   }
   static bool Until(const std::function<bool()>& done, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return test::FramesUntil(done, 0, seconds);
   }
   // An article list filled from `code`; returns its container.
   static GameObject* List(const std::string& code, GetArticle** out) {

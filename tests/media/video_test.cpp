@@ -21,6 +21,7 @@
 #include "media/articles/Articles.h"
 #include "media/stories/Stories.h"
 #include "media/videos/Videos.h"
+#include "tests/common/FramesUntil.h"
 
 namespace lumo::media {
 namespace {
@@ -55,13 +56,7 @@ class VideoTest : public PictureTest {
   }
   // Frames until `done`, within `seconds` of real time.
   static bool Until(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return test::FramesUntil(done, 0, seconds);
   }
   struct Player {
     VideoPlayer* video;

@@ -12,6 +12,7 @@
 #include "engine/share/Share.h"
 #include "engine/store/Store.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/common/FramesUntil.h"
 
 namespace lumo::services::testing {
 
@@ -68,13 +69,7 @@ class ServicesTest : public shell::testing::ShellTest {
   }
   // Frames (real time for the network) until `done` holds.
   static bool Until(const std::function<bool()>& done, float seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return test::FramesUntil(done, 0, seconds);
   }
   static int Count(const std::string& text) {
     int n = 0;

@@ -13,19 +13,6 @@ namespace {
 
 constexpr Vec2 kCell{380, 300};
 
-class ListStatus : public Component {
- public:
-  Ref<MediaList> list;
-  Ref<GameObject> busy, empty;
-  void Update() override {
-    if (!list) return;
-    const bool waiting = !list->finished() && list->spawned() == 0;
-    const bool nothing = list->finished() && list->spawned() == 0;
-    if (busy && busy->activeSelf() != waiting) busy->SetActive(waiting);
-    if (empty && empty->activeSelf() != nothing) empty->SetActive(nothing);
-  }
-  std::string typeName() const override { return "ListStatus"; }
-};
 
 }  // namespace
 
@@ -72,13 +59,12 @@ ThumbnailButton DressThumbnailButton(GameObject& root) {
 }
 
 void MakeListStatus(Transform* c, MediaList* list, const std::string& emptyLine) {
-  GameObject* busy = pictures::MakeBusyRing(c, {kCenter, {0, -60}, {150, 150}});
-  Text* empty = MakeLabel("Empty", c, emptyLine, {kCenter, {0, -60}, {1300, 140}}, Style(60, colors::kInk, kTitleFont));
-  empty->gameObject()->SetActive(false);
-  auto* status = list->gameObject()->AddComponent<ListStatus>();
-  status->list = list;
-  status->busy = busy;
-  status->empty = empty->gameObject();
+  Ref<MediaList> watched(list);
+  pictures::MakeWaitingOrEmpty(c, *list->gameObject(), "ListStatus", emptyLine, [watched] {
+    if (!watched) return pictures::ListFilling{};
+    const bool none = watched->spawned() == 0;
+    return pictures::ListFilling{!watched->finished() && none, watched->finished() && none};
+  });
 }
 
 }  // namespace lumo::media

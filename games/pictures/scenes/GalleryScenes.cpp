@@ -28,21 +28,6 @@ namespace {
 
 constexpr Vec2 kCell{380, 285};
 
-// Shows the busy ring while the first pictures come and a friendly line
-// when the gallery stayed empty.
-class GalleryStatus : public Component {
- public:
-  Ref<GalleryBuilder> builder;
-  Ref<GameObject> busy, empty;
-  void Update() override {
-    if (!builder) return;
-    const bool waiting = !builder->finished() || (builder->spawned() == 0 && builder->pending() > 0);
-    const bool nothing = builder->finished() && !waiting && builder->spawned() == 0;
-    if (busy && busy->activeSelf() != waiting) busy->SetActive(waiting);
-    if (empty && empty->activeSelf() != nothing) empty->SetActive(nothing);
-  }
-  std::string typeName() const override { return "GalleryStatus"; }
-};
 
 // A gallery of few pictures shows them bigger and in the middle of the
 // screen, rather than in one or two rows under the title above an empty
@@ -179,14 +164,13 @@ Builder* MakeGallery(const std::string& title, bool clickOnFirstChild, GalleryPa
   builder->buttonTemplate = ButtonTemplate<Click>(clickOnFirstChild);
   builder->buttonParent = grid;
 
-  GameObject* busy = MakeBusyRing(c, {kCenter, {0, -60}, {150, 150}});
-  Text* empty = MakeLabel("Empty", c, "لا توجد صور الآن، عُد إلينا بعد قليل.", {kCenter, {0, -60}, {1300, 140}},
-                          Style(60, colors::kInk, kTitleFont));
-  empty->gameObject()->SetActive(false);
-  auto* status = manager->AddComponent<GalleryStatus>();
-  status->builder = builder;
-  status->busy = busy;
-  status->empty = empty->gameObject();
+  // The busy ring while the first pictures come, a friendly line when the gallery stayed empty.
+  Ref<GalleryBuilder> watched(builder);
+  MakeWaitingOrEmpty(c, *manager, "GalleryStatus", "لا توجد صور الآن، عُد إلينا بعد قليل.", [watched] {
+    if (!watched) return ListFilling{};
+    const bool waiting = !watched->finished() || (watched->spawned() == 0 && watched->pending() > 0);
+    return ListFilling{waiting, watched->finished() && !waiting && watched->spawned() == 0};
+  });
 
   MakeGoHomeBack(c, "gobackhomeAlaabi");
   if (parts) *parts = {c, grid->transform()};

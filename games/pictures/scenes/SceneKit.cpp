@@ -76,6 +76,34 @@ GameObject* MakeBusyRing(Transform* parent, const Box& box) {
   return node;
 }
 
+namespace {
+class WaitingOrEmpty : public Component {
+ public:
+  std::string name;
+  std::function<ListFilling()> state;
+  Ref<GameObject> busy, empty;
+  void Update() override {
+    if (!state) return;
+    const ListFilling now = state();
+    if (busy && busy->activeSelf() != now.waiting) busy->SetActive(now.waiting);
+    if (empty && empty->activeSelf() != now.nothing) empty->SetActive(now.nothing);
+  }
+  std::string typeName() const override { return name; }
+};
+}  // namespace
+
+void MakeWaitingOrEmpty(Transform* canvas, GameObject& owner, const char* name, const std::string& emptyLine,
+                        std::function<ListFilling()> state) {
+  GameObject* busy = MakeBusyRing(canvas, {kCenter, {0, -60}, {150, 150}});
+  Text* empty = MakeLabel("Empty", canvas, emptyLine, {kCenter, {0, -60}, {1300, 140}}, Style(60, colors::kInk, kTitleFont));
+  empty->gameObject()->SetActive(false);
+  auto* status = owner.AddComponent<WaitingOrEmpty>();
+  status->name = name;
+  status->state = std::move(state);
+  status->busy = busy;
+  status->empty = empty->gameObject();
+}
+
 Text* MakePanelTitle(Transform* panel, const std::string& text, float y, int size) {
   return MakeLabel("Title", panel, text, {kTop, {0, y}, {1000, static_cast<float>(size) * 1.9f}},
                    Style(size, colors::kInk, kTitleFont));

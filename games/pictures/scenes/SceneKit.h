@@ -46,6 +46,17 @@ Text* MakeClock(Transform* parent, const shell::ui::Box& box);
 // A busy ring that turns while its object is active.
 GameObject* MakeBusyRing(Transform* parent, const shell::ui::Box& box);
 
+// What a list of thumbnails shows while it fills: the busy ring while its
+// first entries come, a friendly line when it stayed empty.
+struct ListFilling {
+  bool waiting = false;
+  bool nothing = false;
+};
+// The busy ring and the `emptyLine` in the middle of `canvas`, switched every
+// frame from `state` by a component `name` on `owner` (the list's builder).
+void MakeWaitingOrEmpty(Transform* canvas, GameObject& owner, const char* name, const std::string& emptyLine,
+                        std::function<ListFilling()> state);
+
 // The title of a popup panel in the app's big rounded letters.
 Text* MakePanelTitle(Transform* panel, const std::string& text, float y, int size = 64);
 

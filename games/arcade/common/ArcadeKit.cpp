@@ -1,5 +1,7 @@
 #include "games/arcade/common/ArcadeKit.h"
 
+#include "content/Keys.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
@@ -43,6 +45,11 @@ Task PlayFromServer(std::string url, Ref<AudioSource> source, std::shared_ptr<Au
   bool played = false;
   const std::string what = "sound";
   co_await letters::DownloadAndPlay(url, what, source, keep, &played);
+}
+
+void StartPanel::OnEnable() {
+  if (Title) Title->text = PlayerPrefs::GetString(keys::Data0, "");
+  StartCoroutine(PlayFromServer(PlayerPrefs::GetString(keys::Question, ""), audioSource, &clip));
 }
 
 GameObject* MakeWorldSprite(const std::string& name, Transform* parent, const std::string& sprite, Vec2 size,

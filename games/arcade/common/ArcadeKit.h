@@ -32,6 +32,18 @@ Text* MakeCounter(Transform* parent, const std::string& name, const std::string&
 // download is logged and nothing plays.
 Task PlayFromServer(std::string url, Ref<AudioSource> source, std::shared_ptr<AudioClip>* keep);
 
+// A game's start panel: shows "data0" on its title and speaks "Question"
+// whenever it opens. Named after its game (`name`: "StartTrainPanel", ...).
+class StartPanel : public Component {
+ public:
+  std::string name;
+  Ref<Text> Title;
+  Ref<AudioSource> audioSource;
+  std::shared_ptr<AudioClip> clip;
+  void OnEnable() override;
+  std::string typeName() const override { return name; }
+};
+
 // A picture sprite in the world, `size` world units across (100 px a unit).
 GameObject* MakeWorldSprite(const std::string& name, Transform* parent, const std::string& sprite, Vec2 size,
                             int order);

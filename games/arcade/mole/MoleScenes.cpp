@@ -21,22 +21,6 @@ namespace lumo::arcade {
 
 using namespace shell::ui;
 
-namespace {
-
-class StartMolePanel : public Component {
- public:
-  Ref<Text> Title;
-  Ref<AudioSource> audioSource;
-  std::shared_ptr<AudioClip> clip;
-  void OnEnable() override {
-    if (Title) Title->text = PlayerPrefs::GetString(keys::Data0, "");
-    StartCoroutine(PlayFromServer(PlayerPrefs::GetString(keys::Question, ""), audioSource, &clip));
-  }
-  std::string typeName() const override { return "StartMolePanel"; }
-};
-
-}  // namespace
-
 void BuildMoleMenu() {
   Transform* c = shell::MakeScreen("arcade/mole_background", Color::Hex(0x9BE36D));
   shell::MakeHeader(c, "اضرب الخلد");
@@ -54,7 +38,8 @@ void BuildMoleMenu() {
   }
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("StartFrogGamePanel", c, {1100, 680}, &panel, false, "ui/panel");
-  auto* start = popup->AddComponent<StartMolePanel>();
+  auto* start = popup->AddComponent<StartPanel>();
+  start->name = "StartMolePanel";
   start->Title = MakeLabel("Title", panel->transform(), "", {kTop, {0, -130}, {980, 130}}, Style(60, colors::kInk, kTitleFont));
   start->audioSource = popup->AddComponent<AudioSource>();
   start->audioSource->playOnAwake = false;

@@ -23,19 +23,6 @@ using namespace shell::ui;
 
 namespace {
 
-// The start panel: shows "data0" and speaks "Question" when it opens.
-class StartTrainPanel : public Component {
- public:
-  Ref<Text> Title;
-  Ref<AudioSource> audioSource;
-  std::shared_ptr<AudioClip> clip;
-  void OnEnable() override {
-    if (Title) Title->text = PlayerPrefs::GetString(keys::Data0, "");
-    StartCoroutine(PlayFromServer(PlayerPrefs::GetString(keys::Question, ""), audioSource, &clip));
-  }
-  std::string typeName() const override { return "StartTrainPanel"; }
-};
-
 // A busy ring on the tile while the set loads.
 class LoadingSign : public Component {
  public:
@@ -73,7 +60,8 @@ void BuildWordsSection() {
 
   GameObject* panel = nullptr;
   GameObject* popup = MakePopup("StartTrainGamePanel", c, {1100, 680}, &panel, false, "ui/panel");
-  auto* start = popup->AddComponent<StartTrainPanel>();
+  auto* start = popup->AddComponent<StartPanel>();
+  start->name = "StartTrainPanel";
   start->Title = MakeLabel("Title", panel->transform(), "", {kTop, {0, -130}, {950, 130}},
                            Style(66, colors::kInk, kTitleFont));
   start->audioSource = popup->AddComponent<AudioSource>();

@@ -13,7 +13,7 @@ namespace lumo::arcade {
 
 namespace {
 
-const ArcadeGame kArcadeGames[] = {
+constexpr ArcadeGame kArcadeGames[] = {
     {.key = ArcadeKey::Train,
      .title = "لعبة القطار",
      .menu = {.scene = "SceneKalimat", .title = "الكلمات", .build = &BuildWordsSection},
@@ -67,7 +67,12 @@ std::span<const ArcadeGame> ArcadeGames() { return kArcadeGames; }
 
 const ArcadeGame& ArcadeGameFor(ArcadeKey key) { return kArcadeGames[static_cast<std::size_t>(key)]; }
 
-static_assert(std::size(kArcadeGames) == static_cast<std::size_t>(ArcadeKey::Ships) + 1,
-              "one row per key, in the keys' order");
+// ArcadeGameFor finds a row by its place: each key's row stands at the key's number.
+constexpr bool KeysInOrder() {
+  for (std::size_t i = 0; i < std::size(kArcadeGames); ++i)
+    if (static_cast<std::size_t>(kArcadeGames[i].key) != i) return false;
+  return std::size(kArcadeGames) == static_cast<std::size_t>(ArcadeKey::Ships) + 1;
+}
+static_assert(KeysInOrder(), "one row per key, in the keys' order");
 
 }  // namespace lumo::arcade

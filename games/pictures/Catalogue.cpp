@@ -10,7 +10,7 @@ namespace {
 
 namespace k = keys;
 
-const PictureGame kPictureGames[] = {
+constexpr PictureGame kPictureGames[] = {
     {.key = PictureKey::Cards,
      .tile = {.name = "Cards", .icon = "pictures/icon_cards", .label = "الذاكرة", .scene = "CardssScene"},
      .galleryTitle = "بطاقات الذاكرة",
@@ -73,6 +73,14 @@ const MenuTile kOtherGameTiles[] = {
 std::span<const PictureGame> PictureGames() { return kPictureGames; }
 
 const PictureGame& PictureGameFor(PictureKey key) { return kPictureGames[static_cast<std::size_t>(key)]; }
+
+// PictureGameFor finds a row by its place: each key's row stands at the key's number.
+constexpr bool KeysInOrder() {
+  for (std::size_t i = 0; i < std::size(kPictureGames); ++i)
+    if (static_cast<std::size_t>(kPictureGames[i].key) != i) return false;
+  return std::size(kPictureGames) == static_cast<std::size_t>(PictureKey::Colouring) + 1;
+}
+static_assert(KeysInOrder(), "one row per key, in the keys' order");
 
 std::span<const MenuTile> OtherGameTiles() { return kOtherGameTiles; }
 

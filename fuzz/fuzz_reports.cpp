@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)read_report(r);
   const std::string page = render_reports_page({r}, r.fields[12]);
   if (page.size() < 7 || page.compare(page.size() - 8, 8, "</html>\n") != 0) std::abort();
-  for (const std::string& p : {render_children_page({r}, {{r.origin[0], r.fields[0]}}),
-                               render_child_page(r.origin[0], {r}, r.fields[0])}) {
+  const GameTitles titles = {{r.origin[1], r.fields[1]}};
+  for (const std::string& p : {render_children_page({r}, {{r.origin[0], r.fields[0]}}, titles),
+                               render_child_page(r.origin[0], {r}, r.fields[0], titles)}) {
     if (p.size() < 8 || p.compare(p.size() - 8, 8, "</html>\n") != 0) std::abort();
   }
   (void)render_child_csv(r.origin[0], {r});

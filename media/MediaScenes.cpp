@@ -1,6 +1,7 @@
 #include "media/MediaScenes.h"
 
 #include "engine/core/Scene.h"
+#include "shell/settings/GameTitles.h"
 
 namespace lumo::media {
 
@@ -23,7 +24,10 @@ const MediaSceneRow kRows[] = {
 std::span<const MediaSceneRow> MediaSceneRows() { return kRows; }
 
 void RegisterScenes() {
-  for (const MediaSceneRow& row : kRows) SceneManager::Register(row.scene, row.build);
+  for (const MediaSceneRow& row : kRows) {
+    SceneManager::Register(row.scene, row.build);
+    shell::RegisterGameTitle(row.scene, row.title);
+  }
 }
 
 }  // namespace lumo::media

@@ -154,6 +154,19 @@ std::unique_ptr<ContentPack> ContentPack::load(const fs::path& dir, std::vector<
     }
   }
 
+  // Titles only dress the reports page: a file that cannot be read is warned
+  // about, never a reason to refuse the pack. Only text titles are taken.
+  const fs::path titles = root / "game-titles.json";
+  if (fs::exists(titles, ec)) {
+    json doc = json::parse(read_file(titles), nullptr, false);
+    if (!doc.is_object()) {
+      warnings.push_back(titles.string() + " is not a JSON object of titles; the reports page shows scene names");
+    } else {
+      for (const auto& [scene, title] : doc.items())
+        if (title.is_string()) pack->game_titles_.emplace(scene, title.get<std::string>());
+    }
+  }
+
   index_tree(root, root / "media", "/media/", pack->media_, warnings);
   index_tree(root, root / "site", "/", pack->site_, warnings);
   return pack;

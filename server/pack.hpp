@@ -4,6 +4,7 @@
 //   records/CODE.json   answer of "/App/Get.php?game_code=CODE", served as it stands
 //   settings.json       the remote settings document ("/App/RemoteSettings.json")
 //   faults.json         optional faults by game code or path
+//   game-titles.json    optional Arabic titles of the games by scene name (reports page)
 //   media/...           served under "/media/..."
 //   site/...            served at the web site's own paths ("/home", "/game/3", "/lumoapp", ...)
 //
@@ -54,6 +55,9 @@ public:
   const std::string* record(const std::string& game_code) const;
   const std::string& settings() const { return settings_; }
   const FaultTable& faults() const { return faults_; }
+  // Game titles by scene name; a pack without them, or with an unreadable
+  // file (warned about), has none and the reports page shows scene names.
+  const std::map<std::string, std::string>& game_titles() const { return game_titles_; }
 
   // A media file by request path ("/media/sounds/letters_name/1.mp3").
   const PackFile* media(const std::string& url_path) const;
@@ -76,6 +80,7 @@ private:
   std::map<std::string, std::string> records_;
   std::string settings_ = "{}";
   FaultTable faults_;
+  std::map<std::string, std::string> game_titles_;
   std::map<std::string, PackFile> media_;  // by "/media/..." path
   std::map<std::string, PackFile> site_;   // by "/..." path
 };

@@ -6,7 +6,10 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -103,7 +106,7 @@ std::string star_chart(const std::vector<const StoredReport*>& newest_first) {
   auto x_of = [&](std::size_t i) { return w - pad - step * double(i); };
   auto y_of = [&](int s) { return h - pad - (h - 2 * pad) * s / 3.0; };
   std::ostringstream svg;
-  svg << "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+  svg << "<svg class=\"chart line\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
       << "\" viewBox=\"0 0 " << w << ' ' << h << "\" role=\"img\" aria-label=\"النجوم عبر الزمن\">";
   for (int s = 0; s <= 3; ++s) {
     svg << "<line x1=\"" << pad << "\" x2=\"" << w - pad << "\" y1=\"" << y_of(s) << "\" y2=\"" << y_of(s)
@@ -175,18 +178,30 @@ namespace {
 constexpr const char* kLetters[28] = {"ا", "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر", "ز", "س", "ش", "ص",
                                       "ض", "ط", "ظ", "ع", "غ", "ف", "ق", "ك", "ل", "م", "ن", "ه", "و", "ي"};
 
+// Phone first: one column that fits a narrow screen, tables that scroll
+// sideways in their own box, charts that scale to the width. Printed, the
+// page drops its shadows, forms and links, and keeps the charts' colours.
 const char* const kStyle =
     "body{font-family:'Noto Kufi Arabic','Noto Sans Arabic',sans-serif;background:#f7f9ff;color:#2d2d44;"
-    "margin:0;padding:24px}h1{color:#5b3cc4}section{background:#fff;border-radius:16px;padding:16px 20px;"
-    "margin:0 0 20px;box-shadow:0 2px 8px rgba(60,60,120,.12)}table{border-collapse:collapse;width:100%}"
+    "margin:0;padding:24px;line-height:1.5}h1{color:#5b3cc4;margin:.3em 0}section{background:#fff;"
+    "border-radius:16px;padding:16px 20px;margin:0 0 20px;box-shadow:0 2px 8px rgba(60,60,120,.12)}"
+    ".wide{overflow-x:auto}table{border-collapse:collapse;width:100%}"
     "th,td{padding:6px 10px;border-bottom:1px solid #e3e6f0;text-align:right;vertical-align:top}"
-    "th{background:#eef1ff}.stars{color:#f5a623;white-space:nowrap}.none{color:#888}"
+    "th{background:#eef1ff}.stars{color:#f5a623;white-space:nowrap}.none{color:#888}.scene{color:#666}"
     "td.answers{max-width:28em;overflow-wrap:anywhere}details{color:#666;font-size:.85em}"
     ".bar{display:inline-block;height:14px;background:#7c5cf0;border-radius:4px;vertical-align:middle}"
-    ".bar.stars{background:#ffc93c}.letters{display:grid;grid-template-columns:repeat(auto-fill,minmax(92px,1fr));"
+    ".letters{display:grid;grid-template-columns:repeat(auto-fill,minmax(92px,1fr));"
     "gap:8px}.letter{border:2px solid #e3e6f0;border-radius:12px;padding:6px;text-align:center}"
     ".letter b{display:block;font-size:2em}.letter.played{border-color:#ffc93c;background:#fffaf0}"
-    "@media print{body{background:#fff}section{box-shadow:none;border:1px solid #ccc}form{display:none}}";
+    "svg.chart{display:block;width:100%;max-width:720px;height:auto}svg.chart.line{max-width:360px}"
+    ".legend span{display:inline-block;width:12px;height:12px;border-radius:3px;margin:0 6px 0 2px}"
+    ".legend .games{background:#7c5cf0}.legend .stars{background:#ffb400}.legend .minutes{background:#22a39f}"
+    "@media (max-width:600px){body{padding:8px}section{padding:10px 12px;border-radius:12px}"
+    "th,td{padding:4px 6px}.letters{grid-template-columns:repeat(auto-fill,minmax(64px,1fr));gap:6px}"
+    ".letter b{font-size:1.6em}}"
+    "@media print{body{background:#fff;padding:0 4mm;color:#000}section{box-shadow:none;border:1px solid #bbb;"
+    "break-inside:avoid}form,.links{display:none}a{color:inherit;text-decoration:none}"
+    "*{-webkit-print-color-adjust:exact;print-color-adjust:exact}.wide{overflow:visible}}";
 
 std::string page_head(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"ar\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
@@ -205,11 +220,39 @@ int letter_number(const std::string& played_on) {
   return n >= 1 && n <= 28 ? n : 0;
 }
 
-// The day of a report: the device's day when it says so, else the server's.
-std::string day_of(const StoredReport& r) {
-  const std::string& at = r.origin[4].size() >= 10 ? r.origin[4] : r.received_at;
-  return at.substr(0, 10);
+// "YYYY-MM-DD" at the start of `text` as a day, when it is a real one.
+std::optional<std::chrono::sys_days> day_at_start(const std::string& text) {
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int y = 0, m = 0, d = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[static_cast<std::size_t>(i)] < '0' || text[static_cast<std::size_t>(i)] > '9') return std::nullopt;
+  y = std::stoi(text.substr(0, 4));
+  m = std::stoi(text.substr(5, 2));
+  d = std::stoi(text.substr(8, 2));
+  const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+                                        std::chrono::day{static_cast<unsigned>(d)}};
+  if (!ymd.ok()) return std::nullopt;
+  return std::chrono::sys_days{ymd};
 }
+
+// The day of a report: the device's day when it gives a readable one, else the server's.
+std::chrono::sys_days day_of(const StoredReport& r) {
+  if (auto d = day_at_start(r.origin[4])) return *d;
+  if (auto d = day_at_start(r.received_at)) return *d;
+  return std::chrono::sys_days{};
+}
+
+// A day as Arabic readers write it, day first: "3/1", or "3/1/2027" with
+// the year. The caller keeps it a left-to-right run of its own (<bdi>).
+std::string day_text(std::chrono::sys_days day, bool with_year = false) {
+  const std::chrono::year_month_day ymd{day};
+  std::string s = std::to_string(static_cast<unsigned>(ymd.day())) + "/" +
+                  std::to_string(static_cast<unsigned>(ymd.month()));
+  if (with_year) s += "/" + std::to_string(static_cast<int>(ymd.year()));
+  return s;
+}
+
+std::string day_html(std::chrono::sys_days day) { return "<bdi dir=\"ltr\">" + day_text(day, true) + "</bdi>"; }
 
 // Seconds of play of a report's time text ("mm:ss" or "N s"), or 0.
 int seconds_of(const std::string& t) {
@@ -222,10 +265,18 @@ int seconds_of(const std::string& t) {
   return 0;
 }
 
-std::string bar(int value, int most, const char* cls = "") {
+std::string bar(int value, int most) {
   const int width = most > 0 ? std::max(4, 160 * value / most) : 4;
-  return std::string("<span class=\"bar ") + cls + "\" style=\"width:" + std::to_string(width) + "px\"></span> " +
-         std::to_string(value);
+  return "<span class=\"bar\" style=\"width:" + std::to_string(width) + "px\"></span> " + std::to_string(value);
+}
+
+// A game by its Arabic title from the pack, or, for a scene the titles do
+// not know, by its scene name as text.
+std::string game_html(const std::string& scene, const GameTitles& titles) {
+  if (scene.empty()) return "—";
+  const auto it = titles.find(scene);
+  if (it != titles.end()) return "<bdi title=\"" + escape_html(scene) + "\">" + escape_html(it->second) + "</bdi>";
+  return "<bdi class=\"scene\" dir=\"ltr\">" + escape_html(scene) + "</bdi>";
 }
 
 std::string shown_name(const std::string& id, const std::map<std::string, std::string>& names) {
@@ -248,10 +299,96 @@ std::string link_id(const std::string& id) {
   return out;
 }
 
+// What a child did on one day.
+struct Day {
+  int played = 0, stars = 0, seconds = 0;
+  int minutes() const { return (seconds + 59) / 60; }
+};
+
+// One measure drawn per day: a bar of its own colour in each day's slot.
+struct Series {
+  const char* css;    // its class ("games", "stars", "minutes") and the legend's
+  const char* fill;
+  const char* name;   // Arabic, for the bar's tooltip
+  int (*value)(const Day&);
+};
+
+constexpr int kChartDays = 28;
+
+// A bar chart of `days`, the kChartDays days up to `last`, drawn as SVG by the
+// page itself. Time runs right to left, as the page reads: the oldest day
+// stands on the right, `last` on the left; the scale is on the right. Each
+// day is a <g class="day"> with its date and values, each bar a <rect> with
+// a tooltip; the first day of each week is named under the axis.
+std::string day_chart(const char* id, const char* label, std::chrono::sys_days last,
+                      const std::map<std::chrono::sys_days, Day>& days, std::initializer_list<Series> series) {
+  constexpr int w = 420, h = 210, top = 14, bottom = 170, left = 6, right = 384;
+  constexpr double slot = double(right - left) / kChartDays;
+  const std::chrono::sys_days first = last - std::chrono::days{kChartDays - 1};
+  int most = 1;
+  for (const auto& [day, d] : days)
+    if (day >= first && day <= last)
+      for (const Series& s : series) most = std::max(most, s.value(d));
+  // A scale of whole steps: 1, 2, 5, 10, 20, 50, ... per grid line, four lines at most.
+  int step = 1;
+  for (int s : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}) {
+    step = s;
+    if (most <= s * 4) break;
+  }
+  const int top_value = ((most + step - 1) / step) * step;
+  auto y_of = [&](int v) { return bottom - double(bottom - top) * v / top_value; };
+  std::ostringstream svg;
+  svg.setf(std::ios::fixed);
+  svg.precision(1);
+  svg << "<svg class=\"chart\" id=\"" << id << "\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << w << ' '
+      << h << "\" role=\"img\" aria-label=\"" << label << "\">";
+  for (int v = 0; v <= top_value; v += step) {
+    svg << "<line x1=\"" << left << "\" x2=\"" << right << "\" y1=\"" << y_of(v) << "\" y2=\"" << y_of(v)
+        << "\" stroke=\"" << (v == 0 ? "#8a8aa8" : "#e3e6f0") << "\" stroke-width=\"1\"/><text x=\"" << right + 6
+        << "\" y=\"" << y_of(v) + 4 << "\" font-size=\"12\" fill=\"#666\" text-anchor=\"start\">" << v << "</text>";
+  }
+  const double bar_w = (slot - 2) / double(series.size());
+  for (int i = 0; i < kChartDays; ++i) {
+    const std::chrono::sys_days day = first + std::chrono::days{i};
+    const double slot_right = right - slot * i;
+    const auto it = days.find(day);
+    const Day d = it != days.end() ? it->second : Day{};
+    const std::chrono::year_month_day ymd{day};
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()));
+    svg << "<g class=\"day\" data-day=\"" << iso << "\"";
+    for (const Series& s : series) svg << " data-" << s.css << "=\"" << s.value(d) << "\"";
+    svg << '>';
+    std::size_t k = 0;
+    for (const Series& s : series) {
+      const int v = s.value(d);
+      const double x = slot_right - 1 - bar_w * double(++k);
+      if (v > 0) {
+        svg << "<rect class=\"" << s.css << "\" x=\"" << x << "\" y=\"" << y_of(v) << "\" width=\"" << bar_w
+            << "\" height=\"" << bottom - y_of(v) << "\" rx=\"1.5\" fill=\"" << s.fill << "\"><title>"
+            << day_text(day) << ": " << v << ' ' << s.name << "</title></rect>";
+      }
+    }
+    if ((kChartDays - 1 - i) % 7 == 0) {  // the latest day, and every seventh before it
+      svg << "<line x1=\"" << slot_right - slot / 2 << "\" x2=\"" << slot_right - slot / 2 << "\" y1=\"" << bottom
+          << "\" y2=\"" << bottom + 5 << "\" stroke=\"#8a8aa8\"/><text x=\"" << slot_right - slot / 2 << "\" y=\""
+          << bottom + 20 << "\" font-size=\"12\" fill=\"#444\" text-anchor=\"middle\" direction=\"ltr\">"
+          << day_text(day) << "</text>";
+    }
+    svg << "</g>";
+  }
+  svg << "</svg>";
+  std::string legend = "<p class=\"legend\">";
+  for (const Series& s : series) legend += std::string("<span class=\"") + s.css + "\"></span>" + s.name + " ";
+  legend += "<small class=\"none\">(الأحدث على اليسار)</small></p>";
+  return legend + svg.str();
+}
+
 }  // namespace
 
 std::string render_children_page(const std::vector<StoredReport>& reports,
-                                 const std::map<std::string, std::string>& names) {
+                                 const std::map<std::string, std::string>& names, const GameTitles& titles) {
   std::vector<std::string> order;
   std::map<std::string, std::vector<const StoredReport*>> by_child;
   for (const auto& r : reports) {
@@ -263,17 +400,17 @@ std::string render_children_page(const std::vector<StoredReport>& reports,
   html << page_head("تقدّم الأطفال") << "<h1>تقدّم الأطفال</h1><section><h2>الأطفال</h2>";
   if (order.empty()) html << "<p class=\"none\">لم يصل تقرير من طفل بعد.</p>";
   else {
-    html << "<table id=\"children\"><thead><tr><th>الطفل</th><th>الألعاب</th><th>النجوم</th><th>آخر لعبة</th>"
-         << "</tr></thead><tbody>";
+    html << "<div class=\"wide\"><table id=\"children\"><thead><tr><th>الطفل</th><th>الألعاب</th><th>النجوم</th>"
+         << "<th>آخر لعبة</th></tr></thead><tbody>";
     for (const std::string& id : order) {
       int stars = 0;
       for (const StoredReport* r : by_child[id]) stars += std::max(0, read_report(*r).stars);
       const StoredReport& last = *by_child[id].front();
       html << "<tr class=\"child\"><td><a href=\"/reports?child=" << link_id(id) << "\">" << shown_name(id, names)
            << "</a></td><td>" << by_child[id].size() << "</td><td class=\"stars\">★ " << stars << "</td><td>"
-           << escape_html(last.origin[1]) << " — " << escape_html(day_of(last)) << "</td></tr>";
+           << game_html(last.origin[1], titles) << " — " << day_html(day_of(last)) << "</td></tr>";
     }
-    html << "</tbody></table>";
+    html << "</tbody></table></div>";
   }
   html << "</section>";
   // Then every report, as the page has always shown them.
@@ -284,17 +421,17 @@ std::string render_children_page(const std::vector<StoredReport>& reports,
 }
 
 std::string render_child_page(const std::string& player_id, const std::vector<StoredReport>& all,
-                              const std::string& name) {
+                              const std::string& name, const GameTitles& titles) {
   std::vector<const StoredReport*> reports;  // newest first
   for (const auto& r : all)
     if (r.origin[0] == player_id) reports.push_back(&r);
   const std::string title = name.empty() ? "طفل رقم " + escape_html(player_id) : escape_html(name);
   std::ostringstream html;
-  html << page_head(title) << "<p><a href=\"/reports\">كل الأطفال</a></p><h1>" << title << "</h1>"
+  html << page_head(title) << "<p class=\"links\"><a href=\"/reports\">كل الأطفال</a></p><h1>" << title << "</h1>"
        << "<form method=\"post\" action=\"/reports/name\"><input type=\"hidden\" name=\"child\" value=\""
        << escape_html(player_id) << "\"><label>اسم الطفل: <input name=\"name\" maxlength=\"40\" value=\""
        << escape_html(name) << "\"></label> <button type=\"submit\">حفظ</button></form>"
-       << "<p><a href=\"/reports/csv?child=" << link_id(player_id) << "\">تنزيل التقارير (CSV)</a></p>";
+       << "<p class=\"links\"><a href=\"/reports/csv?child=" << link_id(player_id) << "\">تنزيل التقارير (CSV)</a></p>";
   if (reports.empty()) {
     html << "<p class=\"none\">لم يصل تقرير من هذا الطفل بعد.</p></body></html>\n";
     return html.str();
@@ -307,12 +444,11 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
   struct Cell { int played = 0, best = -1, latest = -1; };
   std::array<Cell, 29> letters{};
   std::map<std::string, int> wrong;
-  struct Day { int played = 0, stars = 0, seconds = 0; };
-  std::map<std::string, Day> days;
-  std::vector<std::string> done;  // pictures, jigsaws and stories
+  std::map<std::chrono::sys_days, Day> days;
+  std::vector<std::pair<std::string, std::string>> done;  // pictures, jigsaws and stories: game, what
   for (const StoredReport* r : reports) {  // newest first: the first seen is the latest
     const ReadableReport rr = read_report(*r);
-    const std::string game = r->origin[1].empty() ? "—" : r->origin[1];
+    const std::string& game = r->origin[1];
     if (!games.count(game)) game_order.push_back(game);
     Game& g = games[game];
     if (g.played++ == 0) g.latest = rr.stars;
@@ -329,23 +465,24 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
         if (!a.empty() && a != kLetters[letter - 1]) ++wrong[kLetters[letter - 1]];
       }
     } else if (!r->origin[2].empty()) {
-      done.push_back(game + ": " + r->origin[2]);
+      done.emplace_back(game, r->origin[2]);
     }
     Day& d = days[day_of(*r)];
     ++d.played;
     d.stars += std::max(0, rr.stars);
     d.seconds += seconds_of(rr.time_used);
   }
-  html << "<section><h2>الألعاب</h2><table id=\"games\"><thead><tr><th>اللعبة</th><th>مرات اللعب</th>"
-       << "<th>أفضل نجوم</th><th>آخر نجوم</th></tr></thead><tbody>";
+  html << "<section><h2>الألعاب</h2><div class=\"wide\"><table id=\"games\"><thead><tr><th>اللعبة</th>"
+       << "<th>مرات اللعب</th><th>أفضل نجوم</th><th>آخر نجوم</th></tr></thead><tbody>";
   int most = 0;
   for (const auto& [_, g] : games) most = std::max(most, g.played);
   for (const std::string& name_of_game : game_order) {
     const Game& g = games[name_of_game];
-    html << "<tr><td>" << escape_html(name_of_game) << "</td><td>" << bar(g.played, most) << "</td><td class=\"stars\">"
-         << star_text(g.best) << "</td><td class=\"stars\">" << star_text(g.latest) << "</td></tr>";
+    html << "<tr><td>" << game_html(name_of_game, titles) << "</td><td>" << bar(g.played, most)
+         << "</td><td class=\"stars\">" << star_text(g.best) << "</td><td class=\"stars\">" << star_text(g.latest)
+         << "</td></tr>";
   }
-  html << "</tbody></table></section><section><h2>الحروف</h2><div class=\"letters\" id=\"letters\">";
+  html << "</tbody></table></div></section><section><h2>الحروف</h2><div class=\"letters\" id=\"letters\">";
   for (int n = 1; n <= 28; ++n) {
     const Cell& c = letters[static_cast<std::size_t>(n)];
     html << "<div class=\"letter" << (c.played ? " played" : "") << "\"><b>" << kLetters[n - 1] << "</b>";
@@ -358,21 +495,24 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
     html << "</div>";
   }
   html << "</div><p><small>السطر الأول: أفضل النجوم، والثاني: آخر النجوم.</small></p></section>";
-  html << "<section><h2>كل يوم</h2><table id=\"days\"><thead><tr><th>اليوم</th><th>الألعاب</th><th>النجوم</th>"
-       << "<th>دقائق اللعب</th></tr></thead><tbody>";
-  int most_played = 0, most_stars = 0, most_minutes = 0;
-  for (const auto& [_, d] : days) {
-    most_played = std::max(most_played, d.played);
-    most_stars = std::max(most_stars, d.stars);
-    most_minutes = std::max(most_minutes, (d.seconds + 59) / 60);
-  }
+  // The charts end on the last day played, so that a child who played weeks ago still shows.
+  const std::chrono::sys_days last = days.rbegin()->first;
+  html << "<section><h2>الألعاب والنجوم كل يوم</h2><p class=\"none\"><small>آخر " << kChartDays / 7
+       << " أسابيع، حتى " << day_html(last) << "</small></p>"
+       << day_chart("chart-games", "الألعاب والنجوم كل يوم", last, days,
+                    {{"games", "#7c5cf0", "ألعاب", [](const Day& d) { return d.played; }},
+                     {"stars", "#ffb400", "نجوم", [](const Day& d) { return d.stars; }}})
+       << "</section><section><h2>وقت اللعب كل يوم</h2>"
+       << day_chart("chart-minutes", "دقائق اللعب كل يوم", last, days,
+                    {{"minutes", "#22a39f", "دقائق", [](const Day& d) { return d.minutes(); }}});
+  html << "<details><summary>الأرقام يومًا يومًا</summary><div class=\"wide\"><table id=\"days\"><thead><tr>"
+       << "<th>اليوم</th><th>الألعاب</th><th>النجوم</th><th>دقائق اللعب</th></tr></thead><tbody>";
   int shown = 0;
-  for (auto it = days.rbegin(); it != days.rend() && shown < 28; ++it, ++shown) {
-    html << "<tr><td>" << escape_html(it->first) << "</td><td>" << bar(it->second.played, most_played) << "</td><td>"
-         << bar(it->second.stars, most_stars, "stars") << "</td><td>" << bar((it->second.seconds + 59) / 60, most_minutes)
-         << "</td></tr>";
+  for (auto it = days.rbegin(); it != days.rend() && shown < kChartDays; ++it, ++shown) {
+    html << "<tr><td>" << day_html(it->first) << "</td><td>" << it->second.played << "</td><td>"
+         << it->second.stars << "</td><td>" << it->second.minutes() << "</td></tr>";
   }
-  html << "</tbody></table></section>";
+  html << "</tbody></table></div></details></section>";
   std::vector<std::pair<std::string, int>> practice(wrong.begin(), wrong.end());
   std::sort(practice.begin(), practice.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   html << "<section><h2>حروف تحتاج إلى تدريب</h2>";
@@ -386,8 +526,8 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
   html << "</section><section><h2>الصور والقصص</h2>";
   if (done.empty()) html << "<p class=\"none\">لا شيء بعد.</p>";
   else {
-    html << "<ul>";
-    for (const std::string& d : done) html << "<li>" << escape_html(d) << "</li>";
+    html << "<ul id=\"done\">";
+    for (const auto& [game, what] : done) html << "<li>" << game_html(game, titles) << ": " << escape_html(what) << "</li>";
     html << "</ul>";
   }
   html << "</section></body></html>\n";
@@ -432,23 +572,14 @@ std::string render_reports_page(const std::vector<StoredReport>& reports, const 
     by_player[id].push_back(&r);
   }
   std::ostringstream html;
-  html << "<!DOCTYPE html>\n<html lang=\"ar\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
-       << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-       << "<title>تقارير الأداء — عالم لومو</title><style>"
-       << "body{font-family:'Noto Kufi Arabic','Noto Sans Arabic',sans-serif;background:#f7f9ff;color:#2d2d44;"
-       << "margin:0;padding:24px}h1{color:#5b3cc4}section{background:#fff;border-radius:16px;padding:16px 20px;"
-       << "margin:0 0 20px;box-shadow:0 2px 8px rgba(60,60,120,.12)}table{border-collapse:collapse;width:100%}"
-       << "th,td{padding:6px 10px;border-bottom:1px solid #e3e6f0;text-align:right;vertical-align:top}"
-       << "th{background:#eef1ff}.stars{color:#f5a623;white-space:nowrap}.none{color:#888}"
-       << "td.answers{max-width:28em;overflow-wrap:anywhere}details{color:#666;font-size:.85em}"
-       << "</style></head><body><h1>تقارير الأداء</h1>";
+  html << page_head("تقارير الأداء") << "<h1>تقارير الأداء</h1>";
   if (!only_student.empty()) html << "<p>اللاعب " << escape_html(only_student) << " فقط. <a href=\"/reports\">كل اللاعبين</a></p>";
   if (reports.empty()) html << "<p class=\"none\">لم يصل أي تقرير بعد.</p>";
   for (const std::string& id : order) {
     const auto& list = by_player[id];
     html << "<section><h2>رقم اللاعب: " << escape_html(id.empty() ? "—" : id) << " <small>(" << list.size()
          << " تقرير)</small></h2>" << star_chart(list)
-         << "<table><thead><tr><th>وصل في</th><th>اللعبة</th><th>الإجابات</th><th>مدة اللعب</th>"
+         << "<div class=\"wide\"><table><thead><tr><th>وصل في</th><th>اللعبة</th><th>الإجابات</th><th>مدة اللعب</th>"
          << "<th>العدد</th><th>النجوم</th><th>الحقول</th></tr></thead><tbody>";
     for (const StoredReport* r : list) {
       const ReadableReport rr = read_report(*r);
@@ -461,7 +592,7 @@ std::string render_reports_page(const std::vector<StoredReport>& reports, const 
       }
       html << "</details></td></tr>";
     }
-    html << "</tbody></table></section>";
+    html << "</tbody></table></div></section>";
   }
   html << "</body></html>\n";
   return html.str();

@@ -22,6 +22,10 @@ struct ReadableReport {
 
 ReadableReport read_report(const StoredReport& r);
 
+// The games' Arabic titles by scene name (the content pack's "game-titles.json").
+// A scene it does not know is shown by its name, as text.
+using GameTitles = std::map<std::string, std::string>;
+
 // Renders the whole page for `reports` (newest first).
 std::string render_reports_page(const std::vector<StoredReport>& reports, const std::string& only_student);
 
@@ -29,14 +33,16 @@ std::string render_reports_page(const std::vector<StoredReport>& reports, const 
 // grown-up gave one), games played, stars and the last game; then the page
 // of every report as before.
 std::string render_children_page(const std::vector<StoredReport>& reports,
-                                 const std::map<std::string, std::string>& names);
+                                 const std::map<std::string, std::string>& names, const GameTitles& titles);
 
 // One child's page ("/reports?child=ID"): a form to give the child a name,
-// progress per game, the 28 letters with the best and the latest stars,
-// games and stars per day over the last weeks, and the letters with the most
-// wrong answers. Plain HTML: bars are boxes, no script.
+// progress per game (by title), the 28 letters with the best and the latest
+// stars, charts of games and stars and of minutes per day over the four
+// weeks up to the last day played (SVG drawn by the page, time running right
+// to left), the letters with the most wrong answers, and the pictures and
+// stories done. No script; fits a phone's width and prints.
 std::string render_child_page(const std::string& player_id, const std::vector<StoredReport>& reports,
-                              const std::string& name);
+                              const std::string& name, const GameTitles& titles);
 
 // One child's reports as CSV (oldest first): every stored field, a header row.
 std::string render_child_csv(const std::string& player_id, const std::vector<StoredReport>& oldest_first);

@@ -692,10 +692,12 @@ void ContentServer::serve_reports_page(const httplib::Request& req, httplib::Res
         res.set_header("Content-Disposition", "attachment; filename=\"reports.csv\"");
         return res.set_content(render_child_csv(child, store_.reports(false)), "text/csv; charset=utf-8");
       }
-      return res.set_content(render_child_page(child, store_.reports(true), it == names.end() ? "" : it->second),
+      return res.set_content(render_child_page(child, store_.reports(true), it == names.end() ? "" : it->second,
+                                               pack_.game_titles()),
                              kHtml);
     }
-    if (!student) return res.set_content(render_children_page(store_.reports(true), store_.child_names()), kHtml);
+    if (!student) return res.set_content(render_children_page(store_.reports(true), store_.child_names(), pack_.game_titles()),
+                                          kHtml);
     res.set_content(render_reports_page(store_.reports(true, student), student.value_or("")), kHtml);
   } catch (const StoreError& e) {
     note(std::string("error: ") + e.what());

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "games/arcade/Catalogue.h"
 #include "shell/ShellScenes.h"
+#include "shell/settings/GameTitles.h"
 
 namespace lumo::arcade {
 
@@ -19,6 +20,7 @@ void RegisterScenes() {
   for (const ArcadeGame& g : ArcadeGames()) {
     Register(g.menu);
     Register(g.game);
+    if (g.game.scene && g.title) shell::RegisterGameTitle(g.game.scene, g.title);
     Register(g.hop);
   }
 }

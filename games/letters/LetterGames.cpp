@@ -10,6 +10,7 @@
 #include "games/common/report/Outbox.h"
 #include "games/common/report/Report.h"
 #include "shell/common/Widgets.h"
+#include "shell/settings/GameTitles.h"
 #include "shell/letters/LetterPageGames.h"
 #include "shell/navigation/Navigation.h"
 
@@ -68,6 +69,7 @@ void BuildMainMenuHop() {
 void RegisterScenes() {
   for (const LetterGame& game : LetterGames()) {
     SceneManager::Register(game.scene, game.build);
+    shell::RegisterGameTitle(game.scene, game.title);
     const LetterGame* g = &game;
     shell::RegisterLetterPageGame({game.scene, game.icon, game.label, game.place,
                                    [g](Transform* canvas, GameObject* button) {

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "games/pictures/Catalogue.h"
 #include "shell/music/Music.h"
+#include "shell/settings/GameTitles.h"
 
 namespace lumo::pictures {
 
@@ -14,8 +15,10 @@ void RegisterScenes() {
     if (g.backRoad)
       shell::RegisterBackRoad(g.backRoad->road,
                               {.scene = g.tile.scene, .unloadFirst = g.backRoad->unloadsGame ? g.scenes[0].scene : ""});
-    for (const GameSceneRow& s : g.scenes)
+    for (const GameSceneRow& s : g.scenes) {
       if (s.scene && s.build) SceneManager::Register(s.scene, s.build);
+      if (s.scene) shell::RegisterGameTitle(s.scene, g.galleryTitle);
+    }
   }
 }
 

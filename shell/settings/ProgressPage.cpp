@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/ui/UI.h"
 #include "shell/common/Widgets.h"
+#include "shell/settings/GameTitles.h"
 #include "shell/settings/PlayHistory.h"
 
 namespace lumo::shell {
@@ -17,6 +19,22 @@ constexpr std::array<const char*, 28> kLetters = {"ا", "ب", "ت", "ث", "ج", 
                                                   "ز", "س", "ش", "ص", "ض", "ط", "ظ", "ع", "غ", "ف",
                                                   "ق", "ك", "ل", "م", "ن", "ه", "و", "ي"};
 constexpr int kLastGamesShown = 4;
+
+constexpr std::array<const char*, 12> kMonths = {"يناير", "فبراير", "مارس",  "أبريل",  "مايو",   "يونيو",
+                                                 "يوليو", "أغسطس",  "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
+
+// The day a game ended, in Arabic words ("4 يناير 2027"), read from the
+// device's own ISO 8601 time ("2027-01-04T10:00:00+01:00"): the words read
+// right to left with the line, where "2027-01-04" would stand reversed
+// against its Arabic neighbours. A time that is no date gives "".
+std::string DayInWords(const std::string& iso) {
+  if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-') return "";
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (iso[static_cast<std::size_t>(i)] < '0' || iso[static_cast<std::size_t>(i)] > '9') return "";
+  const int month = std::stoi(iso.substr(5, 2)), day = std::stoi(iso.substr(8, 2));
+  if (month < 1 || month > 12 || day < 1 || day > 31) return "";
+  return std::to_string(day) + " " + kMonths[static_cast<std::size_t>(month - 1)] + " " + iso.substr(0, 4);
+}
 
 void StarRow(const std::string& name, Transform* parent, int stars, Vec2 pos, float size) {
   GameObject* row = MakeNode(name, parent, {kCenter, pos, {size * 3, size}});
@@ -73,12 +91,12 @@ void ProgressPage::Refresh() {
   int shown = 0;
   for (auto it = history.rbegin(); it != history.rend() && shown < kLastGamesShown; ++it, ++shown) {
     const int n = LetterNumber(it->played_on);
-    std::string what = it->game;
-    if (n) what += std::string(" — حرف ") + kLetters[static_cast<std::size_t>(n - 1)];
-    else if (!it->played_on.empty()) what += " — " + it->played_on;
-    const std::string day = it->ended_at.substr(0, std::min<std::size_t>(10, it->ended_at.size()));
+    std::string what = GameTitle(it->game);
+    if (n) what += std::string("، حرف ") + kLetters[static_cast<std::size_t>(n - 1)];
+    else if (!it->played_on.empty()) what += "، رقم " + it->played_on;
+    if (const std::string day = DayInWords(it->ended_at); !day.empty()) what += "، " + day;
     const float y = -228 - static_cast<float>(shown) * 60;
-    MakeLabel("Game" + std::to_string(shown + 1), t, what + "   " + day, {kCenter, {120, y}, {1200, 60}}, Style(36));
+    MakeLabel("Game" + std::to_string(shown + 1), t, what, {kCenter, {120, y}, {1200, 60}}, Style(36));
     if (it->stars >= 0) StarRow("Stars" + std::to_string(shown + 1), t, it->stars, {-600, y}, 44);
   }
 }

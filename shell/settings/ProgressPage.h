@@ -4,7 +4,8 @@
 // so it shows the same offline and with the server down. The 28 letters,
 // each with the best stars (top row) and the latest (bottom row) of the
 // games played on it, or a dimmed tile for a letter not played yet; then the
-// last games played. Drawn again from the history each time it opens.
+// last games played, each by its title (GameTitles.h), its letter and the day
+// it ended in Arabic words. Drawn again from the history each time it opens.
 #include "engine/core/Object.h"
 
 namespace lumo::shell {

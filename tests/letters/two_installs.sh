@@ -39,6 +39,11 @@ for r in reports:
     assert r["data9"] == "2" and r["student_id"] == "1", r  # the thirteen as before
 print("reports of two children:", sorted(ids))
 PY
+# How the progress page names the last game: its title, its letter and the
+# day it ended in Arabic words.
+ended=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[0]["ended_at"][:10])' "$work/reports.json")
+months=(يناير فبراير مارس أبريل مايو يونيو يوليو أغسطس سبتمبر أكتوبر نوفمبر ديسمبر)
+last_game="لعبة النحلة، حرف ب، $((10#${ended:8:2})) ${months[$((10#${ended:5:2} - 1))]} ${ended:0:4}"
 curl -sf "$base/reports" >"$work/page.html"
 [[ $(grep -o 'href="/reports?child=[0-9]*"' "$work/page.html" | sort -u | wc -l) == 2 ]] || { echo "FAIL: not two children on the page" >&2; exit 1; }
 if browser=$(command -v chromium || command -v chromium-browser); then
@@ -67,6 +72,7 @@ expect active Canvas/ChildProgress yes
 expect active Canvas/ChildProgress/Panel/Content/Letter2/Best/Full2 yes
 expect active Canvas/ChildProgress/Panel/Content/Letter2/Best/Empty3 yes
 expect active Canvas/ChildProgress/Panel/Content/Game1 yes
+expect text Canvas/ChildProgress/Panel/Content/Game1 $last_game
 DRIVE
 # A screenshot where there is a display to draw on.
 render=()

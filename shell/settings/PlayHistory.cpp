@@ -25,8 +25,9 @@ void RecordPlayed(const PlayedGame& p) {
   json all = Stored();
   all.push_back({{"game", p.game}, {"played_on", p.played_on}, {"stars", p.stars}, {"ended_at", p.ended_at}});
   while (all.size() > kPlayHistoryCapacity) all.erase(all.begin());
+  // Committed with the store's end-of-frame commit, which a kill never
+  // leaves half done: no disk wait here, in the frame that ends the game.
   PlayerPrefs::SetString(kPlayHistoryKey, all.dump(-1, ' ', false, json::error_handler_t::replace));
-  PlayerPrefs::Save();
 }
 
 std::vector<PlayedGame> PlayHistory() {

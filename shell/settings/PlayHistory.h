@@ -4,9 +4,11 @@
 // offline and without the content server. Every report the app sends adds
 // one entry (the report sender records it). The history lives in the
 // preference store under "PlayHistory" as a JSON array, oldest first, at most
-// kPlayHistoryCapacity entries (past that the oldest goes); each entry is
-// saved at once, so a kill after a game's end never loses it. A stored value
-// that cannot be read is logged and read as an empty history.
+// kPlayHistoryCapacity entries (past that the oldest goes); each entry goes
+// to disk with the store's commit at the end of the frame that ends the game
+// (no forced sync on the main thread), so a kill loses at most the game whose
+// end it cuts short and never the entries before it (history_kill.sh). A
+// stored value that cannot be read is logged and read as an empty history.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -391,8 +391,8 @@ namespace lumo::letters {
 namespace {
 
 // The app's own history, which the grown-ups' progress page reads: every
-// report sent adds an entry at once (saved, so a kill after the game's end
-// keeps it), whether or not the server is there.
+// report sent adds an entry at once, whether or not the server is there
+// (history_kill.sh kills the app while it records one).
 TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows) {
   Settings::Override("LUMO_REPORTING_URL", shell::testing::DeadAddress());  // the server down
   PlayerPrefs::SetString(keys::GameConfig, GameConfig{}.ToJson());

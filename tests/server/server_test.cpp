@@ -582,6 +582,52 @@ TEST(ServerPack, UnreadablePacksAreRefusedNamingTheFile) {
   EXPECT_NE(missing.err.find("/nonexistent/pack"), std::string::npos) << missing.err;
 }
 
+// The games' titles only dress the reports page: a titles file that cannot be
+// read is warned about and the page shows scene names; a title that is no
+// text leaves its scene by name.
+TEST(ServerPack, GameTitlesNameTheGamesOnAChildsPageOrAreWarnedAbout) {
+  struct Case {
+    const char* name;
+    const char* titles;  // game-titles.json (null: none)
+    const char* bee;     // how the bee game must show
+    const char* frog;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"titles", R"({"BeeGame": "لعبة النحلة", "FrogGame": "لعبة الضفدع"})",
+       R"(<bdi title="BeeGame">لعبة النحلة</bdi>)", R"(<bdi title="FrogGame">لعبة الضفدع</bdi>)", false},
+      {"a title that is no text", R"({"BeeGame": "لعبة النحلة", "FrogGame": 7})",
+       R"(<bdi title="BeeGame">لعبة النحلة</bdi>)", R"(<bdi class="scene" dir="ltr">FrogGame</bdi>)", false},
+      {"not JSON", R"({"BeeGame": "لعبة)", R"(<bdi class="scene" dir="ltr">BeeGame</bdi>)",
+       R"(<bdi class="scene" dir="ltr">FrogGame</bdi>)", true},
+      {"a list", R"(["BeeGame"])", R"(<bdi class="scene" dir="ltr">BeeGame</bdi>)",
+       R"(<bdi class="scene" dir="ltr">FrogGame</bdi>)", true},
+      {"no file", nullptr, R"(<bdi class="scene" dir="ltr">BeeGame</bdi>)",
+       R"(<bdi class="scene" dir="ltr">FrogGame</bdi>)", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path pack = dir.path() / "pack";
+    fs::create_directories(pack / "records");
+    if (c.titles) write_file(pack / "game-titles.json", c.titles);
+    ServerProcess server;
+    ASSERT_TRUE(server.start(kServer, {"--pack", pack.string(), "--db", (dir.path() / "s.db").string()}))
+        << c.name << ": " << server.error();
+    httplib::Client http(server.host(), server.port());
+    for (const char* game : {"BeeGame", "FrogGame"}) {
+      const std::string form = std::string("data9=2&student_id=1&player_id=7&played_on=002&game=") + game;
+      auto res = http.Post("/api/performance/save", form, "application/x-www-form-urlencoded");
+      ASSERT_TRUE(res && res->status == 200) << c.name;
+    }
+    auto page = http.Get("/reports?child=7");
+    ASSERT_TRUE(page && page->status == 200) << c.name;
+    EXPECT_NE(page->body.find(c.bee), std::string::npos) << c.name;
+    EXPECT_NE(page->body.find(c.frog), std::string::npos) << c.name;
+    const bool warned = server.log().find("game-titles.json is not a JSON object") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << c.name << ": " << server.log();
+  }
+}
+
 TEST(ServerStore, ADatabaseThatIsNotOursIsLeftAlone) {
   TempDir dir;
   const fs::path db = dir.path() / "notes.db";

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -487,8 +488,9 @@ TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepThe
   const std::string& b = page->body;
   EXPECT_NE(b.find("<h1>سارة</h1>"), std::string::npos);
   // Per game: the bird twice, best three stars, latest three; the frog once.
-  EXPECT_NE(b.find("<td>SceneBird</td><td><span class=\"bar \" style=\"width:160px\"></span> 2</td>"
-                   "<td class=\"stars\">★★★</td><td class=\"stars\">★★★</td>"),
+  // A scene the pack's titles do not name shows by its scene name, as text.
+  EXPECT_NE(b.find("<td><bdi class=\"scene\" dir=\"ltr\">SceneBird</bdi></td><td><span class=\"bar\" "
+                   "style=\"width:160px\"></span> 2</td><td class=\"stars\">★★★</td><td class=\"stars\">★★★</td>"),
             std::string::npos)
       << b;
   // The letters: ب played twice (best three, latest three), ت once, ا not yet.
@@ -498,8 +500,9 @@ TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepThe
   EXPECT_NE(b.find("<div class=\"letter\"><b>ا</b><small class=\"none\">لم يُلعب بعد</small>"), std::string::npos);
   // By day, by the device's day. Letters to practise: the ones whose games had the most wrong answers
   // (two in the ت game, one in the ب games), most first.
-  EXPECT_NE(b.find("<td>2027-01-03</td><td><span class=\"bar \" style=\"width:160px\"></span> 2</td>"), std::string::npos);
-  EXPECT_NE(b.find("<td>2027-01-02</td>"), std::string::npos);
+  EXPECT_NE(b.find("<tr><td><bdi dir=\"ltr\">3/1/2027</bdi></td><td>2</td><td>5</td>"), std::string::npos);
+  EXPECT_NE(b.find("<tr><td><bdi dir=\"ltr\">2/1/2027</bdi></td><td>1</td><td>1</td>"), std::string::npos);
+  EXPECT_NE(b.find("<g class=\"day\" data-day=\"2027-01-03\" data-games=\"2\" data-stars=\"5\">"), std::string::npos);
   EXPECT_NE(b.find("<ul id=\"practice\"><li><b>ت</b>: 2 إجابة خاطئة</li><li><b>ب</b>: 1 إجابة خاطئة</li></ul>"),
             std::string::npos);
   EXPECT_EQ(b.find("Mole"), std::string::npos) << "the other child's games are not on this page";
@@ -511,7 +514,16 @@ TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepThe
   ASSERT_TRUE(other);
   EXPECT_NE(other->body.find("Mole"), std::string::npos);
   EXPECT_NE(other->body.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos) << "an unreadable letter is shown as text";
-  EXPECT_NE(other->body.find("<td>not a time</td>"), std::string::npos) << "and a time that is none as its text";
+  // A time that is none counts on the day the server received the report.
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char today[16];
+  std::strftime(today, sizeof today, "%Y-%m-%d", &utc);
+  const std::string today_games = std::string("<g class=\"day\" data-day=\"") + today + "\" data-games=\"";
+  const auto at = other->body.find(today_games);
+  ASSERT_NE(at, std::string::npos) << "the chart ends today, the day of the report without a time";
+  EXPECT_NE(other->body[at + today_games.size()], '0') << "a time that is none counts today";
   EXPECT_EQ(other->body.find("<b>x</b>"), std::string::npos);
   auto list2 = client(again).Get("/reports");
   EXPECT_NE(list2->body.find(">سارة</a>"), std::string::npos);

@@ -57,25 +57,8 @@ PY
 }
 
 # When, on this machine, the report is kept and the game ends.
-times=$(python3 - "$drive" "$base" "$data" "$work/game.drive" "$work/first.log" <<'PY'
-import subprocess, sys, time
-drive, base, data, script, log = sys.argv[1:6]
-start = time.monotonic()
-with open(log, "w") as err:
-    p = subprocess.Popen([drive, "--content", base, "--data-dir", data, "--seed", "1", "--start", "Hourouf", script],
-                         stdout=subprocess.DEVNULL, stderr=err)
-    kept = None
-    while p.poll() is None:
-        if kept is None and "kept until the server confirms it" in open(log, errors="replace").read():
-            kept = time.monotonic()
-        time.sleep(0.001)
-end = time.monotonic()
-if p.returncode != 0:
-    sys.exit(f"the first game failed (exit {p.returncode}); see {log}")
-kept = kept or end
-print(int((kept - start) * 1000), int((end - start) * 1000))
-PY
-)
+times=$(python3 "$here/game_end_times.py" "$work/first.log" "$drive" --content "$base" --data-dir "$data" --seed 1 \
+  --start Hourouf "$work/game.drive")
 read -r kept_ms whole_ms <<<"$times"
 from=${HISTORY_KILL_FROM_MS:-$((kept_ms > 60 ? kept_ms - 60 : 0))}
 to=${HISTORY_KILL_TO_MS:-$((whole_ms + 30))}

@@ -92,24 +92,8 @@ run() {  # run SCRIPT LOG: the driver on the shared data folder
 
 # When, on this machine, the report is kept (the Send) and the game ends: the
 # kills fall around the first, a little before it to a little after.
-times=$(python3 - "$drive" "$base" "$data" "$work/game.drive" "$work/first.log" "$reporting" <<'PY'
-import subprocess, sys, time
-drive, base, data, script, log, reporting = sys.argv[1:7]
-start = time.monotonic()
-with open(log, "w") as err:
-    p = subprocess.Popen([drive, "--content", base, "--reporting", reporting, "--data-dir", data, "--seed", "1",
-                          "--start", "Hourouf", script],
-                         stdout=subprocess.DEVNULL, stderr=err)
-    kept = None
-    while p.poll() is None:
-        if kept is None and "kept until the server confirms it" in open(log, errors="replace").read():
-            kept = time.monotonic()
-        time.sleep(0.001)
-end = time.monotonic()
-kept = kept or end
-print(int((kept - start) * 1000), int((end - start) * 1000))
-PY
-)
+times=$(python3 "$here/game_end_times.py" "$work/first.log" "$drive" --content "$base" --reporting "$reporting" \
+  --data-dir "$data" --seed 1 --start Hourouf "$work/game.drive")
 read -r kept_ms whole_ms <<<"$times"
 from=${KILL_FROM_MS:-$((kept_ms > 40 ? kept_ms - 40 : 0))}
 to=${KILL_TO_MS:-$((whole_ms + ${KILL_ANSWER_DELAY_MS:-100} * 3 / 2 + 20))}

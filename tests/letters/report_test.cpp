@@ -8,6 +8,8 @@
 // stored and what the outbox holds.
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "games/letters/LetterGames.h"
 #include "content/Keys.h"
 #include "engine/core/Application.h"
@@ -15,6 +17,7 @@
 #include "games/common/report/Outbox.h"
 #include "games/common/report/Report.h"
 #include "engine/ui/UI.h"
+#include "shell/settings/GameTitles.h"
 #include "shell/settings/PlayHistory.h"
 #include "shell/settings/ProgressPage.h"
 #include "tests/letters/FaultProxy.h"
@@ -415,7 +418,17 @@ TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows
   EXPECT_EQ(history[3].stars, -1);
   EXPECT_FALSE(history[0].ended_at.empty());
 
-  // The page: ب best three stars, latest three; ت two; ا not played.
+  // The page: ب best three stars, latest three; ت two; ا not played. The
+  // last games by the title their area registered, the letter and the day in
+  // words; a game's time that is no date leaves the day out.
+  shell::RegisterGameTitle("Game", "لعبة التجربة");
+  {
+    const std::string stored = PlayerPrefs::GetString(shell::kPlayHistoryKey, "");
+    nlohmann::json all = nlohmann::json::parse(stored);
+    all[1]["ended_at"] = "2027-13-04T10:00:00+01:00";
+    all[2]["ended_at"] = "2027-03-09T23:59:00-05:00";
+    PlayerPrefs::SetString(shell::kPlayHistoryKey, all.dump());
+  }
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   GameObject* page = shell::MakeProgressPage(canvas->transform());
@@ -434,6 +447,9 @@ TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows
   EXPECT_FALSE(content->Find("Stars1")) << "the last game (a status record) gives no stars";
   EXPECT_TRUE(content->Find("Stars2/Full2"));
   EXPECT_TRUE(content->Find("Stars2/Empty3"));
+  ASSERT_TRUE(content->Find("Game2") && content->Find("Game3"));
+  EXPECT_EQ(content->Find("Game2")->gameObject()->GetComponent<Text>()->text, "لعبة التجربة، حرف ت، 9 مارس 2027");
+  EXPECT_EQ(content->Find("Game3")->gameObject()->GetComponent<Text>()->text, "لعبة التجربة، حرف ب") << "month 13 is no date";
   EXPECT_TRUE(content->Find("Game1"));
   EXPECT_TRUE(content->Find("Game4"));
   EXPECT_FALSE(content->Find("Game5"));

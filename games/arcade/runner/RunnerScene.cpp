@@ -12,7 +12,8 @@
 #include "engine/ui/UI.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/runner/Runner.h"
-#include "games/letters/scenes/GameScene.h"
+#include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::arcade {

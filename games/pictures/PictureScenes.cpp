@@ -1,5 +1,6 @@
 #include "games/pictures/PictureScenes.h"
 
+#include "drawing/pictures/PictureLoaders.h"
 #include "engine/core/Scene.h"
 #include "games/pictures/Catalogue.h"
 #include "shell/music/Music.h"
@@ -17,6 +18,8 @@ void RegisterScenes() {
     for (const GameSceneRow& s : g.scenes)
       if (s.scene && s.build) SceneManager::Register(s.scene, s.build);
   }
+  // The colouring board's loader can open the jigsaw too.
+  drawing::GetDataJsonDrawing::SetJigsawScene(PictureGameFor(PictureKey::Jigsaw).scenes[0].scene);
 }
 
 }  // namespace lumo::pictures

@@ -22,6 +22,7 @@
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 namespace {
@@ -133,6 +134,7 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
   ASSERT_GT(n, 0u);
   std::set<std::string> keys, scenes;
   std::set<int> places;
+  EXPECT_TRUE(GameScenesBuiltTwice().empty()) << GameScenesBuiltTwice()[0] << " is built by two files";
   for (const LetterGame& g : LetterGames()) {
     SCOPED_TRACE(g.key);
     EXPECT_TRUE(keys.insert(g.key).second) << "one game per key";
@@ -143,7 +145,7 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
     EXPECT_EQ(LetterGameNamed(g.key), &g);
     EXPECT_EQ(LetterGameOfScene(g.scene), &g);
     for (const char* text : {g.label, g.title, g.setPrefix, g.icon}) EXPECT_TRUE(text && *text);
-    EXPECT_NE(g.build, nullptr);
+    EXPECT_NE(GameSceneBuilder(g.scene), nullptr) << "no scene file builds " << g.scene;
     EXPECT_NE(g.buttons[0].name, nullptr) << "a game has at least one answer button";
     for (const void* row : {static_cast<const void*>(&g.loader), static_cast<const void*>(&g.tracker),
                             static_cast<const void*>(&g.spawner), static_cast<const void*>(&g.buttons[0]),

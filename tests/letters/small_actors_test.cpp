@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/Catalogue.h"
 #include "games/common/actors/Bot.h"
 #include "games/letters/actors/Decor.h"
@@ -451,7 +452,7 @@ TEST_F(SmallActorsTest, LumoCheersOrDroopsAtTheFirstAnswerInEveryGameHeWatches) 
     SCOPED_TRACE(key);
     const LetterGame* game = LetterGameNamed(key);
     ASSERT_NE(game, nullptr);
-    EnterScene(game->scene, game->build);
+    EnterScene(game->scene, *GameSceneBuilder(game->scene));
     AnswerButton* letter = nullptr;
     for (int i = 0; i < 600 && !letter; ++i) {
       for (AnswerButton* b : FindObjectsOfType<AnswerButton>())

@@ -1,7 +1,7 @@
 #pragma once
 // The one catalogue of the picture games: one row per game with everything it
-// is made of: its tile in the games section, its gallery (scene, title,
-// builder and row), where its sets are on the content server, its "surprise
+// is made of: its tile in the games section, its gallery (scene, title
+// and row), where its sets are on the content server, its "surprise
 // me" loader, its game scenes with their builders, and the result panel it
 // ends on. The games section, the scene registry, the galleries and the
 // loaders all read their rows from here (pictures::RegisterScenes).
@@ -35,9 +35,11 @@ struct MenuTile {
   const char* scene;  // what the tile opens (hfmenu.LoadSceneName)
 };
 
+// A scene of the game, built by the scene file that registers its builder
+// under its name (games/common/scene/SceneBuilders.h).
 struct GameSceneRow {
   const char* scene = nullptr;
-  void (*build)() = nullptr;  // null: another section builds it
+  bool builtElsewhere = false;  // another section builds and registers it
 };
 
 // The way back of `GoHome` that leads to the game's gallery.
@@ -52,7 +54,6 @@ struct PictureGame {
   PictureKey key;
   MenuTile tile;                // its gallery is the scene it opens
   const char* galleryTitle;
-  void (*buildGallery)();
   PictureSets sets;
   GalleryRow gallery;
   RandomLoaderRow random{};     // the "surprise me" loader (name null: none)

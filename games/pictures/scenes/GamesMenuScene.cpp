@@ -4,8 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/Catalogue.h"
-#include "games/pictures/PictureScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/scenes/SceneParts.h"
@@ -47,5 +47,7 @@ void BuildGamesMenu() {
   MakeImage("Lumo", c, "characters/lumo_happy", {kBottomLeft, {170, 170}, {260, 260}});
   shell::MakeWayBack(c, "MainMenuAndro");
 }
+
+LUMO_GAME_SCENE("SceneAlaabi", BuildGamesMenu);
 
 }  // namespace lumo::pictures

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "games/arcade/Catalogue.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/ShellScenes.h"
 
 namespace lumo::arcade {
@@ -9,8 +10,8 @@ namespace lumo::arcade {
 namespace {
 void Register(const ArcadeSceneRow& row) {
   if (!row.scene) return;
-  if (row.build) SceneManager::Register(row.scene, row.build);
-  else shell::RegisterPlaceholder(row.scene, row.title);
+  if (row.toCome) shell::RegisterPlaceholder(row.scene, row.title);
+  else letters::RegisterGameScene(row.scene);
   if (row.music) shell::RegisterSceneMusic(row.scene, *row.music);
 }
 }  // namespace
@@ -20,6 +21,10 @@ void RegisterScenes() {
     Register(g.menu);
     Register(g.game);
     Register(g.hop);
+    if (!g.tile.name) continue;
+    letters::MenuTile tile = g.tile;
+    tile.scene = g.menu.scene ? g.menu.scene : g.game.scene;
+    letters::RegisterGamesSectionTile(tile);
   }
 }
 

@@ -52,15 +52,6 @@ constexpr PictureGame kPictureGames[] = {
      .backRoad = GalleryRoad{.road = shell::GoHomeRoad::Drawing, .unloadsGame = true}},
 };
 
-// The arcade's snake (games/arcade) has its tile here, after the picture games.
-const MenuTile kOtherGameTiles[] = {
-    {.name = "Snake", .icon = "pictures/icon_snake", .label = "الثعبان", .scene = "Snk"},
-    {.name = "Mole", .icon = "icons/game_mole", .label = "الخلد", .scene = "MoleMenu"},
-    {.name = "Runner", .icon = "arcade/icon_runner", .label = "الجري", .scene = "RunnerGame"},
-    {.name = "Jumper", .icon = "arcade/icon_jumper", .label = "القفز", .scene = "JumperStart"},
-    {.name = "Owl", .icon = "arcade/icon_owl", .label = "البومة", .scene = "OwlGame"},
-    {.name = "Ships", .icon = "arcade/icon_ships", .label = "السفن", .scene = "AlienGame"},
-};
 
 }  // namespace
 
@@ -75,7 +66,5 @@ constexpr bool KeysInOrder() {
   return std::size(kPictureGames) == static_cast<std::size_t>(PictureKey::Colouring) + 1;
 }
 static_assert(KeysInOrder(), "one row per key, in the keys' order");
-
-std::span<const MenuTile> OtherGameTiles() { return kOtherGameTiles; }
 
 }  // namespace lumo::pictures

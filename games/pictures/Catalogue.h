@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "games/common/scene/SectionTiles.h"
 #include "games/pictures/gallery/Galleries.h"
 #include "games/pictures/loaders/RandomLoaders.h"
 #include "shell/navigation/SectionLinks.h"
@@ -27,13 +28,8 @@ struct PictureSets {
   int setRecords = 0;               // records a set answer must have
 };
 
-// A round tile of the games section.
-struct MenuTile {
-  const char* name;   // the button's object name
-  const char* icon;
-  const char* label;
-  const char* scene;  // what the tile opens (hfmenu.LoadSceneName)
-};
+// A round tile of the games section (games/common/scene/SectionTiles.h).
+using letters::MenuTile;
 
 // A scene of the game, built by the scene file that registers its builder
 // under its name (games/common/scene/SceneBuilders.h).
@@ -65,7 +61,5 @@ struct PictureGame {
 // In the order of the games section's tiles, right to left.
 std::span<const PictureGame> PictureGames();
 const PictureGame& PictureGameFor(PictureKey key);
-// The tiles of the games section that open games of other sections, after the picture games'.
-std::span<const MenuTile> OtherGameTiles();
 
 }  // namespace lumo::pictures

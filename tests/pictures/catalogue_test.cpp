@@ -54,7 +54,7 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
     if (g.gallery.hasBase) EXPECT_NE(g.gallery.baseKey, nullptr);
     if (g.panel) EXPECT_TRUE(g.panel->name && !g.panel->bands.empty());
   }
-  for (const MenuTile& t : OtherGameTiles()) {
+  for (const MenuTile& t : letters::GamesSectionTiles()) {
     EXPECT_TRUE(names.insert(t.name).second) << t.name;
     EXPECT_TRUE(fs::exists(fs::path(LUMO_SOURCE_DIR) / "assets/sprites" / (std::string(t.icon) + ".svg"))) << t.icon;
   }

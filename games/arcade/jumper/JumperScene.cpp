@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/jumper/GameNotifier.h"
 #include "games/arcade/jumper/Jumper.h"
@@ -199,5 +200,7 @@ void BuildJumperGame() {
   });
   manager->FinalPanel = end;
 }
+
+LUMO_GAME_SCENE("JumperGame", BuildJumperGame);
 
 }  // namespace lumo::arcade

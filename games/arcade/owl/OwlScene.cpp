@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/common/Movers.h"
 #include "games/arcade/owl/Owl.h"
@@ -84,5 +85,7 @@ void BuildOwlGame() {
 
   MakeStarPanel<owlfinalpanel>(s.panels, "owlfinalpanel", *manager, "أحسنت!");
 }
+
+LUMO_GAME_SCENE("OwlGame", BuildOwlGame);
 
 }  // namespace lumo::arcade

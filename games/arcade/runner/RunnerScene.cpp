@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/runner/Runner.h"
 #include "games/common/scene/GameFrame.h"
@@ -192,5 +193,7 @@ void BuildRunnerGame() {
   });
   move->gameOverScreen = end;
 }
+
+LUMO_GAME_SCENE("RunnerGame", BuildRunnerGame);
 
 }  // namespace lumo::arcade

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/common/Movers.h"
 #include "games/arcade/ships/Ships.h"
@@ -89,5 +90,7 @@ void BuildShipsGame() {
 
   MakeStarPanel<LaserGameFinalPanel>(s.panels, "LaserGameFinalPanel", *manager, "أحسنت!");
 }
+
+LUMO_GAME_SCENE("AlienGame", BuildShipsGame);
 
 }  // namespace lumo::arcade

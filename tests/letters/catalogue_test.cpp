@@ -1,6 +1,6 @@
 // The catalogue and the record layouts, written once: the pack's layouts
-// (content-pack/src/games.json) are the source; the pack's README and the
-// app's loader rows must say the same. What must hold for every row of the
+// (content-pack/src/games.json) are the source; the app's loader rows, and
+// the pack's README where it shows a layout, must say the same. What must hold for every row of the
 // catalogue holds: adding a game changes no test here.
 #include <gtest/gtest.h>
 
@@ -116,7 +116,10 @@ TEST(LayoutTest, ThePacksReadmeSaysWhatGamesJsonSays) {
         }
     }
   }
-  for (const auto& [loader, layout] : pack) EXPECT_TRUE(seen.count(loader)) << loader << " is missing from the README";
+  // The README describes the picture games' sets; a letter game's layout is its games.json entry alone.
+  const json doc = json::parse(Slurp(kSource / "content-pack/src/games.json"));
+  for (const json& g : doc["picture_games"])
+    EXPECT_TRUE(seen.count(g["loader"])) << g["loader"] << " is missing from the README";
 }
 
 // Each name of a family is the member of exactly one row.

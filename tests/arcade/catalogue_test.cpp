@@ -33,6 +33,8 @@ TEST_F(ArcadeCatalogueTest, EveryGameHasItsOwnKeyScenesAndTileAndEachSceneIsBuil
     EXPECT_TRUE(keys.insert(g.key).second) << "one game per key";
     EXPECT_EQ(ArcadeGameNamed(g.key), &g);
     EXPECT_TRUE(g.title && *g.title);
+    EXPECT_TRUE(fs::exists(fs::path(LUMO_SOURCE_DIR) / "tests/arcade/drive" / (std::string(g.key) + ".drive")))
+        << "no driver script";
     ASSERT_NE(g.game.scene, nullptr) << "a game has its scene";
     for (const ArcadeSceneRow* row : {&g.menu, &g.game, &g.hop}) {
       if (!row->scene) continue;

@@ -149,6 +149,7 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
     EXPECT_EQ(LetterGameOfScene(g.scene), &g);
     for (const char* text : {g.label, g.title, g.setPrefix, g.icon}) EXPECT_TRUE(text && *text);
     EXPECT_NE(GameSceneBuilder(g.scene), nullptr) << "no scene file builds " << g.scene;
+    EXPECT_TRUE(fs::exists(kSource / "tests/letters/drive" / (std::string(g.key) + ".drive"))) << "no driver script";
     EXPECT_NE(g.buttons[0].name, nullptr) << "a game has at least one answer button";
     for (const void* row : {static_cast<const void*>(&g.loader), static_cast<const void*>(&g.tracker),
                             static_cast<const void*>(&g.spawner), static_cast<const void*>(&g.buttons[0]),

@@ -8,7 +8,7 @@
 // A game area's catalogue row names its scenes; the area registers each of
 // them with the scene registry from here (RegisterGameScene). A row's scene
 // that no file builds is an error: logged at start-up, and failed by the
-// area's catalogue test (AllGameScenesBuiltOnce). The game libraries are
+// area's catalogue test. The game libraries are
 // linked whole (their CMakeLists), so a scene file that nothing else refers
 // to is in the app all the same.
 #include <functional>

@@ -164,8 +164,10 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
       EXPECT_TRUE(found) << g.sceneExit << " is no scene exit member";
     }
     EXPECT_TRUE(fs::exists(kSource / "assets/sprites" / (std::string(g.icon) + ".svg"))) << g.icon;
-    EXPECT_NE(Slurp(kSource / "assets/README.md").find("`" + std::string(g.icon) + "`"), std::string::npos)
-        << g.icon << " is not listed in assets/README.md";
+    // Described in assets/README.md, or in its own file (tests/assets checks every sprite the same way).
+    EXPECT_TRUE(Slurp(kSource / "assets/README.md").find("`" + std::string(g.icon) + "`") != std::string::npos ||
+                Slurp(kSource / "assets/sprites" / (std::string(g.icon) + ".svg")).find("<desc>") != std::string::npos)
+        << g.icon << " is not listed in assets/README.md, and has no <desc> of its own";
   }
   ExpectNamedOnce(LoaderRows(), "loader");
   ExpectNamedOnce(TrackerRows(), "tracker");

@@ -63,7 +63,7 @@ const PictureGame& PictureGameFor(PictureKey key) { return kPictureGames[static_
 constexpr bool KeysInOrder() {
   for (std::size_t i = 0; i < std::size(kPictureGames); ++i)
     if (static_cast<std::size_t>(kPictureGames[i].key) != i) return false;
-  return std::size(kPictureGames) == static_cast<std::size_t>(PictureKey::Colouring) + 1;
+  return std::size(kPictureGames) == static_cast<std::size_t>(PictureKey::Count);
 }
 static_assert(KeysInOrder(), "one row per key, in the keys' order");
 

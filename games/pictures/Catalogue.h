@@ -44,7 +44,8 @@ struct GalleryRoad {
   bool unloadsGame = false;  // its game scene, when open beside the gallery, is unloaded first
 };
 
-enum class PictureKey : unsigned char { Cards, Jigsaw, Differences, Colouring };
+// A new game's key goes before `Count` (the number of keys), its row last.
+enum class PictureKey : unsigned char { Cards, Jigsaw, Differences, Colouring, Count };
 
 struct PictureGame {
   PictureKey key;

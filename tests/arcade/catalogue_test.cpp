@@ -40,9 +40,13 @@ TEST_F(ArcadeCatalogueTest, EveryGameHasItsOwnKeyScenesAndTileAndEachSceneIsBuil
       if (!row->scene) continue;
       EXPECT_TRUE(scenes.insert(row->scene).second) << row->scene << " is the scene of two rows";
       EXPECT_TRUE(SceneManager::IsRegistered(row->scene)) << row->scene;
-      if (!row->toCome) EXPECT_NE(letters::GameSceneBuilder(row->scene), nullptr) << "no scene file builds " << row->scene;
+      if (!row->toCome) {
+        EXPECT_NE(letters::GameSceneBuilder(row->scene), nullptr) << "no scene file builds " << row->scene;
+      }
     }
-    if (g.panel) EXPECT_TRUE(g.panel->name && !g.panel->bands.empty());
+    if (g.panel) {
+      EXPECT_TRUE(g.panel->name && !g.panel->bands.empty());
+    }
     if (!g.tile.name) continue;
     EXPECT_TRUE(tiles.insert(g.tile.name).second) << "one tile per name";
     EXPECT_TRUE(g.tile.label && *g.tile.label);

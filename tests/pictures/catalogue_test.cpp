@@ -40,7 +40,9 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
       EXPECT_TRUE(scenes.insert(s.scene).second) << s.scene << " is the scene of two rows";
       // A scene another section builds is registered there, not here.
       EXPECT_EQ(SceneManager::IsRegistered(s.scene), !s.builtElsewhere) << s.scene;
-      if (!s.builtElsewhere) EXPECT_NE(letters::GameSceneBuilder(s.scene), nullptr) << "no scene file builds " << s.scene;
+      if (!s.builtElsewhere) {
+        EXPECT_NE(letters::GameSceneBuilder(s.scene), nullptr) << "no scene file builds " << s.scene;
+      }
     }
     EXPECT_TRUE(galleries.insert(g.gallery.name).second) << "one gallery member per game";
     if (g.random.name) EXPECT_TRUE(loaders.insert(g.random.name).second) << "one loader member per game";

@@ -163,6 +163,17 @@ void SetImageDone::SetDone() {
 
 int GetDataJsonDrawing::DrawPicture(int count) { return count < 1 ? 0 : Random::Range(1, count + 1); }
 
+namespace {
+
+std::string& JigsawScene() {
+  static std::string scene;
+  return scene;
+}
+
+}  // namespace
+
+void GetDataJsonDrawing::SetJigsawScene(std::string scene) { JigsawScene() = std::move(scene); }
+
 void GetDataJsonDrawing::Awake() {
   shell::MusicMan::SetMusicVolume(PlayerPrefs::GetFloat(keys::Backkvol, keys::kBackkvolDefault));
   Expose("loaddrawgame", [this] { loaddrawgame(); });
@@ -226,9 +237,15 @@ Task GetDataJsonDrawing::LoadJigsaw() {
   _data2 = *r.list.At(2);
   content::StoreReportIdentity("999999960");
   shell::MusicMan::Silence();
-  SceneManager::LoadScene("PuzzleGame");
+  LoadPuzzleGame();
 }
 
-void GetDataJsonDrawing::LoadPuzzleGame() { SceneManager::LoadScene("PuzzleGame"); }
+void GetDataJsonDrawing::LoadPuzzleGame() {
+  if (JigsawScene().empty()) {
+    Log::Warning("GetDataJsonDrawing: no jigsaw scene to open.");
+    return;
+  }
+  SceneManager::LoadScene(JigsawScene());
+}
 
 }  // namespace lumo::drawing

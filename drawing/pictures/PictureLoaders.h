@@ -8,7 +8,8 @@
 // - SetImageDone marks the picture finished in the drawing gallery after 30 s
 //   in the scene.
 // - GetDataJsonDrawing picks a random picture of the set and opens the scene;
-//   it can also fetch a jigsaw picture and open the jigsaw.
+//   it can also fetch a jigsaw picture and open the jigsaw, the scene the
+//   picture games name (SetJigsawScene; none named: it logs and stays).
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ class GetDataJsonDrawing : public Component {
 
   // The picture a draw of `n` opens: 1 to count, both included.
   static int DrawPicture(int count);
+  // The scene GetDataTrainGame and LoadPuzzleGame open: the picture games'
+  // jigsaw, named by their catalogue when they register their scenes.
+  static void SetJigsawScene(std::string scene);
 
  private:
   Task LoadDraw();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "games/arcade/Catalogue.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/ShellScenes.h"
 #include "shell/settings/GameTitles.h"
 
@@ -10,8 +11,8 @@ namespace lumo::arcade {
 namespace {
 void Register(const ArcadeSceneRow& row) {
   if (!row.scene) return;
-  if (row.build) SceneManager::Register(row.scene, row.build);
-  else shell::RegisterPlaceholder(row.scene, row.title);
+  if (row.toCome) shell::RegisterPlaceholder(row.scene, row.title);
+  else letters::RegisterGameScene(row.scene);
   if (row.music) shell::RegisterSceneMusic(row.scene, *row.music);
 }
 }  // namespace
@@ -22,6 +23,10 @@ void RegisterScenes() {
     Register(g.game);
     if (g.game.scene && g.title) shell::RegisterGameTitle(g.game.scene, g.title);
     Register(g.hop);
+    if (!g.tile.name) continue;
+    letters::MenuTile tile = g.tile;
+    tile.scene = g.menu.scene ? g.menu.scene : g.game.scene;
+    letters::RegisterGamesSectionTile(tile);
   }
 }
 

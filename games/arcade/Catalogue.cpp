@@ -1,11 +1,6 @@
 #include "games/arcade/Catalogue.h"
 
-#include "games/arcade/jumper/GameNotifier.h"
-#include "games/arcade/jumper/Jumper.h"
 #include "games/arcade/mole/Mole.h"
-#include "games/arcade/owl/Owl.h"
-#include "games/arcade/runner/Runner.h"
-#include "games/arcade/ships/Ships.h"
 #include "games/arcade/snake/Snake.h"
 #include "games/arcade/train/Train.h"
 
@@ -13,66 +8,66 @@ namespace lumo::arcade {
 
 namespace {
 
+// Snake, mole, runner, jumper, owl and ships: the order of their tiles after the picture games'.
 constexpr ArcadeGame kArcadeGames[] = {
-    {.key = ArcadeKey::Train,
-     .title = "لعبة القطار",
-     .menu = {.scene = "SceneKalimat", .title = "الكلمات", .build = &BuildWordsSection},
-     .game = {.scene = "TrainGame", .title = "لعبة القطار", .build = &BuildTrainGame},
-     .hop = {.scene = "Reload", .build = &BuildTrainReload},
-     .panel = &FinalPanelTrain::kRow},
-    {.key = ArcadeKey::Mole,
-     .title = "لعبة الخلد",
-     .menu = {.scene = "MoleMenu", .title = "لعبة الخلد", .build = &BuildMoleMenu},
-     .game = {.scene = "MoleGame", .title = "لعبة الخلد", .build = &BuildMoleGame},
-     .hop = {},
-     .panel = &FinalPanelMole::kRow},
-    {.key = ArcadeKey::Snake,
+    {.key = "snake",
      .title = "لعبة الثعبان",
+     .tile = {.name = "Snake", .icon = "pictures/icon_snake", .label = "الثعبان"},
      .menu = {},
-     .game = {.scene = "Snk",
-              .title = "لعبة الثعبان",
-              .build = &BuildSnakeGame,
-              .music = shell::SceneMusic::SilencesBoth},
+     .game = {.scene = "Snk", .title = "لعبة الثعبان", .music = shell::SceneMusic::SilencesBoth},
      .hop = {},
      .panel = &FinalPanelSnake::kRow},
-    {.key = ArcadeKey::Runner,
+    {.key = "mole",
+     .title = "لعبة الخلد",
+     .tile = {.name = "Mole", .icon = "icons/game_mole", .label = "الخلد"},
+     .menu = {.scene = "MoleMenu", .title = "لعبة الخلد"},
+     .game = {.scene = "MoleGame", .title = "لعبة الخلد"},
+     .hop = {},
+     .panel = &FinalPanelMole::kRow},
+    {.key = "runner",
      .title = "الجري",
+     .tile = {.name = "Runner", .icon = "arcade/icon_runner", .label = "الجري"},
      .menu = {},
-     .game = {.scene = "RunnerGame", .title = "الجري", .build = &BuildRunnerGame},
+     .game = {.scene = "RunnerGame", .title = "الجري"},
      .hop = {},
      .panel = nullptr},
-    {.key = ArcadeKey::Jumper,
+    {.key = "jumper",
      .title = "لعبة القفز",
-     .menu = {.scene = "JumperStart", .title = "لعبة القفز", .build = &BuildJumperStart},
-     .game = {.scene = "JumperGame", .title = "لعبة القفز", .build = &BuildJumperGame},
+     .tile = {.name = "Jumper", .icon = "arcade/icon_jumper", .label = "القفز"},
+     .menu = {.scene = "JumperStart", .title = "لعبة القفز"},
+     .game = {.scene = "JumperGame", .title = "لعبة القفز"},
      .hop = {},
      .panel = nullptr},
-    {.key = ArcadeKey::Owl,
+    {.key = "owl",
      .title = "فقاعات البومة",
+     .tile = {.name = "Owl", .icon = "arcade/icon_owl", .label = "البومة"},
      .menu = {},
-     .game = {.scene = "OwlGame", .title = "فقاعات البومة", .build = &BuildOwlGame},
+     .game = {.scene = "OwlGame", .title = "فقاعات البومة"},
      .hop = {},
      .panel = nullptr},
-    {.key = ArcadeKey::Ships,
+    {.key = "ships",
      .title = "السفن الفضائية",
+     .tile = {.name = "Ships", .icon = "arcade/icon_ships", .label = "السفن"},
      .menu = {},
-     .game = {.scene = "AlienGame", .title = "السفن الفضائية", .build = &BuildShipsGame},
+     .game = {.scene = "AlienGame", .title = "السفن الفضائية"},
      .hop = {},
      .panel = nullptr},
+    {.key = "train",
+     .title = "لعبة القطار",
+     .menu = {.scene = "SceneKalimat", .title = "الكلمات"},
+     .game = {.scene = "TrainGame", .title = "لعبة القطار"},
+     .hop = {.scene = "Reload"},
+     .panel = &FinalPanelTrain::kRow},
 };
 
 }  // namespace
 
 std::span<const ArcadeGame> ArcadeGames() { return kArcadeGames; }
 
-const ArcadeGame& ArcadeGameFor(ArcadeKey key) { return kArcadeGames[static_cast<std::size_t>(key)]; }
-
-// ArcadeGameFor finds a row by its place: each key's row stands at the key's number.
-constexpr bool KeysInOrder() {
-  for (std::size_t i = 0; i < std::size(kArcadeGames); ++i)
-    if (static_cast<std::size_t>(kArcadeGames[i].key) != i) return false;
-  return std::size(kArcadeGames) == static_cast<std::size_t>(ArcadeKey::Ships) + 1;
+const ArcadeGame* ArcadeGameNamed(std::string_view key) {
+  for (const ArcadeGame& g : kArcadeGames)
+    if (key == g.key) return &g;
+  return nullptr;
 }
-static_assert(KeysInOrder(), "one row per key, in the keys' order");
 
 }  // namespace lumo::arcade

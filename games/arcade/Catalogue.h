@@ -1,16 +1,18 @@
 #pragma once
-// The one catalogue of the arcade games: one row per game with its scenes
-// (the menu that opens it and the game itself), their builders, its title and
-// the result panel it ends on. The scene registry reads its rows from here
-// (arcade::RegisterScenes); the games section has the tiles of the mole, the
-// snake, the runner, the jumper, owl bubbles and alien ships
-// (games/pictures/Catalogue.cpp), the words section opens the train. The
-// runner, the jumper, owl bubbles and alien ships end on panels of their own
-// and send no report: they have no panel row.
+// The one catalogue of the arcade games: one row per game with its key, its
+// scenes (the menu that opens it and the game itself; each built by the scene
+// file that registers its builder, games/common/scene/SceneBuilders.h), its
+// title, its tile in the games section and the result panel it ends on. The
+// scene registry and the games section's tiles read their rows from here
+// (arcade::RegisterScenes); the words section opens the train. The runner,
+// the jumper, owl bubbles and alien ships end on panels of their own and send
+// no report: they have no panel row.
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 
+#include "games/common/scene/SectionTiles.h"
 #include "shell/music/Music.h"
 
 namespace lumo::letters {
@@ -22,15 +24,16 @@ namespace lumo::arcade {
 struct ArcadeSceneRow {
   const char* scene = nullptr;
   const char* title = nullptr;  // of its "coming soon" screen while unbuilt
-  void (*build)() = nullptr;    // null: not built yet
+  bool toCome = false;          // not built yet: the app's "coming soon" screen
   std::optional<shell::SceneMusic> music{};  // what the scene does to the menu music (none: the shell's rule)
 };
 
-enum class ArcadeKey : unsigned char { Train, Mole, Snake, Runner, Jumper, Owl, Ships };
-
 struct ArcadeGame {
-  ArcadeKey key;
+  const char* key;  // a short name ("train")
   const char* title;
+  // Its tile in the games section (null name: none; the words section opens
+  // the train); the tile opens its first scene, the menu or else the game.
+  letters::MenuTile tile{};
   // The menu scene that opens the game (null scene: the game opens itself) and the game.
   ArcadeSceneRow menu;
   ArcadeSceneRow game;
@@ -39,7 +42,9 @@ struct ArcadeGame {
   const letters::PanelRow* panel = nullptr;  // null: a panel of the game's own, no report
 };
 
+// In the order of their tiles in the games section.
 std::span<const ArcadeGame> ArcadeGames();
-const ArcadeGame& ArcadeGameFor(ArcadeKey key);
+// By key; null for none.
+const ArcadeGame* ArcadeGameNamed(std::string_view key);
 
 }  // namespace lumo::arcade

@@ -1,6 +1,6 @@
 #pragma once
 // The one catalogue of the letter games: one row per game with everything the
-// game is made of: its scene and its builder, its place and icon on the letter
+// game is made of: its scene (built by its own scene file), its place and icon on the letter
 // page, its title, the game-code prefix of its sets, and its row in each
 // family (loader, tracker, spawner, answer buttons, result panel). The letter
 // page's row, the scene registry and the family members all come from here
@@ -38,7 +38,8 @@ struct LetterGame {
   std::array<AnswerRow, 2> buttons;  // answer buttons (the second one's name null where there is one)
   PanelRow panel;
   const char* sceneExit = nullptr;  // its `nulled` member, where it has one (not wired: see exit/SceneExit.h)
-  void (*build)() = nullptr;        // builds the game scene
+  // Its scene's builder is registered by its scene file under `scene`
+  // (games/common/scene/SceneBuilders.h).
 };
 
 std::span<const LetterGame> LetterGames();

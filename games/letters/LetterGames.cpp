@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/Catalogue.h"
 #include "games/letters/page/LetterPageEntry.h"
 #include "games/common/report/Outbox.h"
@@ -68,7 +69,7 @@ void BuildMainMenuHop() {
 
 void RegisterScenes() {
   for (const LetterGame& game : LetterGames()) {
-    SceneManager::Register(game.scene, game.build);
+    RegisterGameScene(game.scene);
     shell::RegisterGameTitle(game.scene, game.title);
     const LetterGame* g = &game;
     shell::RegisterLetterPageGame({game.scene, game.icon, game.label, game.place,

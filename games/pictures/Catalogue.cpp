@@ -1,7 +1,6 @@
 #include "games/pictures/Catalogue.h"
 
 #include "content/Keys.h"
-#include "games/pictures/PictureScenes.h"
 #include "games/pictures/scenes/PicturePanels.h"
 
 namespace lumo::pictures {
@@ -14,30 +13,26 @@ constexpr PictureGame kPictureGames[] = {
     {.key = PictureKey::Cards,
      .tile = {.name = "Cards", .icon = "pictures/icon_cards", .label = "الذاكرة", .scene = "CardssScene"},
      .galleryTitle = "بطاقات الذاكرة",
-     .buildGallery = &BuildCardGallery,
      .sets = {.catalogue = "AppData-006", .countRecord = 1, .setPrefix = "AppG015-", .setRecords = 5},
      .gallery = {.name = "GetCardThumbnails", .itemQueries = true, .itemSpacing = 0.2f, .spawnBeforeDownload = true,
                  .thumbnailDepth = 3},
      .random = {.name = "GetDataJsonCardGame"},
-     .scenes = {{{.scene = "CardGame", .build = &BuildCardGame}}},
+     .scenes = {{{.scene = "CardGame"}}},
      .panel = &FinalPanelCard::kRow,
      .backRoad = GalleryRoad{.road = shell::GoHomeRoad::CardScene}},
     {.key = PictureKey::Jigsaw,
      .tile = {.name = "Jigsaw", .icon = "pictures/icon_jigsaw", .label = "تركيب الصور", .scene = "PuzzlejigsawScene"},
      .galleryTitle = "تركيب الصور",
-     .buildGallery = &BuildPuzzleGallery,
      .sets = {.catalogue = "AppData-005", .countRecord = 1, .setPrefix = "AppG011-", .setRecords = 3},
      .gallery = {.name = "GetPuzzleThumbnails", .itemQueries = true, .thumbnailDepth = 2},
      .random = {.name = "GetDataJsonPuzzle"},
      // The second scene is the square board of older devices ("Androidversion" 1).
-     .scenes = {{{.scene = "PuzzleGame", .build = [] { BuildPuzzleGame(false); }},
-                 {.scene = "PuzzleGameSquare", .build = [] { BuildPuzzleGame(true); }}}},
+     .scenes = {{{.scene = "PuzzleGame"}, {.scene = "PuzzleGameSquare"}}},
      .panel = &FinalPanelPuzzle::kRow,
      .backRoad = GalleryRoad{.road = shell::GoHomeRoad::Puzzle}},
     {.key = PictureKey::Differences,
      .tile = {.name = "Differences", .icon = "pictures/icon_difference", .label = "الفروق", .scene = "DifferenceScene"},
      .galleryTitle = "ابحث عن الفروق",
-     .buildGallery = &BuildDifferenceGallery,
      .sets = {.catalogue = "AppData-034", .countRecord = 0, .setPrefix = "AppG048-", .setRecords = 1},
      .gallery = {.name = "GetDiffernceThumbnails", .hasBase = true, .baseKey = k::DifferenceImageUrl,
                  .logsThumbnail = true, .thumbnailDepth = 2},
@@ -46,27 +41,17 @@ constexpr PictureGame kPictureGames[] = {
                 .countFail = "Failed to convert data_string to int.",
                 .itemFail = "Failed to retrieve coordinate data from the URL. Error: ",
                 .itemEmpty = "No data available in the coordinate JSON response."},
-     .scenes = {{{.scene = "DifferanceGame", .build = &BuildDifferenceGame}}}},
+     .scenes = {{{.scene = "DifferanceGame"}}}},
     // The colouring board itself is the drawing section's.
     {.key = PictureKey::Colouring,
      .tile = {.name = "Colouring", .icon = "icons/section_drawing", .label = "التلوين", .scene = "ColoringScene"},
      .galleryTitle = "التلوين",
-     .buildGallery = &BuildDrawingGallery,
      .sets = {.catalogue = "AppG018-001", .countRecord = 0},
      .gallery = {.name = "GetDrawingThumbnails", .hasBase = true, .baseKey = k::DrawingImageUrl, .thumbnailDepth = 2},
-     .scenes = {{{.scene = "DrwingGame"}}},
+     .scenes = {{{.scene = "DrwingGame", .builtElsewhere = true}}},
      .backRoad = GalleryRoad{.road = shell::GoHomeRoad::Drawing, .unloadsGame = true}},
 };
 
-// The arcade's snake (games/arcade) has its tile here, after the picture games.
-const MenuTile kOtherGameTiles[] = {
-    {.name = "Snake", .icon = "pictures/icon_snake", .label = "الثعبان", .scene = "Snk"},
-    {.name = "Mole", .icon = "icons/game_mole", .label = "الخلد", .scene = "MoleMenu"},
-    {.name = "Runner", .icon = "arcade/icon_runner", .label = "الجري", .scene = "RunnerGame"},
-    {.name = "Jumper", .icon = "arcade/icon_jumper", .label = "القفز", .scene = "JumperStart"},
-    {.name = "Owl", .icon = "arcade/icon_owl", .label = "البومة", .scene = "OwlGame"},
-    {.name = "Ships", .icon = "arcade/icon_ships", .label = "السفن", .scene = "AlienGame"},
-};
 
 }  // namespace
 
@@ -78,10 +63,8 @@ const PictureGame& PictureGameFor(PictureKey key) { return kPictureGames[static_
 constexpr bool KeysInOrder() {
   for (std::size_t i = 0; i < std::size(kPictureGames); ++i)
     if (static_cast<std::size_t>(kPictureGames[i].key) != i) return false;
-  return std::size(kPictureGames) == static_cast<std::size_t>(PictureKey::Colouring) + 1;
+  return std::size(kPictureGames) == static_cast<std::size_t>(PictureKey::Count);
 }
 static_assert(KeysInOrder(), "one row per key, in the keys' order");
-
-std::span<const MenuTile> OtherGameTiles() { return kOtherGameTiles; }
 
 }  // namespace lumo::pictures

@@ -1,7 +1,7 @@
 #pragma once
 // The one catalogue of the picture games: one row per game with everything it
-// is made of: its tile in the games section, its gallery (scene, title,
-// builder and row), where its sets are on the content server, its "surprise
+// is made of: its tile in the games section, its gallery (scene, title
+// and row), where its sets are on the content server, its "surprise
 // me" loader, its game scenes with their builders, and the result panel it
 // ends on. The games section, the scene registry, the galleries and the
 // loaders all read their rows from here (pictures::RegisterScenes).
@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "games/common/scene/SectionTiles.h"
 #include "games/pictures/gallery/Galleries.h"
 #include "games/pictures/loaders/RandomLoaders.h"
 #include "shell/navigation/SectionLinks.h"
@@ -27,17 +28,14 @@ struct PictureSets {
   int setRecords = 0;               // records a set answer must have
 };
 
-// A round tile of the games section.
-struct MenuTile {
-  const char* name;   // the button's object name
-  const char* icon;
-  const char* label;
-  const char* scene;  // what the tile opens (hfmenu.LoadSceneName)
-};
+// A round tile of the games section (games/common/scene/SectionTiles.h).
+using letters::MenuTile;
 
+// A scene of the game, built by the scene file that registers its builder
+// under its name (games/common/scene/SceneBuilders.h).
 struct GameSceneRow {
   const char* scene = nullptr;
-  void (*build)() = nullptr;  // null: another section builds it
+  bool builtElsewhere = false;  // another section builds and registers it
 };
 
 // The way back of `GoHome` that leads to the game's gallery.
@@ -46,13 +44,13 @@ struct GalleryRoad {
   bool unloadsGame = false;  // its game scene, when open beside the gallery, is unloaded first
 };
 
-enum class PictureKey : unsigned char { Cards, Jigsaw, Differences, Colouring };
+// A new game's key goes before `Count` (the number of keys), its row last.
+enum class PictureKey : unsigned char { Cards, Jigsaw, Differences, Colouring, Count };
 
 struct PictureGame {
   PictureKey key;
   MenuTile tile;                // its gallery is the scene it opens
   const char* galleryTitle;
-  void (*buildGallery)();
   PictureSets sets;
   GalleryRow gallery;
   RandomLoaderRow random{};     // the "surprise me" loader (name null: none)
@@ -64,7 +62,5 @@ struct PictureGame {
 // In the order of the games section's tiles, right to left.
 std::span<const PictureGame> PictureGames();
 const PictureGame& PictureGameFor(PictureKey key);
-// The tiles of the games section that open games of other sections, after the picture games'.
-std::span<const MenuTile> OtherGameTiles();
 
 }  // namespace lumo::pictures

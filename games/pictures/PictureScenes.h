@@ -6,13 +6,4 @@ namespace lumo::pictures {
 
 void RegisterScenes();
 
-void BuildGamesMenu();        // "SceneAlaabi"
-void BuildCardGallery();      // "CardssScene"
-void BuildPuzzleGallery();    // "PuzzlejigsawScene"
-void BuildDifferenceGallery();// "DifferenceScene"
-void BuildDrawingGallery();   // "ColoringScene"
-void BuildCardGame();         // "CardGame"
-void BuildPuzzleGame(bool square);  // "PuzzleGame", "PuzzleGameSquare"
-void BuildDifferenceGame();   // "DifferanceGame"
-
 }  // namespace lumo::pictures

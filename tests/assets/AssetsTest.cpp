@@ -257,7 +257,10 @@ TEST(Sprites, SourcesUseOnlyWhatTheRasteriserSupports) {
         EXPECT_FALSE(std::regex_search(tag, bare_coord)) << "fractional gradient coordinate in " << tag;
       }
     }
-    EXPECT_NE(readme.find(sprite_id(p)), std::string::npos) << "not listed in assets/README.md";
+    // Described where it is listed, or in its own file (a game's art: "<desc>what it shows</desc>").
+    static const std::regex described(R"(<desc>\s*[^<\s][^<]*</desc>)");
+    EXPECT_TRUE(readme.find(sprite_id(p)) != std::string::npos || std::regex_search(text, described))
+        << "not listed in assets/README.md, and no <desc> of its own";
   }
 }
 

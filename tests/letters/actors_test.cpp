@@ -18,7 +18,7 @@
 #include "games/letters/actors/Witch.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
-#include "games/letters/scenes/GameScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/spawner/Spawner.h"
 #include "shell/common/Widgets.h"
 #include "tests/letters/LettersTestSupport.h"
@@ -275,8 +275,8 @@ class StreamSceneTest : public ActorsTest {
     PlayerPrefs::SetString(keys::TrueLettres, "ب");
     SoundPlayer({"True answer", "Wrong answer", "raaii3", "hawelmaraokhra", "رائع", "سنحاول من جديد", "happy-kids",
                  "Backgroud music1"});
-    SceneManager::Register("SuperManGame", BuildSupermanGame);
-    SceneManager::Register("WitchGame", BuildWitchGame);
+    RegisterGameScene("SuperManGame");
+    RegisterGameScene("WitchGame");
     SceneManager::Register("MainScene", [] { GameObject::Create("Page"); });
   }
   // The first letter object of the scene that carries `T`, once it has started.

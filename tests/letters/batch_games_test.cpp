@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/Catalogue.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/tracker/Tracker.h"
@@ -55,7 +56,7 @@ class BatchGamesTest : public LettersTest {
     SoundPlayer({"True answer", "Wrong answer", "رائع", "سنحاول من جديد", "ب", "ت", "ح", "د", "croak", "chirp"});
     const LetterGame* game = LetterGameNamed(key);
     ASSERT_NE(game, nullptr);
-    EnterScene(game->scene, game->build);
+    EnterScene(game->scene, *GameSceneBuilder(game->scene));
   }
 
   static Vec2 ScreenOf(Vec3 world) { return Camera::main()->WorldToScreenPoint(world).xy(); }

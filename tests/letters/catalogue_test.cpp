@@ -1,6 +1,6 @@
 // The catalogue and the record layouts, written once: the pack's layouts
-// (content-pack/src/games.json) are the source; the pack's README and the
-// app's loader rows must say the same. What must hold for every row of the
+// (content-pack/src/games.json) are the source; the app's loader rows, and
+// the pack's README where it shows a layout, must say the same. What must hold for every row of the
 // catalogue holds: adding a game changes no test here.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "games/letters/panel/LetterPanels.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 namespace {
@@ -115,7 +116,10 @@ TEST(LayoutTest, ThePacksReadmeSaysWhatGamesJsonSays) {
         }
     }
   }
-  for (const auto& [loader, layout] : pack) EXPECT_TRUE(seen.count(loader)) << loader << " is missing from the README";
+  // The README describes the picture games' sets; a letter game's layout is its games.json entry alone.
+  const json doc = json::parse(Slurp(kSource / "content-pack/src/games.json"));
+  for (const json& g : doc["picture_games"])
+    EXPECT_TRUE(seen.count(g["loader"])) << g["loader"] << " is missing from the README";
 }
 
 // Each name of a family is the member of exactly one row.
@@ -133,6 +137,7 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
   ASSERT_GT(n, 0u);
   std::set<std::string> keys, scenes;
   std::set<int> places;
+  EXPECT_TRUE(GameScenesBuiltTwice().empty()) << GameScenesBuiltTwice()[0] << " is built by two files";
   for (const LetterGame& g : LetterGames()) {
     SCOPED_TRACE(g.key);
     EXPECT_TRUE(keys.insert(g.key).second) << "one game per key";
@@ -143,7 +148,8 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
     EXPECT_EQ(LetterGameNamed(g.key), &g);
     EXPECT_EQ(LetterGameOfScene(g.scene), &g);
     for (const char* text : {g.label, g.title, g.setPrefix, g.icon}) EXPECT_TRUE(text && *text);
-    EXPECT_NE(g.build, nullptr);
+    EXPECT_NE(GameSceneBuilder(g.scene), nullptr) << "no scene file builds " << g.scene;
+    EXPECT_TRUE(fs::exists(kSource / "tests/letters/drive" / (std::string(g.key) + ".drive"))) << "no driver script";
     EXPECT_NE(g.buttons[0].name, nullptr) << "a game has at least one answer button";
     for (const void* row : {static_cast<const void*>(&g.loader), static_cast<const void*>(&g.tracker),
                             static_cast<const void*>(&g.spawner), static_cast<const void*>(&g.buttons[0]),
@@ -158,8 +164,10 @@ TEST(CatalogueTest, EveryGameHasAPlaceASceneAndAMemberOfEachFamilyOfItsOwn) {
       EXPECT_TRUE(found) << g.sceneExit << " is no scene exit member";
     }
     EXPECT_TRUE(fs::exists(kSource / "assets/sprites" / (std::string(g.icon) + ".svg"))) << g.icon;
-    EXPECT_NE(Slurp(kSource / "assets/README.md").find("`" + std::string(g.icon) + "`"), std::string::npos)
-        << g.icon << " is not listed in assets/README.md";
+    // Described in assets/README.md, or in its own file (tests/assets checks every sprite the same way).
+    EXPECT_TRUE(Slurp(kSource / "assets/README.md").find("`" + std::string(g.icon) + "`") != std::string::npos ||
+                Slurp(kSource / "assets/sprites" / (std::string(g.icon) + ".svg")).find("<desc>") != std::string::npos)
+        << g.icon << " is not listed in assets/README.md, and has no <desc> of its own";
   }
   ExpectNamedOnce(LoaderRows(), "loader");
   ExpectNamedOnce(TrackerRows(), "tracker");

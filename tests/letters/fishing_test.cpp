@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/Fishing.h"
-#include "games/letters/scenes/GameScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/spawner/Spawner.h"
 #include "tests/letters/LettersTestSupport.h"
 
@@ -24,7 +24,7 @@ class FishingTest : public LettersTest {
     EnterScene("FishGame", [] {
       SoundPlayer({"True answer", "Wrong answer", "raaii3", "hawelmaraokhra", "fish-reel", "fish-bite", "fish-splash",
                    "fish-in-bucket", "bubble-1", "bubble-2", "bubble-3", "lets-begin"});
-      BuildFishGame();
+      (*GameSceneBuilder("FishGame"))();
     });
     Frame();
     fisherman_ = FindObjectOfType<FishermanManager>();

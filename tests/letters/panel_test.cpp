@@ -236,17 +236,22 @@ class PanelReportTest : public PanelTest {
 ContentServer* PanelReportTest::server_ = nullptr;
 
 TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
-  // What the reporting server stores for each panel; A = the answer list,
-  // T = the time used, R = the right count, S = the stars, G = "gameCode",
-  // I = "studentID".
-  const std::map<std::string, std::string> layouts = {
+  // What the reporting server stores for each report layout; A = the answer
+  // list, T = the time used, R = the right count, S = the stars, G =
+  // "gameCode", I = "studentID".
+  const std::vector<std::pair<const ReportLayout*, std::string>> stored = {
+      {&layouts::kCar, "GATR.....S"}, {&layouts::kBee, "IGATR....S"}, {&layouts::kPicture, "GIRAT....S"}};
+  // The layout each game of the app has always sent (what stored reports and the server rely on).
+  const std::map<std::string, std::string> sent = {
       {"FinalPanel", "GATR.....S"},        {"FinalPanelBaloon", "GATR.....S"}, {"FinalPanelSpider", "GATR.....S"},
       {"FinalPanelSuper", "GATR.....S"},   {"FinalPanelWitch", "GATR.....S"},  {"FinalPanelFish", "GATR.....S"},
       {"FinalPanelBee", "IGATR....S"},     {"FinalPanelBird", "IGATR....S"},   {"FinalPanelButter", "IGATR....S"},
       {"FinalPanelFrogGame", "IGATR....S"}, {"FinalPanelParrot", "IGATR....S"}, {"FinalPanelRobinHook", "IGATR....S"},
       {"FinalPanelRabbit", "IGATR....S"},  {"FinalPanelExact", "GIRAT....S"},  {"FinalPanelPaW", "GIRAT....S"},
   };
-  ASSERT_EQ(layouts.size(), LetterPanelRows().size());
+  std::set<std::string> rows;
+  for (const PanelRow& row : LetterPanelRows()) rows.insert(row.name);
+  for (const auto& [name, layout] : sent) EXPECT_TRUE(rows.count(name)) << name << " is no panel row";
   for (const PanelRow& row : LetterPanelRows()) {
     SCOPED_TRACE(row.name);
     PlayerPrefs::SetString(keys::StudentID, "1");
@@ -274,7 +279,11 @@ TEST_F(PanelReportTest, EveryLetterPanelSendsItsLayout) {
       if (k < g.tracker->GameLength()) answers += kLetters[k % 14];
     }
     const std::string stars = std::to_string(StarsFor(row.bands, right));
-    const std::string layout = layouts.at(row.name);
+    std::string layout;
+    for (const auto& [report, cells] : stored)
+      if (*report == row.report) layout = cells;
+    ASSERT_FALSE(layout.empty()) << "a report layout this test does not know";
+    if (auto it = sent.find(row.name); it != sent.end()) EXPECT_EQ(layout, it->second) << "the layout it has always sent";
     for (int i = 0; i < 10; ++i) {
       std::string want;
       switch (layout[static_cast<std::size_t>(i)]) {

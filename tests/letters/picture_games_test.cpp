@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
-#include "games/letters/scenes/GameScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
@@ -66,10 +66,11 @@ class PictureGamesTest : public LettersTest {
     PlayerPrefs::SetString(keys::MusicPathpath, server_->base() + "/media/words/");
     PlayerPrefs::SetString(keys::LettreHeader, "ب");
   }
-  static void Enter(const char* scene, void (*build)(), std::function<void()> settings = {}) {
+  // `scene` built by the file that registered its builder.
+  static void Enter(const char* scene, std::function<void()> settings = {}) {
     EnterScene(scene, [=] {
       SoundPlayer({"True answer", "Wrong answer", "raaii3", "hawelmaraokhra", "happy-kids"});
-      build();
+      (*GameSceneBuilder(scene))();
       if (settings) settings();
     });
     Frame();
@@ -108,10 +109,10 @@ ContentServer* PictureGamesTest::server_ = nullptr;
 TEST_F(PictureGamesTest, NoRoundComesAfterTheLastAnswerHoweverFastTheAnswersCame) {
   PlayerPrefs::SetString(keys::TrueLettres, "ب،ت،ث،ج،ح،خ،د،ذ،ر،ز،س،ش");
   PlayerPrefs::SetString(keys::AllLettres, "ب،ت،ث");
-  for (auto [scene, build] : {std::pair{"PaWGame", &BuildPictureWordGame}, std::pair{"exactphotoscene", &BuildExactPhotoGame}}) {
+  for (const char* scene : {"PaWGame", "exactphotoscene"}) {
     SCOPED_TRACE(scene);
     World::Get().Reset();
-    Enter(scene, build, [] {
+    Enter(scene, [] {
       if (auto* t = FindObjectOfType<PictureTracker>(true)) {
         t->Urlss = Numbered(12, "mp3");
         t->Texturestring = Numbered(12, "png");
@@ -141,7 +142,7 @@ TEST_F(PictureGamesTest, PictureAndWordWithEightWordsEndsAfterEightAnswersOnOneS
   std::string all;
   for (int round = 0; round < 8; ++round) all += std::string(round ? "\xD8\x8C" : "") + "ت\xD8\x8Cب\xD8\x8Cث";
   PlayerPrefs::SetString(keys::AllLettres, all);
-  Enter("PaWGame", &BuildPictureWordGame, [] {
+  Enter("PaWGame", [] {
     auto* t = FindObjectOfType<ArabicCharacterPaW>(true);
     t->Urlss = Numbered(8, "mp3");
     t->Texturestring = Numbered(8, "png");
@@ -217,7 +218,7 @@ TEST_F(PictureGamesTest, ACatalogueCountThatIsNotAWholeNumberFromOneOpensNothing
 TEST_F(PictureGamesTest, ExactPhotoCardsShowTheirOwnPictureOrAPlainFaceWithTheirLetter) {
   PlayerPrefs::SetString(keys::TrueLettres, "ب\xD8\x8Cج");
   PlayerPrefs::SetString(keys::AllLettres, "س\xD8\x8Cب\xD8\x8Cص\xD8\x8Cج\xD8\x8Cس\xD8\x8Cص");
-  Enter("exactphotoscene", &BuildExactPhotoGame);
+  Enter("exactphotoscene");
   auto* tracker = FindObjectOfType<ArabicCharacterExact>();
   ASSERT_NE(tracker, nullptr);
   GameObject* target = GameObject::Find("Hud/Lettre");

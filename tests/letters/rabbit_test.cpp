@@ -8,7 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/panel/LetterPanels.h"
-#include "games/letters/scenes/GameScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/scenes/Rabbit.h"
 #include "tests/letters/LettersTestSupport.h"
 
@@ -28,7 +28,7 @@ class RabbitTest : public LettersTest {
     PlayerPrefs::SetString(keys::TrueLettres, "ب");
     EnterScene("RabbitGame", [] {
       SoundPlayer({"True answer", "Wrong answer", "raaii3", "hawelmaraokhra", "hop", "splash"});
-      BuildRabbitGame();
+      (*GameSceneBuilder("RabbitGame"))();
     });
     Frame();
     rabbit_ = FindObjectOfType<PlayerControllerRabbit>();

@@ -15,13 +15,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/letters/Catalogue.h"
-#include "games/letters/actors/Bot.h"
+#include "games/common/actors/Bot.h"
 #include "games/letters/actors/Decor.h"
 #include "games/letters/actors/Frog.h"
 #include "games/letters/actors/Hints.h"
 #include "games/letters/actors/Shooters.h"
-#include "games/letters/actors/SpriteButtons.h"
+#include "games/letters/scenes/SceneExtras.h"
+#include "games/common/actors/SpriteButtons.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/tracker/Tracker.h"
 #include "shell/common/Widgets.h"
@@ -188,7 +190,7 @@ TEST_F(SmallActorsTest, TheBotCheersARightAnswerDroopsAtAWrongOneAndGoesBackToId
     anim = BotAnimator(go);
     bot = go->AddComponent<BotSound>();
     cheer = go->AddComponent<BotCheer>();
-    cheer->tracker = tracker;
+    cheer->tallies = TalliesOf(tracker);
     cheer->hold = 1;
     cheer->pokeSound = "giggle";
   });
@@ -450,7 +452,7 @@ TEST_F(SmallActorsTest, LumoCheersOrDroopsAtTheFirstAnswerInEveryGameHeWatches) 
     SCOPED_TRACE(key);
     const LetterGame* game = LetterGameNamed(key);
     ASSERT_NE(game, nullptr);
-    EnterScene(game->scene, game->build);
+    EnterScene(game->scene, *GameSceneBuilder(game->scene));
     AnswerButton* letter = nullptr;
     for (int i = 0; i < 600 && !letter; ++i) {
       for (AnswerButton* b : FindObjectsOfType<AnswerButton>())

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "games/common/panel/ResultPanel.h"
 #include "games/pictures/Catalogue.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/PictureScenes.h"
 
 namespace lumo::pictures {
@@ -31,14 +32,17 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
     EXPECT_TRUE(g.galleryTitle && *g.galleryTitle && g.tile.label && *g.tile.label);
     EXPECT_TRUE(fs::exists(fs::path(LUMO_SOURCE_DIR) / "assets/sprites" / (std::string(g.tile.icon) + ".svg")))
         << g.tile.icon;
-    ASSERT_NE(g.buildGallery, nullptr);
+    EXPECT_NE(letters::GameSceneBuilder(g.tile.scene), nullptr) << "no scene file builds " << g.tile.scene;
     EXPECT_TRUE(SceneManager::IsRegistered(g.tile.scene));
     ASSERT_NE(g.scenes[0].scene, nullptr) << "a game has a scene";
     for (const GameSceneRow& s : g.scenes) {
       if (!s.scene) continue;
       EXPECT_TRUE(scenes.insert(s.scene).second) << s.scene << " is the scene of two rows";
       // A scene another section builds is registered there, not here.
-      EXPECT_EQ(SceneManager::IsRegistered(s.scene), s.build != nullptr) << s.scene;
+      EXPECT_EQ(SceneManager::IsRegistered(s.scene), !s.builtElsewhere) << s.scene;
+      if (!s.builtElsewhere) {
+        EXPECT_NE(letters::GameSceneBuilder(s.scene), nullptr) << "no scene file builds " << s.scene;
+      }
     }
     EXPECT_TRUE(galleries.insert(g.gallery.name).second) << "one gallery member per game";
     if (g.random.name) EXPECT_TRUE(loaders.insert(g.random.name).second) << "one loader member per game";
@@ -52,7 +56,7 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
     if (g.gallery.hasBase) EXPECT_NE(g.gallery.baseKey, nullptr);
     if (g.panel) EXPECT_TRUE(g.panel->name && !g.panel->bands.empty());
   }
-  for (const MenuTile& t : OtherGameTiles()) {
+  for (const MenuTile& t : letters::GamesSectionTiles()) {
     EXPECT_TRUE(names.insert(t.name).second) << t.name;
     EXPECT_TRUE(fs::exists(fs::path(LUMO_SOURCE_DIR) / "assets/sprites" / (std::string(t.icon) + ".svg"))) << t.icon;
   }

@@ -1,7 +1,10 @@
 // Leaving a game by its result panel's Home: the exit scene "MainMenu" takes
 // the child back to where the game was opened from.
 #include "PictureTestSupport.h"
+#include "drawing/pictures/PictureLoaders.h"
+#include "engine/core/Log.h"
 #include "games/letters/LetterGames.h"
+#include "games/pictures/Catalogue.h"
 #include "games/pictures/PictureScenes.h"
 #include "shell/music/Music.h"
 #include "shell/navigation/SectionLinks.h"
@@ -81,6 +84,26 @@ TEST_F(LeavingTest, GoHomeLeadsBackToTheGalleriesTheRowsRegister) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, c.gallery);
     EXPECT_TRUE(shell::IsMusicOnScene(c.gallery));
   }
+}
+
+// The colouring board's loader (drawing/) names no game: its jigsaw is the
+// scene the picture games name when they register their scenes.
+TEST_F(LeavingTest, TheColouringBoardsLoaderOpensTheJigsawThePictureGamesName) {
+  drawing::GetDataJsonDrawing::SetJigsawScene("");
+  Enter("SceneAlaabi");
+  auto* loader = GameObject::Create("GameManager")->AddComponent<drawing::GetDataJsonDrawing>();
+  loader->LoadPuzzleGame();
+  Frame();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "SceneAlaabi") << "no jigsaw named yet: it stays";
+  EXPECT_TRUE(Log::Contains("GetDataJsonDrawing: no jigsaw scene to open."));
+
+  RegisterScenes();
+  SceneManager::Register("PuzzleGame", [] { GameObject::Create("PuzzleGameRoot"); });  // a plain stand-in
+  Enter("SceneAlaabi");
+  GameObject::Create("GameManager")->AddComponent<drawing::GetDataJsonDrawing>()->LoadPuzzleGame();
+  Frame();
+  Frame();
+  EXPECT_EQ(SceneManager::GetActiveScene().name, PictureGameFor(PictureKey::Jigsaw).scenes[0].scene);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
-#include "games/letters/scenes/GameScene.h"
+#include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "shell/common/Widgets.h"
 #include "shell/navigation/SectionLinks.h"
 

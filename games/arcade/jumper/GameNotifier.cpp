@@ -1,3 +1,4 @@
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/jumper/GameNotifier.h"
 
 #include "content/Formats.h"
@@ -79,5 +80,7 @@ void BuildJumperStart() {
   });
   shell::MakeWayBack(c, kGamesSection);
 }
+
+LUMO_GAME_SCENE("JumperStart", BuildJumperStart);
 
 }  // namespace lumo::arcade

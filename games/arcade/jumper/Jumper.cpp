@@ -18,7 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "games/arcade/common/Pickups.h"
-#include "games/letters/actors/Bot.h"
+#include "games/common/actors/Bot.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::arcade {

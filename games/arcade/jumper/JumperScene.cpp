@@ -15,12 +15,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/jumper/GameNotifier.h"
 #include "games/arcade/jumper/Jumper.h"
-#include "games/letters/actors/Bot.h"
-#include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/SceneExtras.h"
+#include "games/common/actors/Bot.h"
+#include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "shell/common/Sound.h"
 #include "shell/common/Widgets.h"
 
@@ -151,9 +152,7 @@ void BuildJumperGame() {
   s.camera->transform()->localPosition = {3.0f - 1.5f, -1.0f + 1.2f, -10};
 
   // Lumo rides with the camera, bottom right, and makes the happy and sad sounds.
-  letters::GameScene asLetters;
-  asLetters.world = s.camera->gameObject();
-  GameObject* lumo = letters::MakeLumo(asLetters, {5.6f, -4.0f}, 2.0f);
+  GameObject* lumo = letters::MakeLumo(s.camera->gameObject(), {5.6f, -4.0f}, 2.0f);
   lumo->transform()->localPosition.z = 10;
   fault->Bot = lumo->GetComponent<letters::BotSound>();
 
@@ -201,5 +200,7 @@ void BuildJumperGame() {
   });
   manager->FinalPanel = end;
 }
+
+LUMO_GAME_SCENE("JumperGame", BuildJumperGame);
 
 }  // namespace lumo::arcade

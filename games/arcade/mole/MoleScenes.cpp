@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeKit.h"
 #include "games/arcade/mole/Mole.h"
 #include "games/common/panel/PanelView.h"
@@ -136,5 +137,8 @@ void BuildMoleGame() {
   hammer->transform()->SetAsLastSibling();
   shell::MakeWayBack(c, "MoleMenu");
 }
+
+LUMO_GAME_SCENE("MoleMenu", BuildMoleMenu);
+LUMO_GAME_SCENE("MoleGame", BuildMoleGame);
 
 }  // namespace lumo::arcade

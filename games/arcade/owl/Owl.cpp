@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "games/letters/actors/Bot.h"
+#include "games/common/actors/Bot.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::arcade {

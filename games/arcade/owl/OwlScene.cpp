@@ -8,11 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/common/Movers.h"
 #include "games/arcade/owl/Owl.h"
-#include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/SceneExtras.h"
+#include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::arcade {
@@ -72,9 +73,7 @@ void BuildOwlGame() {
   spawner->fishesParent = parent;
   spawner->bubble = Template("Bubble", BuildBubble);
 
-  letters::GameScene asLetters;
-  asLetters.world = s.world;
-  letters::MakeLumo(asLetters, {6.8f, -5.0f}, 3.0f);
+  letters::MakeLumo(s.world, {6.8f, -5.0f}, 3.0f);
 
   // A snail pacing in the grass under the owl.
   GameObject* snail = MakeWorldNode("Snail", s.world, {-4.5f, -4.7f});
@@ -86,5 +85,7 @@ void BuildOwlGame() {
 
   MakeStarPanel<owlfinalpanel>(s.panels, "owlfinalpanel", *manager, "أحسنت!");
 }
+
+LUMO_GAME_SCENE("OwlGame", BuildOwlGame);
 
 }  // namespace lumo::arcade

@@ -10,9 +10,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/runner/Runner.h"
-#include "games/letters/scenes/GameScene.h"
+#include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::arcade {
@@ -191,5 +193,7 @@ void BuildRunnerGame() {
   });
   move->gameOverScreen = end;
 }
+
+LUMO_GAME_SCENE("RunnerGame", BuildRunnerGame);
 
 }  // namespace lumo::arcade

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "games/arcade/common/Movers.h"
-#include "games/letters/actors/Bot.h"
+#include "games/common/actors/Bot.h"
 
 namespace lumo::arcade {
 

@@ -8,11 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeScene.h"
 #include "games/arcade/common/Movers.h"
 #include "games/arcade/ships/Ships.h"
-#include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/SceneExtras.h"
+#include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::arcade {
@@ -85,11 +86,11 @@ void BuildShipsGame() {
   spawner->ship = Template("Ovni", BuildShip);
   spawner->PS = Template("PS", BuildSparkles);
 
-  letters::GameScene asLetters;
-  asLetters.world = s.world;
-  letters::MakeLumo(asLetters, {7.2f, -5.1f}, 2.8f);
+  letters::MakeLumo(s.world, {7.2f, -5.1f}, 2.8f);
 
   MakeStarPanel<LaserGameFinalPanel>(s.panels, "LaserGameFinalPanel", *manager, "أحسنت!");
 }
+
+LUMO_GAME_SCENE("AlienGame", BuildShipsGame);
 
 }  // namespace lumo::arcade

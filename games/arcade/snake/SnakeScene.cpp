@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeKit.h"
 #include "games/arcade/snake/Snake.h"
 #include "games/arcade/snake/SnakeLetters.h"
@@ -153,5 +154,7 @@ void BuildSnakeGame() {
   snake->FinalPanel = panel->gameObject();
   shell::MakeWayBack(c, "SceneAlaabi");
 }
+
+LUMO_GAME_SCENE("Snk", BuildSnakeGame);
 
 }  // namespace lumo::arcade

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/arcade/common/ArcadeKit.h"
 #include "games/arcade/train/Train.h"
 #include "games/common/panel/PanelView.h"
@@ -154,5 +155,9 @@ void BuildTrainReload() {
   shell::ui::MakeCamera(Color::Hex(0x9B5DE5));
   GameObject::Create("Reload")->AddComponent<shell::LoadScene>()->target = "TrainGame";
 }
+
+LUMO_GAME_SCENE("SceneKalimat", BuildWordsSection);
+LUMO_GAME_SCENE("TrainGame", BuildTrainGame);
+LUMO_GAME_SCENE("Reload", BuildTrainReload);
 
 }  // namespace lumo::arcade

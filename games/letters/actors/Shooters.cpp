@@ -19,20 +19,10 @@ bool OnTheInterface() {
   return false;
 }
 
-Vec3 PointerThrough(Camera* cam) {
-  const Vec2 screen = Input::mousePosition();
-  if (!cam) return {screen.x, screen.y, 0};
-  Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  w.z = 0;
-  return w;
-}
-
 }  // namespace
 
 bool PressInTheWorld() { return Input::GetMouseButtonDown(0) && !OnTheInterface(); }
 bool HeldInTheWorld() { return Input::GetMouseButton(0) && !OnTheInterface(); }
-
-Vec3 PointerInWorld() { return PointerThrough(Camera::main()); }
 
 float AngleTowards(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRad2Deg; }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "games/common/actors/SpriteButtons.h"
 
 namespace lumo {
 class Camera;
@@ -20,8 +21,6 @@ namespace lumo::letters {
 bool PressInTheWorld();
 // The primary pointer button held, not on an interface control.
 bool HeldInTheWorld();
-// The pointer in world units through the main camera (the screen point when there is none).
-Vec3 PointerInWorld();
 // Degrees about the view axis that turn the x axis from `from` towards `to`.
 float AngleTowards(Vec3 from, Vec3 to);
 

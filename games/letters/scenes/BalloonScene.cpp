@@ -9,9 +9,9 @@
 #include "engine/render/Renderer.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -105,5 +105,7 @@ void BuildBalloonGame() {
   // Lumo watches from the hill in the corner, clear of the balloons' lanes.
   MakeLumo(s, {-8.45f, -5.15f}, 2.4f);
 }
+
+LUMO_GAME_SCENE("BaloonGame", BuildBalloonGame);
 
 }  // namespace lumo::letters

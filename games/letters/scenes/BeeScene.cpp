@@ -9,8 +9,8 @@
 #include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -56,5 +56,7 @@ void BuildBeeGame() {
   MakeQueen(s.world);
   MakeBatchHolder(s, Template("Bee", [b = &s.game->buttons[0]](GameObject& root) { BuildBee(root, *b); }));
 }
+
+LUMO_GAME_SCENE("BeeGame", BuildBeeGame);
 
 }  // namespace lumo::letters

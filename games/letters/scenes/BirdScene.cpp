@@ -7,9 +7,9 @@
 #include "games/letters/actors/Flyer.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -37,5 +37,7 @@ void BuildBirdGame() {
   // Lumo watches from the grass, below the branch.
   MakeLumo(s, {-7.4f, -4.9f}, 2.2f);
 }
+
+LUMO_GAME_SCENE("BirdGame", BuildBirdGame);
 
 }  // namespace lumo::letters

@@ -24,10 +24,10 @@
 #include "games/letters/actors/Hints.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -258,5 +258,7 @@ void BuildButterflyGame() {
   for (float side : {-1.0f, 1.0f}) MakeHintArrow(hint, {side * 2.5f, 0.1f}, side * 58, 1.4f);
   hint->AddComponent<HidArrow>();
 }
+
+LUMO_GAME_SCENE("ButterFlyGame", BuildButterflyGame);
 
 }  // namespace lumo::letters

@@ -5,9 +5,9 @@
 #include "games/letters/actors/Decor.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -44,5 +44,7 @@ void BuildCarGame() {
   // Lumo waves the cars by from the roadside; the far lane's cars pass in front of him.
   MakeLumo(s, {1.0f, 0.35f}, 1.85f);
 }
+
+LUMO_GAME_SCENE("CarGame", BuildCarGame);
 
 }  // namespace lumo::letters

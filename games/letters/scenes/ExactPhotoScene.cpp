@@ -11,10 +11,10 @@
 #include "games/letters/actors/Flyer.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/PictureGames.h"
 #include "games/letters/scenes/PictureSets.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -73,5 +73,7 @@ void BuildExactPhotoGame() {
   cards->AddComponent<DisableButtons>();
   tracker->spawnParent = cards;
 }
+
+LUMO_GAME_SCENE("exactphotoscene", BuildExactPhotoGame);
 
 }  // namespace lumo::letters

@@ -16,8 +16,8 @@
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/Fishing.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -156,5 +156,7 @@ void BuildFishGame() {
   s.spawner->seaYRange = 0.4f;
   s.spawner->fish = Template("Fish", [b = &s.game->buttons[0]](GameObject& root) { BuildFish(root, *b); });
 }
+
+LUMO_GAME_SCENE("FishGame", BuildFishGame);
 
 }  // namespace lumo::letters

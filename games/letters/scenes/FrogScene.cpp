@@ -15,9 +15,9 @@
 #include "games/letters/actors/Frog.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -175,5 +175,7 @@ void BuildFrogGame() {
   // Lumo watches from the lily pad at the lower left, below the tongue's reach.
   MakeLumo(s, {-5.85f, -4.55f}, 1.9f);
 }
+
+LUMO_GAME_SCENE("FrogGame", BuildFrogGame);
 
 }  // namespace lumo::letters

@@ -1,7 +1,5 @@
 #include "games/letters/scenes/GameScene.h"
 
-#include <cmath>
-
 #include "content/Keys.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
@@ -25,17 +23,6 @@
 namespace lumo::letters {
 
 using namespace shell::ui;
-
-TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order, Color colour) {
-  GameObject* go = MakeWorldNode(name, parent, at);
-  auto* t = go->AddComponent<TextMesh>();
-  t->font = kBodyFont;
-  t->fontSize = 160;
-  t->characterSize = height * 10 / static_cast<float>(t->fontSize);
-  t->color = colour;
-  t->sortingOrder = order;
-  return t;
-}
 
 void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look) {
   root.AddComponent<Button>();
@@ -61,26 +48,6 @@ void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjec
   GameObject* sad = MakeSprite("MadStar", &root, "games/hud_wrong", look.markAt, {cross, cross}, 22)->gameObject();
   sad->SetActive(false);
   button.MadStar = sad;
-}
-
-GameObject* MakePuff(GameObject* parent, Vec2 size) {
-  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
-  MakeSprite("Puff", effect, "effects/cloud_puff", {0, -0.2f}, size, 4);
-  for (int i = 0; i < 3; ++i)
-    MakeSprite("Sparkle", effect, "effects/sparkle", {-1.1f + 1.1f * static_cast<float>(i), size.y * 0.6f}, {0.5f, 0.5f}, 21);
-  effect->SetActive(false);
-  return effect;
-}
-
-GameObject* MakeShine(GameObject* parent, float size) {
-  GameObject* effect = MakeWorldNode("Effect", parent, {0, 0});
-  MakeSprite("Glow", effect, "effects/glow", {0, 0}, {size, size}, 2);
-  for (int i = 0; i < 4; ++i) {
-    const float a = 0.6f + 1.57f * static_cast<float>(i);
-    MakeSprite("Sparkle", effect, "effects/sparkle", {size * 0.38f * std::cos(a), size * 0.38f * std::sin(a)}, {0.55f, 0.55f}, 21);
-  }
-  effect->SetActive(false);
-  return effect;
 }
 
 GameObject* MakeLetterHolder(const GameScene& s, Template letterObject, Vec2 at, float range) {

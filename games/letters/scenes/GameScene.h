@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "games/common/scene/GameFrame.h"
+#include "games/common/scene/WorldArt.h"
 #include "games/letters/Catalogue.h"
 
 namespace lumo {
@@ -53,9 +54,7 @@ GameScene MakeGameScene(const char* key, const GameSceneLook& look);
 
 // --- world helpers (units: 1 = 100 reference pixels; MakeWorldNode, MakeSprite in GameFrame.h) ---
 
-// A letter drawn in the world: `height` units tall, dark with a white rim.
-TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
-                          Color colour = Color::Hex(0x3D2C5E));
+// MakeWorldLetter, MakePuff, MakeShine: games/common/scene/WorldArt.h.
 
 // --- letter objects ------------------------------------------------------------------
 
@@ -84,14 +83,6 @@ B* MakeLetterObject(const AnswerRow& row, GameObject& root, const LetterObjectLo
   BuildLetterObject(root, *button, look);
   return button;
 }
-
-// A puff of cloud with three sparkles, inactive: the Effect of an object that
-// goes when it is answered.
-GameObject* MakePuff(GameObject* parent, Vec2 size = {2.8f, 1.6f});
-
-// A soft glow with four sparkles round it, inactive: the Effect of an object
-// that stays on screen when it is answered. `size` across, in units.
-GameObject* MakeShine(GameObject* parent, float size = 3.0f);
 
 // The node a game's letter objects are made under, "SpiderParents" (where
 // the answer buttons of a batch find their batch), at `at`: the spawner makes

@@ -14,10 +14,10 @@
 #include "games/letters/actors/Hints.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/SceneExtras.h"
 #include "games/letters/spawner/Spawner.h"
 #include "games/letters/tracker/Tracker.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -161,5 +161,7 @@ void BuildParrotGame() {
   MakeHintArrow(hint, {4.2f, 3.2f}, 0, 1.3f);
   hint->AddComponent<HidArrowParrot>();
 }
+
+LUMO_GAME_SCENE("ParrotGame", BuildParrotGame);
 
 }  // namespace lumo::letters

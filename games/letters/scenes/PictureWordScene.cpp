@@ -13,9 +13,9 @@
 #include "games/letters/actors/Flyer.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/PictureSets.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::letters {
@@ -85,5 +85,7 @@ void BuildPictureWordGame() {
   GameObject* letters = MakeBatchHolder(s, Template("Letter", [b = &s.game->buttons[0]](GameObject& root) { BuildLetter(root, *b); }));
   letters->transform()->localPosition = {0, -3.25f, 0};
 }
+
+LUMO_GAME_SCENE("PaWGame", BuildPictureWordGame);
 
 }  // namespace lumo::letters

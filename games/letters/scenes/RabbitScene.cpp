@@ -14,9 +14,9 @@
 #include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/Rabbit.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -133,5 +133,7 @@ void BuildRabbitGame() {
   s.spawner->fish2 = Template("Tile2", [b, v](GameObject& root) { BuildTile(root, 2, *b, v); });
   s.spawner->fish3 = Template("Tile3", [b, v](GameObject& root) { BuildTile(root, 3, *b, v); });
 }
+
+LUMO_GAME_SCENE("RabbitGame", BuildRabbitGame);
 
 }  // namespace lumo::letters

@@ -11,9 +11,9 @@
 #include "games/letters/actors/Shooters.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -73,5 +73,7 @@ void BuildRobinHoodGame() {
   MakeSprite("Hedge", s.world, "games/robinhood_hedge", {2.6f, -3.1f}, {14.8f, 3.0f}, 15);
   MakeArcher(s.world);
 }
+
+LUMO_GAME_SCENE("RobinHookGame", BuildRobinHoodGame);
 
 }  // namespace lumo::letters

@@ -12,84 +12,26 @@
 #include "engine/render/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "games/letters/actors/Bot.h"
+#include "games/common/actors/Bot.h"
 #include "games/letters/actors/Decor.h"
-#include "games/letters/actors/SpriteButtons.h"
+#include "games/common/actors/SpriteButtons.h"
 #include "games/letters/scenes/GameScene.h"
 #include "games/letters/tracker/Tracker.h"
 #include "shell/common/Widgets.h"
 
 namespace lumo::letters {
 
-namespace {
-
-// Lumo's poses as his animator shows them: thinking while he waits, hopping
-// with both arms up while "Happy", drooping while "Sad".
-ControllerPtr LumoAnimations(float height) {
-  auto show = [](AnimationClip& clip, std::string_view pose) {
-    for (std::string_view p : {"Body/Idle", "Body/Happy", "Body/Sad"})
-      clip.SetCurve(std::string(p), "active", AnimationCurve::Constant(p == pose ? 1.0f : 0.0f));
-  };
-  auto c = std::make_shared<AnimatorController>("Lumo");
-  c->AddBool("Happy");
-  c->AddBool("Sad");
-
-  auto idle = std::make_shared<AnimationClip>("Idle", true);
-  idle->SetScaleCurve("Body", {{0, {1, 1, 1}}, {1.1f, {1.025f, 0.975f, 1}}, {2.2f, {1, 1, 1}}}, Interp::Smooth);
-  c->AddState("Idle", idle);
-
-  auto happy = std::make_shared<AnimationClip>("Happy", true);
-  show(*happy, "Body/Happy");
-  const float up = height * 0.16f;
-  happy->SetCurve("Body", "localPosition.y",
-                  AnimationCurve{{0, 0, Interp::Smooth}, {0.25f, up, Interp::Smooth}, {0.5f, 0, Interp::Smooth}});
-  happy->SetScaleCurve("Body", {{0, {1.08f, 0.92f, 1}}, {0.12f, {0.96f, 1.05f, 1}}, {0.45f, {1, 1, 1}}, {0.5f, {1.08f, 0.92f, 1}}},
-                       Interp::Smooth);
-  c->AddState("Happy", happy);
-
-  auto sad = std::make_shared<AnimationClip>("Sad");
-  show(*sad, "Body/Sad");
-  sad->SetScaleCurve("Body", {{0, {1, 1, 1}}, {0.35f, {1.04f, 0.93f, 1}}}, Interp::Smooth);
-  sad->SetCurve("Body", "localEulerAngles.z", AnimationCurve::Linear(0, 0, 0.35f, 5));
-  c->AddState("Sad", sad);
-
-  c->AddAnyStateTransition("Happy").If("Happy").NoSelfTransition();
-  c->AddAnyStateTransition("Sad").If("Sad").NoSelfTransition();
-  c->AddTransition("Happy", "Idle").IfNot("Happy");
-  c->AddTransition("Sad", "Idle").IfNot("Sad");
-  return c;
+GameObject* MakeLumo(const GameScene& s, Vec2 at, float height, int order) {
+  GameObject* lumo = MakeLumo(s.world, at, height, order);
+  lumo->GetComponent<BotCheer>()->tallies = TalliesOf(s.tracker);
+  return lumo;
 }
 
-}  // namespace
-
-GameObject* MakeLumo(const GameScene& s, Vec2 at, float height, int order) {
-  const Vec2 size{height * 400 / 440, height};
-  GameObject* lumo = MakeWorldNode("Lumo", s.world, {at.x, at.y + height / 2});
-  // He hops and droops about his feet.
-  GameObject* body = MakeWorldNode("Body", lumo, {0, 0});
-  MakeSprite("Idle", body, "characters/lumo_thinking", {0, 0}, size, order);
-  MakeSprite("Happy", body, "characters/lumo_happy", {0, 0}, size, order)->gameObject()->SetActive(false);
-  MakeSprite("Sad", body, "games/lumo_sad", {0, 0}, size, order)->gameObject()->SetActive(false);
-
-  auto* animator = lumo->AddComponent<Animator>();
-  animator->controller = LumoAnimations(height);
-  auto* bot = lumo->AddComponent<BotSound>();
-  bot->anim = animator;
-  auto* cheer = lumo->AddComponent<BotCheer>();
-  cheer->bot = bot;
-  cheer->tracker = s.tracker;
-  cheer->pokeSound = "giggle";
-
-  // His round body is what the child pokes.
-  auto* round = lumo->AddComponent<CircleCollider2D>();
-  round->radius = height * 0.32f;
-  round->offset = {0, -height * 0.08f};
-  auto* poke = lumo->AddComponent<UiButton>();
-  poke->highlightColor = Color::Hex(0xD8F0FF);  // a soft sky tint: cyan would turn his white tummy blue
-  poke->targetObject = lumo;
-  poke->targetMessage = "Poke";
-  lumo->AddComponent<ClickSprite>()->Glv = lumo;
-  return lumo;
+std::function<std::optional<std::pair<int, int>>()> TalliesOf(LetterTracker* tracker) {
+  return [t = Ref<LetterTracker>(tracker)]() -> std::optional<std::pair<int, int>> {
+    if (!t) return std::nullopt;
+    return std::pair{t->Rightres, t->Badres};
+  };
 }
 
 GameObject* MakeDriftingClouds(std::span<const char* const> strips, float top, float height, float speed) {

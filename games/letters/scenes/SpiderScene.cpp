@@ -18,9 +18,9 @@
 #include "games/letters/actors/SpiderSpawn.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
 
@@ -148,5 +148,7 @@ void BuildSpiderGame() {
 
   MakeBlaster(s.world);
 }
+
+LUMO_GAME_SCENE("SpiderGame", BuildSpiderGame);
 
 }  // namespace lumo::letters

@@ -16,9 +16,9 @@
 #include "games/letters/actors/Hero.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -147,5 +147,7 @@ void BuildSupermanGame() {
                    6.6f);
   MakeHero(s.world);
 }
+
+LUMO_GAME_SCENE("SuperManGame", BuildSupermanGame);
 
 }  // namespace lumo::letters

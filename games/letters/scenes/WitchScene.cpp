@@ -16,9 +16,9 @@
 #include "games/letters/actors/Witch.h"
 #include "games/letters/button/AnswerButton.h"
 #include "games/letters/scenes/GameScene.h"
-#include "games/letters/scenes/GameScenes.h"
 #include "games/letters/scenes/StreamParts.h"
 #include "games/letters/spawner/Spawner.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -99,5 +99,7 @@ void BuildWitchGame() {
       ->gameObject()
       ->AddComponent<Rotate>();
 }
+
+LUMO_GAME_SCENE("WitchGame", BuildWitchGame);
 
 }  // namespace lumo::letters

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
-#include "games/pictures/PictureScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/cards/MemoryCards.h"
 #include "games/pictures/scenes/PicturePanels.h"
 #include "games/pictures/scenes/SceneKit.h"
@@ -110,5 +110,7 @@ void BuildCardGame() {
   auto leave = MakeGoHomeBack(c, "gobackhomeCardScene");
   MakeNoPicturesScreen(c, leave);
 }
+
+LUMO_GAME_SCENE("CardGame", BuildCardGame);
 
 }  // namespace lumo::pictures

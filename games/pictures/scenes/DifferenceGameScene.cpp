@@ -2,7 +2,7 @@
 // side (the first on the right, where a reader of Arabic starts), five hot
 // spots on each, the clock, the hint button and the game's own end panel.
 #include "engine/ui/UI.h"
-#include "games/pictures/PictureScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/common/PictureCommon.h"
 #include "games/pictures/difference/Difference.h"
 #include "games/pictures/scenes/SceneKit.h"
@@ -132,5 +132,7 @@ void BuildDifferenceGame() {
   MakeNoPicturesScreen(c, leave);
   SayOnStart("find-five-differences", 0.5f);
 }
+
+LUMO_GAME_SCENE("DifferanceGame", BuildDifferenceGame);
 
 }  // namespace lumo::pictures

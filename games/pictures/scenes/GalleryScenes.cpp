@@ -10,8 +10,8 @@
 #include "engine/core/Template.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/Catalogue.h"
-#include "games/pictures/PictureScenes.h"
 #include "games/pictures/gallery/Galleries.h"
 #include "games/pictures/jigsaw/StudentExchange.h"
 #include "games/pictures/loaders/RandomLoaders.h"
@@ -251,5 +251,10 @@ void BuildDifferenceGallery() {
 void BuildDrawingGallery() {
   MakeGallery<GetDrawingThumbnails, GetDataDrawingThumbnails>(PictureGameFor(PictureKey::Colouring).galleryTitle, false, nullptr);
 }
+
+LUMO_GAME_SCENE("CardssScene", BuildCardGallery);
+LUMO_GAME_SCENE("PuzzlejigsawScene", BuildPuzzleGallery);
+LUMO_GAME_SCENE("DifferenceScene", BuildDifferenceGallery);
+LUMO_GAME_SCENE("ColoringScene", BuildDrawingGallery);
 
 }  // namespace lumo::pictures

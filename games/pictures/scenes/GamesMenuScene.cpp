@@ -4,8 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/Catalogue.h"
-#include "games/pictures/PictureScenes.h"
 #include "shell/common/Widgets.h"
 #include "shell/navigation/Navigation.h"
 #include "shell/scenes/SceneParts.h"
@@ -25,7 +25,7 @@ void BuildGamesMenu() {
   // Right to left, as a child reads: the picture games first, then the arcade.
   std::vector<MenuTile> tiles;
   for (const PictureGame& g : PictureGames()) tiles.push_back(g.tile);
-  for (const MenuTile& t : OtherGameTiles()) tiles.push_back(t);
+  for (const MenuTile& t : letters::GamesSectionTiles()) tiles.push_back(t);
   const int n = static_cast<int>(tiles.size());
   for (int i = 0; i < n; ++i) {
     const MenuTile& t = tiles[static_cast<std::size_t>(i)];
@@ -47,5 +47,7 @@ void BuildGamesMenu() {
   MakeImage("Lumo", c, "characters/lumo_happy", {kBottomLeft, {170, 170}, {260, 260}});
   shell::MakeWayBack(c, "MainMenuAndro");
 }
+
+LUMO_GAME_SCENE("SceneAlaabi", BuildGamesMenu);
 
 }  // namespace lumo::pictures

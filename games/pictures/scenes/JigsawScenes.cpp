@@ -15,7 +15,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
-#include "games/pictures/PictureScenes.h"
+#include "games/common/scene/SceneBuilders.h"
 #include "games/pictures/jigsaw/Jigsaw.h"
 #include "games/pictures/jigsaw/PictureAndJingle.h"
 #include "games/pictures/scenes/PicturePanels.h"
@@ -292,5 +292,8 @@ void BuildPuzzleGame(bool square) {
   MakeNoPicturesScreen(c, leave);
   SayOnStart("build-the-picture", 0.6f);
 }
+
+LUMO_GAME_SCENE("PuzzleGame", [] { BuildPuzzleGame(false); });
+LUMO_GAME_SCENE("PuzzleGameSquare", [] { BuildPuzzleGame(true); });
 
 }  // namespace lumo::pictures

@@ -11,7 +11,16 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 
+namespace lumo {
+class Camera;
+}
+
 namespace lumo::letters {
+
+// The pointer in world units through `cam` (the screen point when there is none).
+Vec3 PointerThrough(Camera* cam);
+// The pointer in world units through the main camera (the screen point when there is none).
+Vec3 PointerInWorld();
 
 class UiButton : public Component,
                  public IPointerEnterHandler,

@@ -1,12 +1,22 @@
-#include "games/letters/actors/SpriteButtons.h"
+#include "games/common/actors/SpriteButtons.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "games/letters/actors/Shooters.h"
 
 namespace lumo::letters {
+
+Vec3 PointerThrough(Camera* cam) {
+  const Vec2 screen = Input::mousePosition();
+  if (!cam) return {screen.x, screen.y, 0};
+  Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  w.z = 0;
+  return w;
+}
+
+Vec3 PointerInWorld() { return PointerThrough(Camera::main()); }
 
 void UiButton::Awake() { size_ = transform()->localScale; }
 

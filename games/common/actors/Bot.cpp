@@ -1,9 +1,8 @@
-#include "games/letters/actors/Bot.h"
+#include "games/common/actors/Bot.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioManager.h"
 #include "games/common/panel/PanelView.h"
-#include "games/letters/tracker/Tracker.h"
 #include "shell/common/Sound.h"
 
 namespace lumo::letters {
@@ -49,15 +48,17 @@ void BotCheer::Awake() {
 }
 
 void BotCheer::Start() {
-  if (!tracker) return;
-  right_ = tracker->Rightres;
-  wrong_ = tracker->Badres;
+  const auto now = tallies ? tallies() : std::nullopt;
+  if (!now) return;
+  right_ = now->first;
+  wrong_ = now->second;
 }
 
 // Two numbers compared a frame: the answer buttons need not know the bot.
 void BotCheer::Update() {
-  if (!tracker) return;
-  const int right = tracker->Rightres, wrong = tracker->Badres;
+  const auto now = tallies ? tallies() : std::nullopt;
+  if (!now) return;
+  const auto [right, wrong] = *now;
   if (right == right_ && wrong == wrong_) return;
   // Both in one frame: the wrong answer is the news.
   if (wrong > wrong_)

@@ -2,8 +2,12 @@
 // A bot that cheers: its animator's bool parameters "Happy" and "Sad" show its
 // poses, and it has two little sounds of its own (BotSound). BotCheer makes
 // it cheer the game: happy for a moment after each right answer, sad after
-// each wrong one, and happy when the child pokes it.
+// each wrong one (of the tallies it watches, or as it is told), and happy when
+// the child pokes it.
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 
@@ -13,8 +17,6 @@ class AudioManager;
 }  // namespace lumo
 
 namespace lumo::letters {
-
-class LetterTracker;
 
 class BotSound : public Component {
  public:
@@ -37,7 +39,9 @@ class BotSound : public Component {
 class BotCheer : public Component {
  public:
   Ref<BotSound> bot;            // this object's when unset
-  Ref<LetterTracker> tracker;   // whose right and wrong tallies it cheers
+  // The right and wrong tallies it cheers, read each frame (none, or none
+  // returned: it cheers only when told, by Cheer and Sulk).
+  std::function<std::optional<std::pair<int, int>>()> tallies;
   float hold = 1.2f;            // seconds a pose lasts after the latest answer
   std::string pokeSound;        // played when the child pokes it (none when empty)
 

@@ -342,7 +342,7 @@ PushMessaging::PushMessaging(service::Backend backend, std::string folder)
       PollService();
       if (lastPoll_ >= 0 && Time::unscaledTime >= lastPoll_ && Time::unscaledTime - lastPoll_ < 1.0f) return;
       lastPoll_ = Time::unscaledTime;
-      PollInbox();
+      PollInboxAway();
     });
   }
 }
@@ -372,9 +372,20 @@ void PushMessaging::Deliver(const PushMessage& message) {
   service::Deferred::After(0, [this, message] { message_event_.Emit(message); }, this);
 }
 
-void PushMessaging::PollInbox() {
+// What one read of the inbox found: the messages, in file-name order, and the
+// files set aside. Touches only files, so it may run on a worker thread.
+// A message's file is removed once the message is handed on, on the main
+// thread, so that a read cut short by the app's end loses none.
+struct PushMessaging::InboxRead {
+  std::vector<PushMessage> messages;
+  std::vector<fs::path> files;  // the messages' files
+  std::vector<std::string> setAside;
+};
+
+PushMessaging::InboxRead PushMessaging::ReadInbox(const std::string& folder) {
+  InboxRead read;
   std::error_code ec;
-  const fs::path inbox = fs::path(folder_) / "inbox";
+  const fs::path inbox = fs::path(folder) / "inbox";
   std::vector<fs::path> files;
   for (fs::directory_iterator it(inbox, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json") files.push_back(it->path());
@@ -386,7 +397,7 @@ void PushMessaging::PollInbox() {
     in.close();
     json doc = json::parse(ss.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("from") || !doc["from"].is_string()) {
-      Log::Warning("The push message " + f.filename().string() + " is not a message; set aside.");
+      read.setAside.push_back(f.filename().string());
       fs::rename(f, f.string() + ".bad", ec);
       continue;
     }
@@ -395,9 +406,38 @@ void PushMessaging::PollInbox() {
     if (doc.contains("title") && doc["title"].is_string()) m.title = doc["title"].get<std::string>();
     if (doc.contains("body") && doc["body"].is_string()) m.body = doc["body"].get<std::string>();
     if (doc.contains("data")) m.data = doc["data"].dump();
-    fs::remove(f, ec);
-    Deliver(m);
+    read.messages.push_back(std::move(m));
+    read.files.push_back(f);
   }
+  return read;
+}
+
+struct PushMessaging::InboxJob {
+  std::shared_ptr<Workers::Job> job;
+  InboxRead read;
+};
+
+void PushMessaging::TakeInbox(const InboxRead& read) {
+  for (const std::string& name : read.setAside)
+    Log::Warning("The push message " + name + " is not a message; set aside.");
+  std::error_code ec;
+  for (size_t i = 0; i < read.messages.size(); ++i) {
+    Deliver(read.messages[i]);
+    fs::remove(read.files[i], ec);
+  }
+}
+
+void PushMessaging::PollInbox() { TakeInbox(ReadInbox(folder_)); }
+
+void PushMessaging::PollInboxAway() {
+  if (inbox_) {
+    if (!inbox_->job->IsDone()) return;
+    TakeInbox(inbox_->read);
+    inbox_.reset();
+  }
+  auto state = std::make_shared<InboxJob>();
+  state->job = Workers::Start([state, folder = folder_] { state->read = ReadInbox(folder); });
+  inbox_ = std::move(state);
 }
 
 void PushMessaging::ListenAt(std::string pollUrl) {

@@ -175,7 +175,8 @@ class PushMessaging {
   const std::string& token() const { return token_; }
   // A message from the push service: handlers hear it on the main thread.
   void Deliver(const PushMessage& message);
-  // Reads the inbox now (the desktop backend does every second).
+  // Reads the inbox now. The desktop backend reads it every second on a
+  // worker thread and hands what it found to the handlers at a later frame.
   void PollInbox();
   // Desktop: fetch from the push service at `pollUrl` (empty: stop).
   static constexpr float kPollSeconds = 2;
@@ -191,6 +192,12 @@ class PushMessaging {
   Event<const PushMessage&> message_event_;
   int hook_ = 0;
   float lastPoll_ = -1;
+  struct InboxRead;
+  struct InboxJob;
+  std::shared_ptr<InboxJob> inbox_;  // the read of the inbox under way
+  static InboxRead ReadInbox(const std::string& folder);
+  void PollInboxAway();
+  void TakeInbox(const InboxRead& read);
   void PollService();
   void TakeAnswer(const WebRequest& answer);
   std::string pollUrl_;

@@ -15,19 +15,17 @@ std::map<std::string, std::string>& Titles() {
   return titles;
 }
 
-// The shell's own sections that other parts of the app will build (words,
-// stories, videos, articles), and scene names of older versions of the app
-// that links may still name: each one is a "coming soon" screen with a way back.
+// Scene names of older versions of the app that links may still name: each
+// one is a "coming soon" screen with a way back. (The sections and games
+// register their own scenes, and their placeholders while they are to come.)
 struct LaterScene {
   const char* name;
   const char* title;
 };
 const LaterScene kLaterScenes[] = {
-    {"SceneKalimat", "الكلمات"},      {"StoryScene", "القصص"},        {"Story", "القصة"},
-    {"VideoPlayer", "الفيديو"},       {"VideoPlayerLive", "البث المباشر"}, {"WebArticl", "مقالات للآباء"},
-    {"videohati", "الفيديو"},         {"Room", "الغرفة"},             {"LoginScene", "تسجيل الدخول"},
-    {"Game", "اللعبة"},               {"Menu", "القائمة"},            {"GameScene", "اللعبة"},
-    {"SampleScene", "اللعبة"},        {"LoadExample", "اللعبة"},
+    {"Room", "الغرفة"},           {"LoginScene", "تسجيل الدخول"}, {"Game", "اللعبة"},
+    {"Menu", "القائمة"},          {"GameScene", "اللعبة"},        {"SampleScene", "اللعبة"},
+    {"LoadExample", "اللعبة"},
 };
 
 }  // namespace

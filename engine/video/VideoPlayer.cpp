@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFeed.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -109,14 +110,14 @@ void VideoPlayer::Play() {
     // Played to its end: play again from the start.
     ended_ = false;
     SetFrame(0);
-    if (sound_ && audioSource) StartSound(0);
+    if (sound_ && audioSource) StartSound();
     playing_ = true;
     return;
   }
   playing_ = true;
   if (sound_ && audioSource) {
     if (audioSource->clip == sound_ && audioSource->isPaused()) audioSource->UnPause();
-    else StartSound(clock_);
+    else StartSound();
   }
 }
 
@@ -134,13 +135,14 @@ void VideoPlayer::Stop() {
   clock_ = 0;
 }
 
-void VideoPlayer::StartSound(double at) {
+void VideoPlayer::StartSound() {
   if (!audioSource || !sound_) return;
+  // The sound is fed by the decoder and plays from wherever its feed is (the
+  // decoder's seeks move it).
   audioSource->clip = sound_;
   audioSource->loop = false;
   audioSource->volume = volume_;
   audioSource->Play();
-  if (at > 0) audioSource->SetTime(static_cast<float>(at));
 }
 
 void VideoPlayer::SetFrame(int64_t index) {
@@ -151,8 +153,7 @@ void VideoPlayer::SetFrame(int64_t index) {
   frame_ = index;
   clock_ = static_cast<double>(index) / frameRate_;
   if (sound_ && audioSource) {
-    if (audioSource->clip != sound_) StartSound(clock_);
-    audioSource->SetTime(static_cast<float>(clock_));
+    if (audioSource->clip != sound_) StartSound();
     if (!playing_) audioSource->Pause();
   }
 }
@@ -188,8 +189,7 @@ void VideoPlayer::Update() {
     frameRate_ = info.frameRate;
     frameCount_ = info.frameCount;
     hasAudio_ = info.hasAudio;
-    std::vector<int16_t> pcm = decoder_->TakeAudio();
-    if (!pcm.empty()) sound_ = AudioClip::Create("video", 2, 44100, std::move(pcm));
+    if (std::shared_ptr<AudioFeed> feed = decoder_->sound()) sound_ = AudioClip::Fed("video", std::move(feed));
     prepared_ = true;
     Log::Info("VideoPlayer: " + url + " prepared (" + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
               std::to_string(frameCount_) + " frames)");
@@ -244,7 +244,7 @@ void VideoPlayer::Update() {
     if (loopPointReached) loopPointReached();
     if (isLooping) {
       SetFrame(0);
-      if (sound_) StartSound(0);
+      if (sound_) StartSound();
     } else {
       playing_ = false;
       wantPlay_ = false;

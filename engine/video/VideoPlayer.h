@@ -9,9 +9,13 @@
 //   v->Prepare();                // plays once prepared when playOnAwake... or Play()
 //
 // Decoding runs off the main thread (VideoDecoder). The sound track plays
-// through the engine's mixer on `audioSource` and is the clock: each frame the
-// player shows the picture the sound has reached; without sound it follows
-// real time. Seeking is frame-accurate. `frame` and `frameCount` feed a seek bar.
+// through the engine's mixer on `audioSource`, fed by the decoder as it goes
+// (AudioFeed), and is the clock: each frame the player shows the picture the
+// sound has reached. When the sound stalls (a live stream waiting for its next
+// piece), it plays silence and the picture waits with it; once the sound has
+// played out, or without sound, the picture follows real time. Seeking is
+// frame-accurate. `frame` and `frameCount` feed a seek bar (frameCount is 0
+// for a live stream).
 //
 // Backends (the VideoOutput the player draws through):
 //   Desktop   frames become the pixels of one texture shown on `targetImage`.
@@ -100,7 +104,7 @@ class VideoPlayer : public Component {
 
  private:
   void Close();
-  void StartSound(double at);
+  void StartSound();
   std::unique_ptr<VideoDecoder> decoder_;
   std::unique_ptr<VideoOutput> output_;
   std::shared_ptr<class AudioClip> sound_;

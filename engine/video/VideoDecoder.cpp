@@ -180,12 +180,16 @@ struct Packets {
 
 }  // namespace
 
-// What the opening job hands the decoding thread.
+// What the opening job hands the two threads, and the packets the reader
+// hands the decoder (under the decoder's mutex).
 struct VideoDecoder::Opening {
   std::vector<uint8_t> bytes;  // the whole file, when it came over the network
   Input video;
   VideoInfo info;
   std::string failed;
+  Packets pictures, sounds;
+  bool readEnd = false;     // the demuxer had nothing more (since the last seek)
+  uint64_t readSerial = 0;  // the seek the queued packets come after
 };
 
 VideoDecoder::VideoDecoder(std::string url, bool convert)
@@ -196,6 +200,7 @@ VideoDecoder::VideoDecoder(std::string url, bool convert)
   // thread waits for it too, and the destructor for that thread.
   opening_ = Workers::Start([this] { Open(*opened_); });
   thread_ = std::thread([this] { Run(); });
+  reader_ = std::thread([this] { Read(); });
 }
 
 VideoDecoder::~VideoDecoder() {
@@ -204,6 +209,7 @@ VideoDecoder::~VideoDecoder() {
     stop_ = true;
   }
   wake_.notify_all();
+  if (reader_.joinable()) reader_.join();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -301,6 +307,59 @@ void VideoDecoder::Open(Opening& o) {
   info.hasAudio = video.audio != nullptr;
 }
 
+// The reader: packets of both tracks into their queues, a little ahead of
+// the decoder; a seek goes to the key frame before its frame. A live stream's
+// reads wait for its next piece here, while the decoder goes on with what
+// came.
+void VideoDecoder::Read() {
+  while (!opening_->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Opening& o = *opened_;
+  if (!o.failed.empty()) return;
+  Input& in = o.video;
+  AVStream* st = in.format->streams[in.stream];
+  const double tb = av_q2d(st->time_base);
+  const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+  const double fps = o.info.frameRate;
+  AVPacket* packet = F().av_packet_alloc();
+  std::unique_lock lock(mutex_);
+  while (true) {
+    const auto wanted = [&] {
+      if (o.readEnd || o.pictures.bytes + o.sounds.bytes >= kMaxQueuedBytes) return false;
+      return o.pictures.queue.size() < kPacketsAhead || (in.audio && o.sounds.queue.size() < kPacketsAhead);
+    };
+    wake_.wait(lock, [&] { return stop_ || seekSerial_ != o.readSerial || wanted(); });
+    if (stop_) break;
+    if (seekSerial_ != o.readSerial) {
+      const uint64_t serial = seekSerial_;
+      const int64_t ts = start + static_cast<int64_t>(static_cast<double>(seekTo_) / fps / tb);
+      lock.unlock();
+      F().av_seek_frame(in.format, in.stream, ts, AVSEEK_FLAG_BACKWARD);
+      lock.lock();
+      o.pictures.Clear();
+      o.sounds.Clear();
+      o.readEnd = false;
+      o.readSerial = serial;
+      wake_.notify_all();
+      continue;
+    }
+    const uint64_t serial = o.readSerial;
+    lock.unlock();
+    const int rc = F().av_read_frame(in.format, packet);
+    lock.lock();
+    if (seekSerial_ == serial) {  // else a seek came meanwhile: the packet is from before it
+      if (rc < 0) o.readEnd = true;  // the end, or a read that failed: what came is played
+      else if (packet->stream_index == in.stream) o.pictures.Push(packet);
+      else if (packet->stream_index == in.audioStream && in.audio) o.sounds.Push(packet);
+      wake_.notify_all();
+    }
+    F().av_packet_unref(packet);
+  }
+  lock.unlock();
+  F().av_packet_free(&packet);
+}
+
+// The decoder: pictures into the frame queue, sound into the feed, each as
+// far as it has room, from the packets the reader queued.
 void VideoDecoder::Run() {
   while (!opening_->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Opening& o = *opened_;
@@ -330,14 +389,12 @@ void VideoDecoder::Run() {
                                            audio->sample_rate, 0, nullptr);
     if (rc < 0 || F().swr_init(swr) < 0) F().swr_free(&swr);
   }
-  AVPacket* packet = F().av_packet_alloc();
   AVFrame* frame = F().av_frame_alloc();
   AVFrame* heard = F().av_frame_alloc();
-  Packets pictures, sounds;
+  uint64_t serial = 0;  // the seek decoded after
   int64_t skipUntil = 0;
   int64_t counted = 0;  // frames without time stamps are numbered in order
   bool afterSeek = false;
-  bool readEnd = false;  // the demuxer has nothing more
   bool videoFlushed = false, videoDone = false;
   bool soundFlushed = false, soundDone = !audio || !swr;
   if (soundDone && feed) feed->End(epoch);
@@ -370,7 +427,7 @@ void VideoDecoder::Run() {
     }
     std::lock_guard lock(mutex_);
     ++decoded_;
-    if (seekTo_ < 0) queue_.push_back(std::move(out));  // else a seek came meanwhile: this frame is not wanted
+    if (seekSerial_ == serial) queue_.push_back(std::move(out));  // else a seek came meanwhile: not wanted
   };
 
   // Converts one decoded piece of sound into `pcm`; the first after the start
@@ -399,30 +456,40 @@ void VideoDecoder::Run() {
     aligning = false;
   };
 
+  // Takes the next packet of `queue` (under the lock), or null.
+  auto take = [&](Packets& queue) -> AVPacket* {
+    std::lock_guard lock(mutex_);
+    if (queue.empty()) return nullptr;
+    AVPacket* p = queue.queue.front();
+    queue.bytes -= p->size;
+    queue.queue.pop_front();
+    wake_.notify_all();  // room for the reader
+    return p;
+  };
+
   while (true) {
-    int64_t seek = -1;
-    bool pictureRoom = false;
+    bool pictureRoom = false, readEnd = false, readerFull = false;
     {
       std::unique_lock lock(mutex_);
-      // Everything decoded: nothing to do until a seek.
-      if (videoDone && soundDone) wake_.wait(lock, [&] { return stop_ || seekTo_ >= 0; });
+      // Everything decoded, or a seek the reader has not made yet: wait.
+      wake_.wait(lock, [&] {
+        return stop_ || (seekSerial_ != serial && o.readSerial == seekSerial_) ||
+               (seekSerial_ == serial && !(videoDone && soundDone));
+      });
       if (stop_) break;
-      if (seekTo_ >= 0) {
-        seek = seekTo_;
+      if (seekSerial_ != serial) {
+        // The reader has gone to the seek's key frame: start afresh from it.
+        serial = seekSerial_;
+        const int64_t seek = seekTo_;
         if (feed) epoch = seekEpoch_;
-        const uint64_t serial = seekSerial_;
         lock.unlock();
-        const int64_t ts = start + static_cast<int64_t>(static_cast<double>(seek) / info.frameRate / tb);
-        F().av_seek_frame(in.format, in.stream, ts, AVSEEK_FLAG_BACKWARD);
         F().avcodec_flush_buffers(in.codec);
         if (audio) F().avcodec_flush_buffers(audio);
-        pictures.Clear();
-        sounds.Clear();
         pcm.clear();
         pcmAt = 0;
         skipUntil = seek;
         afterSeek = true;
-        readEnd = videoFlushed = videoDone = soundFlushed = false;
+        videoFlushed = videoDone = soundFlushed = false;
         soundDone = !audio || !swr;
         soundNext = std::llround(static_cast<double>(seek) / info.frameRate * kRate);
         aligning = true;
@@ -431,6 +498,8 @@ void VideoDecoder::Run() {
         continue;
       }
       pictureRoom = static_cast<int>(queue_.size()) < kQueueFrames;
+      readEnd = o.readEnd;
+      readerFull = o.pictures.bytes + o.sounds.bytes >= kMaxQueuedBytes;
     }
     bool worked = false;
 
@@ -443,11 +512,11 @@ void VideoDecoder::Run() {
       } else if (rc == AVERROR_EOF) {
         videoDone = true;
         std::lock_guard lock(mutex_);
-        if (seekTo_ < 0) eof_ = true;
+        if (seekSerial_ == serial) eof_ = true;
         worked = true;
-      } else if (!pictures.empty()) {
-        F().avcodec_send_packet(in.codec, pictures.Front());
-        pictures.Pop();
+      } else if (AVPacket* p = take(o.pictures)) {
+        F().avcodec_send_packet(in.codec, p);
+        F().av_packet_free(&p);
         worked = true;
       } else if (readEnd && !videoFlushed) {
         F().avcodec_send_packet(in.codec, nullptr);
@@ -457,8 +526,7 @@ void VideoDecoder::Run() {
     }
 
     // The sound: into the feed as far as it has room.
-    const int64_t soundRoom = feed && !soundDone ? feed->room() : 0;
-    if (soundRoom > 0) {
+    if (feed && !soundDone && feed->room() > 0) {
       if (pcmAt < pcm.size()) {
         const int64_t n = feed->Write(pcm.data() + pcmAt, static_cast<int64_t>(pcm.size() - pcmAt) / 2, epoch);
         pcmAt += static_cast<std::size_t>(n) * 2;
@@ -471,54 +539,36 @@ void VideoDecoder::Run() {
         soundDone = true;
         feed->End(epoch);
         worked = true;
-      } else if (!sounds.empty()) {
-        F().avcodec_send_packet(audio, sounds.Front());
-        sounds.Pop();
+      } else if (AVPacket* p = take(o.sounds)) {
+        F().avcodec_send_packet(audio, p);
+        F().av_packet_free(&p);
         worked = true;
       } else if (readEnd && !soundFlushed) {
         F().avcodec_send_packet(audio, nullptr);
         soundFlushed = true;
         worked = true;
-      }
-    }
-
-    // Reading: when a decoder with room has no packet left. (A live stream
-    // waits here, inside the demuxer, for its next piece.)
-    const bool pictureHungry = pictureRoom && !videoDone && pictures.empty();
-    const bool soundHungry = soundRoom > 0 && pcmAt >= pcm.size() && sounds.empty();
-    if (!readEnd && (pictureHungry || soundHungry)) {
-      if (!pictureHungry && pictures.bytes > kMaxQueuedBytes) {
-        // The sound has stopped coming while the picture goes on (a sound
-        // track shorter than the video): the picture stops waiting for it.
+      } else if (readerFull) {
+        // The reader is full of pictures and no sound comes (a sound track
+        // shorter than the video): the picture stops waiting for it.
         soundDone = true;
-        sounds.Clear();
         feed->End(epoch);
-      } else if (F().av_read_frame(in.format, packet) < 0) {
-        readEnd = true;  // the end, or a read that failed: what came is played
-      } else {
-        if (packet->stream_index == in.stream) pictures.Push(packet);
-        else if (packet->stream_index == in.audioStream && !soundDone) sounds.Push(packet);
-        F().av_packet_unref(packet);
+        std::lock_guard lock(mutex_);
+        o.sounds.Clear();
+        worked = true;
       }
-      worked = true;
     }
 
     if (!worked) {
-      // Both decoders are full (or waiting on each other's reads): a taken
-      // frame wakes the thread; the sound's room is looked at again shortly.
+      // Nothing to do until a frame is taken, the reader brings packets, or
+      // the sound has room again (looked at shortly).
       std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, std::chrono::milliseconds(5), [&] {
-        return stop_ || seekTo_ >= 0 || (!videoDone && static_cast<int>(queue_.size()) < kQueueFrames);
-      });
+      wake_.wait_for(lock, std::chrono::milliseconds(5));
     }
   }
-  pictures.Clear();
-  sounds.Clear();
   F().swr_free(&swr);
   F().sws_freeContext(sws);
   F().av_frame_free(&heard);
   F().av_frame_free(&frame);
-  F().av_packet_free(&packet);
 }
 
 }  // namespace lumo

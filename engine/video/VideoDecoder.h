@@ -55,8 +55,10 @@ class VideoDecoder {
   static constexpr int kQueueFrames = 6;
   // How far the sound is decoded ahead (frames at 44100 Hz: two seconds).
   static constexpr int64_t kSoundAheadFrames = 2 * 44100;
-  // Picture packets read ahead while waiting for the sound, before the sound
-  // is taken to have ended.
+  // Packets of each track read ahead of its decoder (about two seconds).
+  static constexpr std::size_t kPacketsAhead = 64;
+  // Packets read ahead in all, at most; when the reader is that full of
+  // pictures and no sound comes, the sound is taken to have ended.
   static constexpr int64_t kMaxQueuedBytes = int64_t{32} << 20;
 
   VideoDecoder(std::string url, bool convert);
@@ -84,6 +86,7 @@ class VideoDecoder {
  private:
   struct Opening;
   void Open(Opening& o);
+  void Read();
   void Run();
   void Fail(std::string why);
   std::string url_;
@@ -103,7 +106,8 @@ class VideoDecoder {
   bool stop_ = false;
   int64_t seekTo_ = -1;
   int64_t decoded_ = 0;
-  std::thread thread_;
+  std::thread thread_;  // decodes
+  std::thread reader_;  // reads
 };
 
 }  // namespace lumo

@@ -165,6 +165,8 @@ void VideoPlayer::SetDirectAudioVolume(int, float volume) {
 
 float VideoPlayer::GetDirectAudioVolume(int) const { return volume_; }
 
+int64_t VideoPlayer::soundStalls() const { return sound_ && sound_->feed() ? sound_->feed()->underruns() : 0; }
+
 std::shared_ptr<Texture2D> VideoPlayer::texture() const { return output_ ? output_->texture() : nullptr; }
 
 void VideoPlayer::OnDisable() { Pause(); }

@@ -89,6 +89,8 @@ class VideoPlayer : public Component {
   // Figures: frames shown, and frames decoded but passed over to keep up.
   int64_t framesShown() const { return shown_; }
   int64_t framesDropped() const { return dropped_; }
+  // Times the sound ran dry while playing (a stream slower than its playing).
+  int64_t soundStalls() const;
   std::shared_ptr<Texture2D> texture() const;
   // Real time from Prepare to the first frame shown (seconds; -1 until then).
   double firstFrameSeconds() const { return firstFrameSeconds_; }

@@ -73,6 +73,7 @@ void VideoPlayer::Close() {
   if (audioSource && sound_ && audioSource->clip == sound_) audioSource->Stop();
   decoder_.reset();
   sound_.reset();
+  waiting_.reset();
   prepared_ = playing_ = false;
 }
 
@@ -201,6 +202,7 @@ void VideoPlayer::Update() {
       Play();
     }
   }
+  if (!playing_) waiting_.reset();
   if (!playing_ && frame_ >= 0 && shown_ > 0) {
     // Paused: a seek still shows its frame.
     if (decoder_->NextIndex() == frame_) {
@@ -242,6 +244,10 @@ void VideoPlayer::Update() {
     ++shown_;
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = Time::realtimeSinceStartup() - openedAt_;
   }
+  const AudioFeed* feed = sound_ ? sound_->feed() : nullptr;
+  const bool starved = shown_ == 0 || (soundLeads && feed && feed->queued() == 0 && !feed->ended());
+  if (starved && !waiting_) waiting_ = std::make_unique<Workers::Busy>();
+  if (!starved) waiting_.reset();
   if (decoder_->ended() && !soundLeads) {
     if (loopPointReached) loopPointReached();
     if (isLooping) {
@@ -251,6 +257,7 @@ void VideoPlayer::Update() {
       playing_ = false;
       wantPlay_ = false;
       ended_ = true;
+      waiting_.reset();
     }
   }
 }

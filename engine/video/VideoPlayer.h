@@ -29,6 +29,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Workers.h"
 
 namespace lumo {
 
@@ -118,6 +119,9 @@ class VideoPlayer : public Component {
   bool hasAudio_ = false;
   float volume_ = 1;
   double openedAt_ = 0, firstFrameSeconds_ = -1;
+  // Held while playing waits on the decoder (no picture yet, or the sound ran
+  // dry): the scripted driver's time then keeps to real time.
+  std::unique_ptr<Workers::Busy> waiting_;
 };
 
 }  // namespace lumo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumo {
 
@@ -70,38 +71,54 @@ int64_t AudioFeed::underruns() const {
   return underruns_;
 }
 
+void AudioFeed::SetOnRoom(std::function<void()> onRoom) {
+  std::lock_guard lock(mutex_);
+  onRoom_ = std::move(onRoom);
+}
+
 int AudioFeed::Mix(float* out, int frames, double step, float gain) {
   constexpr float kScale = 1.0f / 32768.0f;
-  std::lock_guard lock(mutex_);
-  const int64_t end = first_ + count_;
+  std::function<void()> onRoom;
   int f = 0;
-  for (; f < frames; ++f) {
-    const auto i = static_cast<int64_t>(std::floor(pos_));
-    int64_t j = i + 1;
-    if (j >= end) {
-      if (ended_ && i < end) {
-        j = i;  // the last frame, alone
-      } else {
-        if (!ended_ && !starved_) {
-          ++underruns_;
-          starved_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    const int64_t end = first_ + count_;
+    const int64_t base = first_ % capacity_;  // the ring's slot of first_
+    auto at = [&](int64_t k) {
+      int64_t slot = base + (k - first_);
+      if (slot >= capacity_) slot -= capacity_;
+      return &ring_[static_cast<std::size_t>(slot) * 2];
+    };
+    for (; f < frames; ++f) {
+      const auto i = static_cast<int64_t>(pos_);  // pos_ >= 0
+      int64_t j = i + 1;
+      if (j >= end) {
+        if (ended_ && i < end) {
+          j = i;  // the last frame, alone
+        } else {
+          if (!ended_ && !starved_) {
+            ++underruns_;
+            starved_ = true;
+          }
+          break;
         }
-        break;
       }
+      const float t = static_cast<float>(pos_ - static_cast<double>(i));
+      const int16_t* a = at(i);
+      const int16_t* b = at(j);
+      out[2 * f] += (a[0] + (b[0] - a[0]) * t) * kScale * gain;
+      out[2 * f + 1] += (a[1] + (b[1] - a[1]) * t) * kScale * gain;
+      pos_ += step;
+      starved_ = false;
     }
-    const float t = static_cast<float>(pos_ - static_cast<double>(i));
-    const int16_t* a = At(i);
-    const int16_t* b = At(j);
-    out[2 * f] += (a[0] + (b[0] - a[0]) * t) * kScale * gain;
-    out[2 * f + 1] += (a[1] + (b[1] - a[1]) * t) * kScale * gain;
-    pos_ += step;
-    starved_ = false;
+    // The frames passed are free for the producer; the one under the position
+    // stays (the next buffer interpolates from it).
+    const int64_t keepFrom = std::clamp<int64_t>(static_cast<int64_t>(pos_), first_, end);
+    if (keepFrom > first_) onRoom = onRoom_;
+    count_ -= keepFrom - first_;
+    first_ = keepFrom;
   }
-  // The frames passed are free for the producer; the one under the position
-  // stays (the next buffer interpolates from it).
-  const int64_t keepFrom = std::clamp<int64_t>(static_cast<int64_t>(std::floor(pos_)), first_, end);
-  count_ -= keepFrom - first_;
-  first_ = keepFrom;
+  if (onRoom) onRoom();
   return f;
 }
 

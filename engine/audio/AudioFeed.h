@@ -22,6 +22,7 @@
 // Every operation takes the feed's own lock, briefly; any thread may call any
 // of them.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -54,6 +55,9 @@ class AudioFeed {
   // Times the sound ran dry before its end (each stall counted once).
   int64_t underruns() const;
   int64_t capacity() const { return capacity_; }
+  // Called (from the mixer's thread, without the feed's lock) when playing
+  // has made room: the producer waits on it instead of looking again and again.
+  void SetOnRoom(std::function<void()> onRoom);
 
   // --- the mixer ---
   // Adds `frames` frames of the sound to `out` (interleaved stereo floats),
@@ -62,7 +66,6 @@ class AudioFeed {
   int Mix(float* out, int frames, double step, float gain);
 
  private:
-  const int16_t* At(int64_t k) const { return &ring_[static_cast<std::size_t>(k % capacity_) * 2]; }
   mutable std::mutex mutex_;
   int64_t capacity_;
   std::vector<int16_t> ring_;  // capacity_ frames; frame k at k % capacity_
@@ -73,6 +76,7 @@ class AudioFeed {
   bool starved_ = false;
   uint64_t epoch_ = 1;
   int64_t underruns_ = 0;
+  std::function<void()> onRoom_;
 };
 
 }  // namespace lumo

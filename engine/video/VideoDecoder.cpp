@@ -159,6 +159,9 @@ std::string Open(const std::string& url, const std::vector<uint8_t>* bytes, cons
 struct Packets {
   std::deque<AVPacket*> queue;
   int64_t bytes = 0;
+  ~Packets() {
+    if (!queue.empty()) Clear();  // only packets made with the libraries there
+  }
   void Push(AVPacket* from) {
     AVPacket* p = F().av_packet_alloc();
     F().av_packet_move_ref(p, from);
@@ -209,6 +212,7 @@ VideoDecoder::~VideoDecoder() {
     stop_ = true;
   }
   wake_.notify_all();
+  idle_->Poke();
   if (reader_.joinable()) reader_.join();
   if (thread_.joinable()) thread_.join();
 }
@@ -241,6 +245,7 @@ bool VideoDecoder::Pop(VideoFrame& out) {
     queue_.pop_front();
   }
   wake_.notify_all();
+  idle_->Poke();
   return true;
 }
 bool VideoDecoder::ended() const {
@@ -260,6 +265,7 @@ void VideoDecoder::Seek(int64_t frame) {
       seekEpoch_ = feed_->Flush(std::llround(static_cast<double>(seekTo_) / info_.frameRate * kRate));
   }
   wake_.notify_all();
+  idle_->Poke();
 }
 int64_t VideoDecoder::decoded() const {
   std::lock_guard lock(mutex_);
@@ -340,6 +346,7 @@ void VideoDecoder::Read() {
       o.readEnd = false;
       o.readSerial = serial;
       wake_.notify_all();
+      idle_->Poke();
       continue;
     }
     const uint64_t serial = o.readSerial;
@@ -351,6 +358,7 @@ void VideoDecoder::Read() {
       else if (packet->stream_index == in.stream) o.pictures.Push(packet);
       else if (packet->stream_index == in.audioStream && in.audio) o.sounds.Push(packet);
       wake_.notify_all();
+      idle_->Poke();
     }
     F().av_packet_unref(packet);
   }
@@ -369,6 +377,10 @@ void VideoDecoder::Run() {
   AVCodecContext* const audio = in.audio;
   std::shared_ptr<AudioFeed> feed = audio ? std::make_shared<AudioFeed>(kSoundAheadFrames) : nullptr;
   uint64_t epoch = feed ? feed->epoch() : 0;
+  if (feed) {
+    // Played sound wakes the decoder to fill the room it made.
+    feed->SetOnRoom([idle = idle_] { idle->Poke(); });
+  }
   {
     std::lock_guard lock(mutex_);
     info_ = info;
@@ -469,6 +481,11 @@ void VideoDecoder::Run() {
 
   while (true) {
     bool pictureRoom = false, readEnd = false, readerFull = false;
+    uint64_t seen = 0;  // the wakes before this look at the work
+    {
+      std::lock_guard lock(idle_->mutex);
+      seen = idle_->count;
+    }
     {
       std::unique_lock lock(mutex_);
       // Everything decoded, or a seek the reader has not made yet: wait.
@@ -559,12 +576,13 @@ void VideoDecoder::Run() {
     }
 
     if (!worked) {
-      // Nothing to do until a frame is taken, the reader brings packets, or
-      // the sound has room again (looked at shortly).
-      std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, std::chrono::milliseconds(5));
+      // Nothing to do until a frame is taken, the reader brings packets, the
+      // sound has played (each wakes the thread), or a seek or the end comes.
+      std::unique_lock lock(idle_->mutex);
+      idle_->wake.wait_for(lock, std::chrono::milliseconds(50), [&] { return idle_->count != seen; });
     }
   }
+  if (feed) feed->SetOnRoom(nullptr);  // the feed may outlive the decoder (its clip)
   F().swr_free(&swr);
   F().sws_freeContext(sws);
   F().av_frame_free(&heard);

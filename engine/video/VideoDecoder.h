@@ -106,6 +106,21 @@ class VideoDecoder {
   bool stop_ = false;
   int64_t seekTo_ = -1;
   int64_t decoded_ = 0;
+  // What wakes the decoder when it has nothing to do: a frame taken, packets
+  // read, sound played (from the mixer's thread, through the feed), a seek.
+  struct Signal {
+    std::mutex mutex;
+    std::condition_variable wake;
+    uint64_t count = 0;
+    void Poke() {
+      {
+        std::lock_guard lock(mutex);
+        ++count;
+      }
+      wake.notify_all();
+    }
+  };
+  std::shared_ptr<Signal> idle_ = std::make_shared<Signal>();
   std::thread thread_;  // decodes
   std::thread reader_;  // reads
 };

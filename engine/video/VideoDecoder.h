@@ -2,18 +2,18 @@
 // Decodes a video file or stream (MP4, HLS playlists, anything FFmpeg's
 // libavformat opens, local or over HTTP) on a thread of its own.
 //
-// The thread opens the address, reads what the main thread needs to know
-// (size, frame rate, frame count), then reads the stream once, for both its
-// tracks: pictures are decoded ahead into a short queue, and the sound, in
-// the mixer's format, into an AudioFeed (sound()) a couple of seconds ahead,
+// Two threads: a reader opens the address (what the main thread needs to
+// know: size, frame rate, frame count) and then reads the stream once, for
+// both its tracks, into a packet queue per track, about two seconds ahead; a
+// decoder turns the pictures into a short queue of frames and the sound, in
+// the mixer's format, into an AudioFeed (sound()) about two seconds ahead,
 // which the player plays as a fed clip on its AudioSource and which leads the
 // picture. Neither track is held whole, so a long video costs no more memory
-// than a short one and a live stream (an HLS playlist without an end, whose
-// pieces appear as it plays) starts as soon as its first pieces are there.
-// The thread reads only when a decoder with room has no packet left, so the
-// two tracks stay together; when the sound stops coming while the picture
-// goes on (a shorter sound track), the feed is ended and the picture goes on
-// by itself.
+// than a short one, and a live stream (an HLS playlist without an end, whose
+// pieces appear as it plays) starts as soon as its first pieces are there:
+// the reader's wait for the next piece holds up no decoding. When the reader
+// is full of pictures and no sound comes (a sound track shorter than the
+// video), the feed is ended and the picture goes on by itself.
 //
 // The main thread takes frames by their index; a seek asks the thread to go
 // to a frame, and the first frame it queues after it is exactly that frame

@@ -156,26 +156,50 @@ TEST_F(VideoTest, MuteKeepsTheVolumeAndUnmuteGivesItBack) {
   EXPECT_TRUE(p.track->MuteOn->activeSelf());
 }
 
+// To its end without sound, and with a sound shorter than the picture (as
+// the sample pack's songs have): the sound plays out, the picture goes on by
+// real time, and every frame is shown or passed over.
 TEST_F(VideoTest, PlaysToItsEndWithEveryFrameShownOrPassedOver) {
+  struct Case {
+    const char* name;
+    const char* sound;  // ffmpeg's second input, or none
+  } cases[] = {{"silent", nullptr}, {"short-sound", "sine=frequency=440:sample_rate=44100:duration=1"}};
   TestPack& pack = NewPack();
-  pack.Media("videos/watch/short.mp4", MakeVideo(tmp(), 40, 20, false));
+  for (const Case& c : cases) {
+    const fs::path out = tmp() / (std::string(c.name) + ".mp4");
+    std::string cmd = std::string(LUMO_FFMPEG) + " -v error -y -f lavfi -i testsrc=size=160x90:rate=20";
+    if (c.sound) cmd += std::string(" -f lavfi -i ") + c.sound + " -c:a aac";
+    cmd += " -frames:v 40 -c:v libx264 -preset ultrafast -g 20 -pix_fmt yuv420p " + out.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out, std::ios::binary);
+    pack.Media(std::string("videos/watch/") + c.name + ".mp4",
+               {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  }
   ASSERT_TRUE(pack.Serve());
-  Player p = MakePlayer(pack.url("/media/videos/watch/short.mp4"));
-  bool ended = false;
-  p.video->loopPointReached = [&] { ended = true; };
-  p.video->Prepare();
-  ASSERT_TRUE(Until([&] { return ended || p.video->failed(); }));
-  ASSERT_FALSE(p.video->failed()) << p.video->lastError();
-  EXPECT_FALSE(p.video->hasAudio());
-  EXPECT_EQ(p.video->frameCount(), 40);
-  EXPECT_EQ(p.video->shownIndex(), 39);
-  EXPECT_EQ(p.video->framesShown() + p.video->framesDropped(), 40);
-  EXPECT_FALSE(p.video->isPlaying());
-  // Play once more: from the start.
-  p.video->Play();
-  EXPECT_EQ(p.video->frame(), 0);
-  ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
-  EXPECT_TRUE(p.video->isPlaying());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player p = MakePlayer(pack.url(std::string("/media/videos/watch/") + c.name + ".mp4"));
+    bool ended = false;
+    p.video->loopPointReached = [&] { ended = true; };
+    p.video->Prepare();
+    ASSERT_TRUE(Until([&] { return ended || p.video->failed(); }));
+    ASSERT_FALSE(p.video->failed()) << p.video->lastError();
+    EXPECT_EQ(p.video->hasAudio(), c.sound != nullptr);
+    EXPECT_FALSE(p.sound->isPlaying()) << "the sound played out";
+    EXPECT_EQ(p.video->frameCount(), 40);
+    EXPECT_EQ(p.video->shownIndex(), 39);
+    EXPECT_EQ(p.video->framesShown() + p.video->framesDropped(), 40);
+    EXPECT_FALSE(p.video->isPlaying());
+    // Play once more: from the start.
+    p.video->Play();
+    EXPECT_EQ(p.video->frame(), 0);
+    ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
+    EXPECT_TRUE(p.video->isPlaying());
+    if (c.sound) EXPECT_TRUE(p.sound->isPlaying()) << "the sound plays again from the start";
+    Destroy(p.video->gameObject()->transform()->root()->gameObject());
+    Destroy(p.track->gameObject());
+    Frame();
+  }
 }
 
 // A live stream as the sample pack makes it: three two-second HLS pieces at

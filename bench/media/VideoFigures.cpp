@@ -7,11 +7,16 @@
 //     decoder on one core; CPU time per second of playback (all threads);
 //     peak memory while playing;
 //   - the time from the tap (Prepare) to the first frame shown, for the 720p
-//     sample and for a sample-pack clip.
+//     sample and for a sample-pack clip;
+//   - with --long M, a video of M minutes (320 x 180, 15 frames a second, AAC
+//     sound) played for a few seconds: memory resident while it plays, above
+//     what the process held before the tap.
 //
-//   media_video_figures [--pack DIR] [--seconds S]
+//   media_video_figures [--pack DIR] [--seconds S] [--long M]
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +47,14 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Resident memory now (MiB).
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double PeakMiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -56,6 +69,7 @@ void Step() {
 
 struct Run {
   double firstFrame = -1, cpuPerSecond = 0, peak = 0, played = 0;
+  double residentBefore = 0, residentPlaying = 0;  // MiB: before the tap, the most while playing
   int64_t frames = 0, shown = 0, dropped = 0;
   bool ok = false;
   std::string error;
@@ -74,12 +88,14 @@ Run Play(const std::string& url, double limitSeconds) {
   video->url = url;
   bool ended = false;
   video->loopPointReached = [&] { ended = true; };
+  r.residentBefore = ResidentMiB();
   const auto start = Clock::now();
   video->Prepare();
   double cpuAtFirst = 0;
   Clock::time_point first{};
   while (!ended && !video->failed() && Clock::now() - start < std::chrono::duration<double>(limitSeconds + 30)) {
     Step();
+    r.residentPlaying = std::max(r.residentPlaying, ResidentMiB());
     if (r.firstFrame < 0 && video->framesShown() > 0) {
       r.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
       cpuAtFirst = CpuSeconds();
@@ -105,10 +121,12 @@ Run Play(const std::string& url, double limitSeconds) {
 int main(int argc, char** argv) {
   std::string pack = "build/content-pack";
   double seconds = 10;
+  double longMinutes = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--pack") pack = argv[i + 1];
     if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+    if (a == "--long") longMinutes = std::atof(argv[i + 1]);
   }
   Log::SetEchoToStderr(false);
   lumo::test::TempDir dir;
@@ -123,6 +141,17 @@ int main(int argc, char** argv) {
   if (std::system(make.c_str()) != 0) {
     std::fprintf(stderr, "ffmpeg could not make the 720p sample\n");
     return 2;
+  }
+  const fs::path longSample = served / "media/videos/bench/long.mp4";
+  if (longMinutes > 0) {
+    const std::string makeLong = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x180:rate=15 -f lavfi -i "
+                                 "sine=frequency=440:sample_rate=44100 -t " + std::to_string(longMinutes * 60) +
+                                 " -c:v libx264 -preset ultrafast -g 150 -pix_fmt yuv420p -c:a aac -b:a 64k " +
+                                 longSample.string();
+    if (std::system(makeLong.c_str()) != 0) {
+      std::fprintf(stderr, "ffmpeg could not make the long sample\n");
+      return 2;
+    }
   }
   const fs::path clip = fs::path(pack) / "media/videos/watch/lumo-song-1.mp4";
   if (fs::exists(clip)) fs::copy_file(clip, served / "media/videos/bench/clip.mp4");
@@ -146,6 +175,17 @@ int main(int argc, char** argv) {
   if (fs::exists(served / "media/videos/bench/clip.mp4")) {
     const Run small = Play(server.base_url() + "/media/videos/bench/clip.mp4", 2);
     std::printf("sample-pack clip (640x360): tap to first frame %.0f ms\n", small.firstFrame * 1000);
+  }
+  if (longMinutes > 0) {
+    const Run longRun = Play(server.base_url() + "/media/videos/bench/long.mp4", 4);
+    if (!longRun.ok) {
+      std::fprintf(stderr, "the long sample did not play: %s\n", longRun.error.c_str());
+      return 1;
+    }
+    std::printf("%.0f-minute video (320x180, %.1f MiB file): resident %.1f MiB while playing, %.1f MiB above the "
+                "%.1f MiB before the tap; tap to first frame %.0f ms\n",
+                longMinutes, static_cast<double>(fs::file_size(longSample)) / (1024.0 * 1024.0), longRun.residentPlaying,
+                longRun.residentPlaying - longRun.residentBefore, longRun.residentBefore, longRun.firstFrame * 1000);
   }
   return big.dropped == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioFeed.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -43,6 +44,12 @@ AudioClip::AudioClip(std::string n, int channels, int frequency, std::vector<int
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<int16_t> samples) {
   return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Fed(std::string name, std::shared_ptr<AudioFeed> feed) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), AudioSystem::kChannels, AudioSystem::kRate, std::vector<int16_t>{});
+  clip->feed_ = std::move(feed);
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {

@@ -5,6 +5,12 @@
 // keep the rate and channels they were made with. The samples never change
 // once the clip exists, so the mixer can read them from its own thread.
 //
+// A fed clip (Fed) has no samples of its own: its voice plays what a producer
+// thread writes into its AudioFeed as it plays (a video's sound, a live
+// stream's), however long that goes on. Its length is unknown (0); it ends
+// when the feed is ended and played out, and it is sought through the feed's
+// producer (AudioFeed::Flush), not by the source it plays on.
+//
 // Long built-in clips (music) stream: the clip holds the file's name and
 // length, pcm() is empty, and each voice playing it decodes a small window
 // of frames as it goes (a few tens of kilobytes instead of megabytes).
@@ -16,6 +22,8 @@
 #include <vector>
 
 namespace lumo {
+
+class AudioFeed;
 
 class AudioClip {
  public:
@@ -39,6 +47,9 @@ class AudioClip {
   // A clip that streams from `path` (in the mixer's format once decoded).
   static std::shared_ptr<AudioClip> Stream(const std::string& path, std::string name, std::string* error = nullptr);
 
+  // A clip that plays what `feed` is given, in the mixer's format.
+  static std::shared_ptr<AudioClip> Fed(std::string name, std::shared_ptr<AudioFeed> feed);
+
   // PCM made by code (tests, generated tones): `samples` interleaved, channels 1 or 2.
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<int16_t> samples);
 
@@ -53,6 +64,8 @@ class AudioClip {
   const std::vector<int16_t>& pcm() const { return pcm_; }
   bool streamed() const { return !streamPath_.empty(); }
   const std::string& streamPath() const { return streamPath_; }
+  // The feed of a fed clip, else null.
+  AudioFeed* feed() const { return feed_.get(); }
 
   AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
 
@@ -62,6 +75,7 @@ class AudioClip {
   int frames_ = 0;
   std::vector<int16_t> pcm_;
   std::string streamPath_;
+  std::shared_ptr<AudioFeed> feed_;
 };
 
 }  // namespace lumo

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioFeed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -230,7 +231,7 @@ struct AudioSystem::Stream {
 };
 
 AudioSystem::VoiceId AudioSystem::Start(const VoiceDesc& d) {
-  if (!d.clip || d.clip->samples() <= 0) return 0;
+  if (!d.clip || (d.clip->samples() <= 0 && !d.clip->feed())) return 0;
   EnsureOpen();
   std::shared_ptr<Stream> stream;
   if (d.clip->streamed()) {
@@ -249,10 +250,11 @@ AudioSystem::VoiceId AudioSystem::Start(const VoiceDesc& d) {
   v.clip = d.clip;
   v.owner = d.owner;
   const double len = d.clip->length();
-  v.pos = std::clamp(d.startSeconds, 0.0, len) * d.clip->frequency();
+  // A fed clip plays from wherever its feed is.
+  v.pos = d.clip->feed() ? d.clip->feed()->position() : std::clamp(d.startSeconds, 0.0, len) * d.clip->frequency();
   v.volume = std::max(0.0f, std::isfinite(d.volume) ? d.volume : 0.0f);
   v.pitch = std::clamp(std::isfinite(d.pitch) ? d.pitch : 1.0f, 0.0f, kMaxPitch);
-  v.loop = d.loop;
+  v.loop = d.loop && !d.clip->feed();
   v.paused = false;
   v.framesMixed = 0;
   std::lock_guard lock(mutex_);
@@ -285,7 +287,7 @@ void AudioSystem::SetLoop(VoiceId id, bool loop) {
 
 void AudioSystem::Seek(VoiceId id, double seconds) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = Find(id)) {
+  if (Voice* v = Find(id); v && !v->clip->feed()) {  // a fed clip is sought through its feed
     if (!std::isfinite(seconds)) seconds = 0;
     v->pos = std::clamp(seconds, 0.0, static_cast<double>(v->clip->length())) * v->clip->frequency();
   }
@@ -305,6 +307,7 @@ bool AudioSystem::IsPaused(VoiceId id) const {
 double AudioSystem::Position(VoiceId id) const {
   std::lock_guard lock(mutex_);
   const Voice* v = Find(id);
+  if (v && v->clip->feed()) return v->clip->feed()->position() / v->clip->frequency();
   return v ? v->pos / v->clip->frequency() : 0.0;
 }
 
@@ -379,6 +382,11 @@ void AudioSystem::Render(float* out, int frames) {
     }
     pitch = std::min(pitch, kMaxPitch);
     const double step = static_cast<double>(pitch) * clip.frequency() / kRate;
+    if (AudioFeed* feed = clip.feed()) {
+      v.framesMixed += feed->Mix(out, frames, step, gain);
+      v.pos = feed->position();
+      continue;
+    }
     const int16_t* pcm = clip.pcm().data();
     const int n = clip.samples();
     const int ch = clip.channels();
@@ -426,7 +434,10 @@ void AudioSystem::Render(float* out, int frames) {
   }
   // Voices that ran off their end are done.
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [](const Voice& v) { return !v.loop && v.pos >= v.clip->samples(); }),
+                               [](const Voice& v) {
+                                 if (const AudioFeed* feed = v.clip->feed()) return feed->drained();
+                                 return !v.loop && v.pos >= v.clip->samples();
+                               }),
                 voices_.end());
   framesRendered_ += frames;
 }

@@ -17,7 +17,9 @@
 //             time each frame lasted, so playback advances exactly as it would
 //             on a device, frame by frame.
 // Decoding needs no device at all (AudioDecoder.h). Streamed clips (music)
-// are decoded by their voices as they play.
+// are decoded by their voices as they play; fed clips (a video's sound) play
+// what their producer writes into their AudioFeed, and a stall in it is
+// silence that holds their position.
 // Audio runs on real time: a time scale of 0 does not pause it.
 //
 // Nothing needs to call Init: the first clip played opens the headless
@@ -70,6 +72,7 @@ class AudioSystem {
   void StopOwner(uint32_t owner);
   void SetPaused(VoiceId voice, bool paused);
   void SetLoop(VoiceId voice, bool loop);
+  // Not for a voice of a fed clip: its feed's producer moves it (AudioFeed::Flush).
   void Seek(VoiceId voice, double seconds);
   // Playing or paused, and not at its end.
   bool Exists(VoiceId voice) const;

@@ -24,6 +24,14 @@ class Pool {
     }
     wake_.notify_one();
   }
+  void Busy(int change) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_ += change;
+      if (change < 0) ++finished_;
+    }
+    if (change < 0) done_.notify_all();
+  }
   int pending() {
     std::lock_guard<std::mutex> lock(mutex_);
     return pending_;
@@ -67,6 +75,9 @@ class Pool {
 }  // namespace
 
 void Workers::Run(std::function<void()> job) { Pool::Get().Run(std::move(job)); }
+
+Workers::Busy::Busy() { Pool::Get().Busy(1); }
+Workers::Busy::~Busy() { Pool::Get().Busy(-1); }
 
 int Workers::pending() { return Pool::Get().pending(); }
 void Workers::WaitForOne(int ms) { Pool::Get().WaitForOne(ms); }

@@ -31,7 +31,18 @@ class Workers {
   };
   static std::shared_ptr<Job> Start(std::function<void()> job);
 
-  // Jobs handed in and not finished yet.
+  // Work the app waits for that runs on a thread of its own (a video's
+  // decoder filling what is about to play): counted in pending() while the
+  // handle lives, so that the scripted driver's time waits for it too.
+  class Busy {
+   public:
+    Busy();
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+  };
+
+  // Jobs handed in and not finished yet (and Busy handles alive).
   static int pending();
   // Waits until one of them finishes (or none is left), at most `ms`
   // milliseconds (the scripted driver, so that its simulated time does not run

@@ -22,7 +22,7 @@ namespace lumo::ffmpeg {
 #define LUMO_FFMPEG_CODEC(X) \
   X(avcodec_alloc_context3) X(avcodec_parameters_to_context) X(avcodec_open2) X(avcodec_free_context) \
   X(avcodec_send_packet) X(avcodec_receive_frame) X(avcodec_flush_buffers) X(av_packet_alloc) X(av_packet_free) \
-  X(av_packet_unref)
+  X(av_packet_unref) X(av_packet_move_ref)
 #define LUMO_FFMPEG_FORMAT(X) \
   X(avformat_alloc_context) X(avformat_open_input) X(avformat_find_stream_info) X(avformat_close_input) \
   X(av_find_best_stream) X(av_read_frame) X(av_seek_frame) X(av_guess_frame_rate) X(avio_open2) X(avio_read) \

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFeed.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -72,6 +73,7 @@ void VideoPlayer::Close() {
   if (audioSource && sound_ && audioSource->clip == sound_) audioSource->Stop();
   decoder_.reset();
   sound_.reset();
+  waiting_.reset();
   prepared_ = playing_ = false;
 }
 
@@ -109,14 +111,14 @@ void VideoPlayer::Play() {
     // Played to its end: play again from the start.
     ended_ = false;
     SetFrame(0);
-    if (sound_ && audioSource) StartSound(0);
+    if (sound_ && audioSource) StartSound();
     playing_ = true;
     return;
   }
   playing_ = true;
   if (sound_ && audioSource) {
     if (audioSource->clip == sound_ && audioSource->isPaused()) audioSource->UnPause();
-    else StartSound(clock_);
+    else StartSound();
   }
 }
 
@@ -134,13 +136,14 @@ void VideoPlayer::Stop() {
   clock_ = 0;
 }
 
-void VideoPlayer::StartSound(double at) {
+void VideoPlayer::StartSound() {
   if (!audioSource || !sound_) return;
+  // The sound is fed by the decoder and plays from wherever its feed is (the
+  // decoder's seeks move it).
   audioSource->clip = sound_;
   audioSource->loop = false;
   audioSource->volume = volume_;
   audioSource->Play();
-  if (at > 0) audioSource->SetTime(static_cast<float>(at));
 }
 
 void VideoPlayer::SetFrame(int64_t index) {
@@ -151,8 +154,7 @@ void VideoPlayer::SetFrame(int64_t index) {
   frame_ = index;
   clock_ = static_cast<double>(index) / frameRate_;
   if (sound_ && audioSource) {
-    if (audioSource->clip != sound_) StartSound(clock_);
-    audioSource->SetTime(static_cast<float>(clock_));
+    if (audioSource->clip != sound_) StartSound();
     if (!playing_) audioSource->Pause();
   }
 }
@@ -163,6 +165,8 @@ void VideoPlayer::SetDirectAudioVolume(int, float volume) {
 }
 
 float VideoPlayer::GetDirectAudioVolume(int) const { return volume_; }
+
+int64_t VideoPlayer::soundStalls() const { return sound_ && sound_->feed() ? sound_->feed()->underruns() : 0; }
 
 std::shared_ptr<Texture2D> VideoPlayer::texture() const { return output_ ? output_->texture() : nullptr; }
 
@@ -188,8 +192,7 @@ void VideoPlayer::Update() {
     frameRate_ = info.frameRate;
     frameCount_ = info.frameCount;
     hasAudio_ = info.hasAudio;
-    std::vector<int16_t> pcm = decoder_->TakeAudio();
-    if (!pcm.empty()) sound_ = AudioClip::Create("video", 2, 44100, std::move(pcm));
+    if (std::shared_ptr<AudioFeed> feed = decoder_->sound()) sound_ = AudioClip::Fed("video", std::move(feed));
     prepared_ = true;
     Log::Info("VideoPlayer: " + url + " prepared (" + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
               std::to_string(frameCount_) + " frames)");
@@ -199,6 +202,7 @@ void VideoPlayer::Update() {
       Play();
     }
   }
+  if (!playing_) waiting_.reset();
   if (!playing_ && frame_ >= 0 && shown_ > 0) {
     // Paused: a seek still shows its frame.
     if (decoder_->NextIndex() == frame_) {
@@ -240,15 +244,20 @@ void VideoPlayer::Update() {
     ++shown_;
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = Time::realtimeSinceStartup() - openedAt_;
   }
+  const AudioFeed* feed = sound_ ? sound_->feed() : nullptr;
+  const bool starved = shown_ == 0 || (soundLeads && feed && feed->queued() == 0 && !feed->ended());
+  if (starved && !waiting_) waiting_ = std::make_unique<Workers::Busy>();
+  if (!starved) waiting_.reset();
   if (decoder_->ended() && !soundLeads) {
     if (loopPointReached) loopPointReached();
     if (isLooping) {
       SetFrame(0);
-      if (sound_) StartSound(0);
+      if (sound_) StartSound();
     } else {
       playing_ = false;
       wantPlay_ = false;
       ended_ = true;
+      waiting_.reset();
     }
   }
 }

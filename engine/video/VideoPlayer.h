@@ -9,9 +9,13 @@
 //   v->Prepare();                // plays once prepared when playOnAwake... or Play()
 //
 // Decoding runs off the main thread (VideoDecoder). The sound track plays
-// through the engine's mixer on `audioSource` and is the clock: each frame the
-// player shows the picture the sound has reached; without sound it follows
-// real time. Seeking is frame-accurate. `frame` and `frameCount` feed a seek bar.
+// through the engine's mixer on `audioSource`, fed by the decoder as it goes
+// (AudioFeed), and is the clock: each frame the player shows the picture the
+// sound has reached. When the sound stalls (a live stream waiting for its next
+// piece), it plays silence and the picture waits with it; once the sound has
+// played out, or without sound, the picture follows real time. Seeking is
+// frame-accurate. `frame` and `frameCount` feed a seek bar (frameCount is 0
+// for a live stream).
 //
 // Backends (the VideoOutput the player draws through):
 //   Desktop   frames become the pixels of one texture shown on `targetImage`.
@@ -25,6 +29,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Workers.h"
 
 namespace lumo {
 
@@ -85,6 +90,8 @@ class VideoPlayer : public Component {
   // Figures: frames shown, and frames decoded but passed over to keep up.
   int64_t framesShown() const { return shown_; }
   int64_t framesDropped() const { return dropped_; }
+  // Times the sound ran dry while playing (a stream slower than its playing).
+  int64_t soundStalls() const;
   std::shared_ptr<Texture2D> texture() const;
   // Real time from Prepare to the first frame shown (seconds; -1 until then).
   double firstFrameSeconds() const { return firstFrameSeconds_; }
@@ -100,7 +107,7 @@ class VideoPlayer : public Component {
 
  private:
   void Close();
-  void StartSound(double at);
+  void StartSound();
   std::unique_ptr<VideoDecoder> decoder_;
   std::unique_ptr<VideoOutput> output_;
   std::shared_ptr<class AudioClip> sound_;
@@ -112,6 +119,9 @@ class VideoPlayer : public Component {
   bool hasAudio_ = false;
   float volume_ = 1;
   double openedAt_ = 0, firstFrameSeconds_ = -1;
+  // Held while playing waits on the decoder (no picture yet, or the sound ran
+  // dry): the scripted driver's time then keeps to real time.
+  std::unique_ptr<Workers::Busy> waiting_;
 };
 
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the media scenes share: the grid of thumbnail buttons, a button's
-// picture and done marks, and the busy ring and empty line of a list.
+// Pieces the media scenes share: a list button's picture and title in the
+// thumbnail frame of the galleries, and the busy ring and empty line of a
+// list. The grid they sit in is the galleries' (pictures::MakeThumbnailGrid).
 #include <string>
 
 #include "engine/core/Object.h"
@@ -16,10 +17,6 @@ namespace lumo::media {
 
 class MediaList;
 
-// A scrolling grid, four buttons a row from the top right; returns the grid
-// (the list's container).
-GameObject* MakeThumbnailGrid(Transform* canvas, float top = -80, float height = 800);
-
 struct ThumbnailButton {
   Button* button;
   RawImage* picture;
@@ -27,8 +24,8 @@ struct ThumbnailButton {
   GameObject* notDone;
   Text* title;
 };
-// Dresses a list button's root: the frame, the picture, the two marks (hidden)
-// and an empty title under the picture.
+// Dresses a list button's root: the thumbnail frame with the picture and an
+// empty title under it, the two marks (hidden), and the click's sound.
 ThumbnailButton DressThumbnailButton(GameObject& root);
 
 // The busy ring while the list's answer comes and `emptyLine` when it stayed empty.

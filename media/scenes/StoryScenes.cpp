@@ -65,7 +65,7 @@ void BuildStoryGallery() {
   auto* stories = list->AddComponent<GetStories>();
   stories->jsonURL = content::GameQuery("AppData-020");
   stories->Folder = kStoryFolder;
-  stories->fishesParent = MakeThumbnailGrid(c);
+  stories->fishesParent = pictures::MakeThumbnailGrid(c);
   stories->buttonTemplate = StoryButton(loading);
   MakeListStatus(c, stories, "لا توجد قصص الآن، عُد إلينا بعد قليل.");
   // The interstitial frequency, refreshed at every visit.

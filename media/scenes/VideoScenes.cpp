@@ -88,7 +88,7 @@ void BuildVideoList(const VideoListRow& row) {
   auto* list = listObject->AddComponent<GetVideos>();
   list->jsonURL = content::GameQuery(row.code);
   list->Folder = row.folder;
-  list->fishesParent = MakeThumbnailGrid(c);
+  list->fishesParent = pictures::MakeThumbnailGrid(c);
   list->buttonTemplate = VideoButton(content::GameQuery(row.itemPrefix));
   MakeListStatus(c, list, "لا توجد أفلام الآن، عُد إلينا بعد قليل.");
   GameObject::Create("Preloader")->AddComponent<RequestAdd>();

@@ -1,6 +1,7 @@
 // The video player and the video scenes' parts, headless, against the real
 // content server on loopback serving videos made by ffmpeg for the test.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,7 +12,10 @@
 #include "PictureTestSupport.h"
 #include "content/Keys.h"
 #include "content/Query.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFeed.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
@@ -21,6 +25,7 @@
 #include "media/articles/Articles.h"
 #include "media/stories/Stories.h"
 #include "media/videos/Videos.h"
+#include "server_process.hpp"
 #include "tests/common/FramesUntil.h"
 
 namespace lumo::media {
@@ -151,26 +156,50 @@ TEST_F(VideoTest, MuteKeepsTheVolumeAndUnmuteGivesItBack) {
   EXPECT_TRUE(p.track->MuteOn->activeSelf());
 }
 
+// To its end without sound, and with a sound shorter than the picture (as
+// the sample pack's songs have): the sound plays out, the picture goes on by
+// real time, and every frame is shown or passed over.
 TEST_F(VideoTest, PlaysToItsEndWithEveryFrameShownOrPassedOver) {
+  struct Case {
+    const char* name;
+    const char* sound;  // ffmpeg's second input, or none
+  } cases[] = {{"silent", nullptr}, {"short-sound", "sine=frequency=440:sample_rate=44100:duration=1"}};
   TestPack& pack = NewPack();
-  pack.Media("videos/watch/short.mp4", MakeVideo(tmp(), 40, 20, false));
+  for (const Case& c : cases) {
+    const fs::path out = tmp() / (std::string(c.name) + ".mp4");
+    std::string cmd = std::string(LUMO_FFMPEG) + " -v error -y -f lavfi -i testsrc=size=160x90:rate=20";
+    if (c.sound) cmd += std::string(" -f lavfi -i ") + c.sound + " -c:a aac";
+    cmd += " -frames:v 40 -c:v libx264 -preset ultrafast -g 20 -pix_fmt yuv420p " + out.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out, std::ios::binary);
+    pack.Media(std::string("videos/watch/") + c.name + ".mp4",
+               {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  }
   ASSERT_TRUE(pack.Serve());
-  Player p = MakePlayer(pack.url("/media/videos/watch/short.mp4"));
-  bool ended = false;
-  p.video->loopPointReached = [&] { ended = true; };
-  p.video->Prepare();
-  ASSERT_TRUE(Until([&] { return ended || p.video->failed(); }));
-  ASSERT_FALSE(p.video->failed()) << p.video->lastError();
-  EXPECT_FALSE(p.video->hasAudio());
-  EXPECT_EQ(p.video->frameCount(), 40);
-  EXPECT_EQ(p.video->shownIndex(), 39);
-  EXPECT_EQ(p.video->framesShown() + p.video->framesDropped(), 40);
-  EXPECT_FALSE(p.video->isPlaying());
-  // Play once more: from the start.
-  p.video->Play();
-  EXPECT_EQ(p.video->frame(), 0);
-  ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
-  EXPECT_TRUE(p.video->isPlaying());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player p = MakePlayer(pack.url(std::string("/media/videos/watch/") + c.name + ".mp4"));
+    bool ended = false;
+    p.video->loopPointReached = [&] { ended = true; };
+    p.video->Prepare();
+    ASSERT_TRUE(Until([&] { return ended || p.video->failed(); }));
+    ASSERT_FALSE(p.video->failed()) << p.video->lastError();
+    EXPECT_EQ(p.video->hasAudio(), c.sound != nullptr);
+    EXPECT_FALSE(p.sound->isPlaying()) << "the sound played out";
+    EXPECT_EQ(p.video->frameCount(), 40);
+    EXPECT_EQ(p.video->shownIndex(), 39);
+    EXPECT_EQ(p.video->framesShown() + p.video->framesDropped(), 40);
+    EXPECT_FALSE(p.video->isPlaying());
+    // Play once more: from the start.
+    p.video->Play();
+    EXPECT_EQ(p.video->frame(), 0);
+    ASSERT_TRUE(Until([&] { return p.video->shownIndex() >= 0 && p.video->shownIndex() < 10; }));
+    EXPECT_TRUE(p.video->isPlaying());
+    if (c.sound) EXPECT_TRUE(p.sound->isPlaying()) << "the sound plays again from the start";
+    Destroy(p.video->gameObject()->transform()->root()->gameObject());
+    Destroy(p.track->gameObject());
+    Frame();
+  }
 }
 
 // A live stream as the sample pack makes it: three two-second HLS pieces at
@@ -208,6 +237,102 @@ TEST_F(VideoTest, HlsPiecesJoinWithoutLosingFrames) {
   for (int64_t i : indices) seen += std::to_string(i) + " ";
   ASSERT_EQ(indices.size(), 60u) << seen;
   for (std::size_t i = 1; i < indices.size(); ++i) EXPECT_GT(indices[i], indices[i - 1]) << "frame " << i << ": " << seen;
+}
+
+// A real endless live stream: ffmpeg makes it in real time, a one-second
+// piece each second and never an end list, served on loopback. It starts
+// within a deadline; its sound's clock keeps up with the stream but never runs
+// ahead of what the stream has made (the test's frames run faster than real
+// time, so the sound catches up with the stream's edge and then waits for
+// each new piece, in silence); the picture keeps to that clock.
+TEST_F(VideoTest, AnEndlessLiveStreamStartsAndItsPictureFollowsItsSound) {
+  test::ServerProcess live;
+  ASSERT_TRUE(live.start(LUMO_PYTHON, {LUMO_LIVE_STREAM, LUMO_FFMPEG})) << live.error();
+  const auto made = std::chrono::steady_clock::now();  // the stream has at most this much since
+  auto since = [](std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  };
+  httplib::Client http(live.host(), live.port());
+  const auto playlist = http.Get("/live.m3u8");
+  ASSERT_TRUE(playlist && playlist->status == 200);
+  ASSERT_EQ(playlist->body.find("#EXT-X-ENDLIST"), std::string::npos) << playlist->body;
+
+  Player p = MakePlayer(live.base_url() + "/live.m3u8");
+  p.video->Prepare();
+  const auto tapped = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Until([&] { return p.video->failed() || p.sound->time() > 0.5f; }, 15)) << "no sound within 15 s";
+  ASSERT_FALSE(p.video->failed()) << p.video->lastError();
+  EXPECT_LT(since(tapped), 15);
+  EXPECT_TRUE(p.video->hasAudio());
+  EXPECT_GT(p.video->framesShown(), 0);
+  EXPECT_EQ(p.video->frameCount(), 0) << "a live stream has no length";
+
+  const float heardAt = p.sound->time();
+  const auto from = std::chrono::steady_clock::now();
+  Until([&] { return since(from) > 5; }, 10);
+  const double heard = p.sound->time() - heardAt;
+  EXPECT_GT(heard, 0.6 * since(from)) << "the sound's clock stood still";
+  EXPECT_LT(p.sound->time(), since(made) + 1.0) << "the sound ran ahead of the stream";
+  EXPECT_GT(p.sound->time(), 4.5f) << "played no further than the pieces there at the start";
+  EXPECT_GT(p.video->soundStalls(), 0) << "frames faster than real time reach the stream's edge";
+  EXPECT_TRUE(p.video->isPlaying());
+  // The picture is where the sound is: 10 frames a second.
+  EXPECT_NEAR(static_cast<double>(p.video->shownIndex()) / 10.0, p.sound->time(), 0.4);
+  EXPECT_GT(p.video->framesShown(), 40);
+}
+
+// The mixer's side of a fed clip: what is written plays; a stall is silence
+// that holds the position (the clock of a picture following it waits); a
+// flush drops what was queued and what is written with the old epoch; an
+// ended feed plays out and its voice ends.
+TEST_F(VideoTest, AFedClipStallsInSilenceFlushesOnASeekAndDrainsAtItsEnd) {
+  auto& mixer = AudioSystem::Get();
+  mixer.EnsureOpen();
+  auto feed = std::make_shared<AudioFeed>(1000);
+  const auto clip = AudioClip::Fed("fed", feed);
+  AudioSystem::VoiceDesc desc;
+  desc.clip = clip;
+  desc.owner = mixer.NewOwner();
+  const AudioSystem::VoiceId voice = mixer.Start(desc);
+  ASSERT_NE(voice, 0u);
+  std::vector<int16_t> tone(2 * 1500, 8000);
+  std::vector<float> out(2 * 400);
+  auto render = [&](int frames) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    mixer.Render(out.data(), frames);
+  };
+  const uint64_t epoch = feed->epoch();
+  EXPECT_EQ(feed->Write(tone.data(), 1500, epoch), 1000) << "no more than it holds";
+  EXPECT_EQ(feed->room(), 0);
+  render(400);
+  EXPECT_NEAR(out[2 * 399], 8000.0f / 32768, 1e-4);
+  EXPECT_DOUBLE_EQ(feed->position(), 400);
+  EXPECT_GE(feed->room(), 399) << "what was played is free again";
+  render(400);
+  render(400);  // 200 frames were there: silence after them, and the position holds
+  EXPECT_DOUBLE_EQ(feed->position(), 999);
+  EXPECT_FLOAT_EQ(out[2 * 300], 0.0f);
+  EXPECT_EQ(feed->underruns(), 1);
+  render(400);
+  EXPECT_DOUBLE_EQ(feed->position(), 999);
+  EXPECT_EQ(feed->underruns(), 1) << "one stall, counted once";
+  EXPECT_TRUE(mixer.Exists(voice)) << "a stall does not end the voice";
+
+  // A seek: the feed goes to its frame; sound decoded before it is not played.
+  const uint64_t seeked = feed->Flush(44100);
+  EXPECT_EQ(feed->Write(tone.data(), 100, epoch), 100);
+  EXPECT_EQ(feed->queued(), 0) << "written with the epoch before the seek";
+  EXPECT_NEAR(mixer.Position(voice), 1.0, 1e-9);
+  std::vector<int16_t> quiet(2 * 300, -4000);
+  EXPECT_EQ(feed->Write(quiet.data(), 300, seeked), 300);
+  feed->End(seeked);
+  render(400);
+  EXPECT_NEAR(out[0], -4000.0f / 32768, 1e-4);
+  EXPECT_FLOAT_EQ(out[2 * 350], 0.0f);
+  EXPECT_TRUE(feed->drained());
+  EXPECT_FALSE(mixer.Exists(voice)) << "an ended feed played out ends its voice";
+  EXPECT_EQ(feed->underruns(), 1) << "the end is not a stall";
+  mixer.ReleaseOwner(desc.owner);
 }
 
 TEST_F(VideoTest, ABrokenVideoIsReportedNotPlayed) {

@@ -26,9 +26,6 @@ using namespace shell::ui;
 
 namespace {
 
-constexpr Vec2 kCell{380, 285};
-
-
 // A gallery of few pictures shows them bigger and in the middle of the
 // screen, rather than in one or two rows under the title above an empty
 // half: up to eight fill the view without scrolling; more scroll in rows of four.
@@ -44,8 +41,8 @@ class FewPicturesLayout : public Component {
     shown_ = n;
     const int cols = n <= 3 ? std::max(n, 1) : n == 4 ? 2 : n <= 6 ? 3 : 4;
     const int rows = (std::max(n, 1) + cols - 1) / cols;
-    const float width = cols * kCell.x + (cols - 1) * layout->spacing.x;
-    const float height = kTopPadding + rows * kCell.y + (rows - 1) * layout->spacing.y + layout->padding.bottom;
+    const float width = cols * kThumbnailCell.x + (cols - 1) * layout->spacing.x;
+    const float height = kTopPadding + rows * kThumbnailCell.y + (rows - 1) * layout->spacing.y + layout->padding.bottom;
     const float scale = n > 8 ? 1.0f : std::clamp(std::min(view.x / width, view.y / height), 1.0f, 1.4f);
     layout->constraintCount = cols;
     transform()->localScale = {scale, scale, 1};
@@ -76,10 +73,10 @@ class CardPlaceholder : public Component {
   std::string typeName() const override { return "CardPlaceholder"; }
 };
 
-// The picture of a button and its two marks, on `holder` (the button itself,
-// or the card button's first child).
+// The picture of a button and its click component, on `holder` (the button
+// itself, or the card button's first child).
 template <class Click>
-Click* DressButton(GameObject& root, GameObject* holder) {
+Click* DressButton(GameObject* holder) {
   auto* click = holder->AddComponent<Click>();
   GameObject* picture = MakeNode("Picture", holder->transform(), {kCenter, {0, 9}, {338, 224}});
   auto* thumb = MakeStretched("Thumb", picture->transform())->AddComponent<Image>();
@@ -98,27 +95,21 @@ Click* DressButton(GameObject& root, GameObject* holder) {
     fill->title = title;
     fill->click = click;
   }
-  Image* done = MakeImage("Done", root.transform(), "pictures/done_badge", {kTopLeft, {34, -30}, {96, 96}});
-  Image* notDone = MakeImage("NotDone", root.transform(), "pictures/not_done_badge", {kTopLeft, {34, -30}, {96, 96}});
-  done->gameObject()->SetActive(false);
-  click->DoneImage = done->gameObject();
-  click->NotDoneImage = notDone->gameObject();
   return click;
 }
 
 template <class Click>
 Template ButtonTemplate(bool clickOnFirstChild) {
   return Template("Thumbnail", [clickOnFirstChild](GameObject& root) {
-    RectTransform* rt = RectOf(&root);
-    rt->sizeDelta = kCell;
-    auto* frame = root.AddComponent<Image>();
-    frame->sprite = Art("pictures/thumb_frame", kCell);
-    auto* button = root.AddComponent<Button>();
-    GameObject* holder = &root;
-    if (clickOnFirstChild) holder = MakeStretched("Card", root.transform());
-    Click* click = DressButton<Click>(root, holder);
+    Click* click = nullptr;
+    const ThumbnailFrame frame = DressThumbnail(root, [&](GameObject& r) {
+      GameObject* holder = clickOnFirstChild ? MakeStretched("Card", r.transform()) : &r;
+      click = DressButton<Click>(holder);
+    });
+    click->DoneImage = frame.done;
+    click->NotDoneImage = frame.notDone;
     Ref<Click> ref(click);
-    button->onClick.AddListener([ref] {
+    frame.button->onClick.AddListener([ref] {
       shell::PlaySound("Click_Soft_02", 0.8f);
       if (ref) ref->GetDataThumbanail();
     });
@@ -135,29 +126,8 @@ Builder* MakeGallery(const std::string& title, bool clickOnFirstChild, GalleryPa
   Transform* c = shell::MakeScreen("pictures/bg_playroom", Color::Hex(0xFFE9B8));
   shell::MakeHeader(c, title, 1000);
 
-  GameObject* view = MakeNode("Gallery", c, {kCenter, {0, -80}, {1680, 800}});
-  view->AddComponent<RectMask2D>();
-  view->AddComponent<Image>()->color = Color::clear();
-  GameObject* grid = MakeNode("Grid", view->transform(), {kTop, {0, 0}, {1680, 800}, {0.5f, 1}});
-  auto* layout = grid->AddComponent<GridLayoutGroup>();
-  layout->cellSize = kCell;
-  layout->spacing = {32, 34};
-  layout->padding.top = FewPicturesLayout::kTopPadding;
-  layout->padding.bottom = 40;
-  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
-  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  layout->constraintCount = 4;
-  layout->childAlignment = TextAnchor::UpperCenter;
-  grid->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  grid->AddComponent<FewPicturesLayout>()->layout = layout;
-  auto* scroll = view->AddComponent<ScrollRect>();
-  scroll->content = grid->GetComponent<RectTransform>();
-  scroll->horizontal = false;
-
-  // The buttons' art is drawn now, not when the first thumbnails arrive.
-  Art("pictures/thumb_frame", kCell);
-  Art("pictures/done_badge", {96, 96});
-  Art("pictures/not_done_badge", {96, 96});
+  GameObject* grid = MakeThumbnailGrid(c);
+  grid->AddComponent<FewPicturesLayout>()->layout = grid->GetComponent<GridLayoutGroup>();
 
   GameObject* manager = GameObject::Create("Gallery Builder");
   auto* builder = manager->AddComponent<Builder>();

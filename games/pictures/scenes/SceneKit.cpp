@@ -13,6 +13,43 @@ namespace lumo::pictures {
 
 using namespace shell::ui;
 
+GameObject* MakeThumbnailGrid(Transform* c, float top, float height) {
+  GameObject* view = MakeNode("Gallery", c, {kCenter, {0, top}, {1680, height}});
+  view->AddComponent<RectMask2D>();
+  view->AddComponent<Image>()->color = Color::clear();
+  GameObject* grid = MakeNode("Grid", view->transform(), {kTop, {0, 0}, {1680, height}, {0.5f, 1}});
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->cellSize = kThumbnailCell;
+  layout->spacing = {32, 34};
+  layout->padding.top = 24;
+  layout->padding.bottom = 40;
+  layout->startCorner = GridLayoutGroup::Corner::UpperRight;
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = 4;
+  layout->childAlignment = TextAnchor::UpperCenter;
+  grid->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = grid->GetComponent<RectTransform>();
+  scroll->horizontal = false;
+  // The buttons' art is drawn now, not when the first thumbnails arrive.
+  Art("pictures/thumb_frame", kThumbnailCell);
+  Art("pictures/done_badge", {96, 96});
+  Art("pictures/not_done_badge", {96, 96});
+  return grid;
+}
+
+ThumbnailFrame DressThumbnail(GameObject& root, const std::function<void(GameObject& root)>& inside) {
+  RectOf(&root)->sizeDelta = kThumbnailCell;
+  root.AddComponent<Image>()->sprite = Art("pictures/thumb_frame", kThumbnailCell);
+  auto* button = root.AddComponent<Button>();
+  if (inside) inside(root);
+  Image* done = MakeImage("Done", root.transform(), "pictures/done_badge", {kTopLeft, {34, -30}, {96, 96}});
+  Image* notDone = MakeImage("NotDone", root.transform(), "pictures/not_done_badge", {kTopLeft, {34, -30}, {96, 96}});
+  done->gameObject()->SetActive(false);
+  notDone->gameObject()->SetActive(false);
+  return {button, done->gameObject(), notDone->gameObject()};
+}
+
 Transform* MakeWorldScreen(const std::string& background, Color sky, float cameraHalfHeight) {
   GameObject* camera = MakeCamera(sky);
   camera->GetComponent<Camera>()->orthographicSize = cameraHalfHeight;

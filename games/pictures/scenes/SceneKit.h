@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the picture scenes share: the way back, the game clock, the busy
-// ring, a popup title, and a hook that runs when an object is shown.
+// ring, a popup title, and a hook that runs when an object is shown; and the
+// thumbnail lists that the galleries share with the story and video lists.
 #include <functional>
 #include <string>
 
@@ -56,6 +57,22 @@ struct ListFilling {
 // frame from `state` by a component `name` on `owner` (the list's builder).
 void MakeWaitingOrEmpty(Transform* canvas, GameObject& owner, const char* name, const std::string& emptyLine,
                         std::function<ListFilling()> state);
+
+// A list of thumbnails (a gallery, the stories, a video list): a scrolling
+// "Gallery" view whose "Grid" holds the buttons four a row from the top
+// right, in cells of kThumbnailCell. Returns the grid (the buttons' parent).
+inline constexpr Vec2 kThumbnailCell{380, 300};
+GameObject* MakeThumbnailGrid(Transform* canvas, float top = -80, float height = 800);
+
+struct ThumbnailFrame {
+  Button* button;
+  GameObject* done;
+  GameObject* notDone;
+};
+// Dresses a thumbnail button's root: its cell, the frame and the button, then
+// what `inside` puts in it (the picture, a title), then the "Done" and
+// "NotDone" marks over them, both hidden until the button knows which to show.
+ThumbnailFrame DressThumbnail(GameObject& root, const std::function<void(GameObject& root)>& inside);
 
 // The title of a popup panel in the app's big rounded letters.
 Text* MakePanelTitle(Transform* panel, const std::string& text, float y, int size = 64);

@@ -92,6 +92,39 @@ double FrameMs() {
   return ThreadCpuMs() - c0;
 }
 
+// What a window redrew in each frame: the share of its picture drawn again
+// (1 for a whole frame), and the pixels filled over the window's pixels, of
+// them blended, and filled into render textures (the present's copy of the
+// back picture into the window, 1, included).
+DesktopBackend* desk = nullptr;
+struct Redraws {
+  std::vector<double> share;
+  double filled = 0, blended = 0, into = 0;
+  int frames = 0, whole = 0;
+  void Note() {
+    const RenderSystem& rs = RenderSystem::Get();
+    if (!desk || !rs.lastFrameDrawn()) return;
+    const auto& d = rs.lastDamage();
+    share.push_back(d ? d->width * d->height / (1920.0 * 1080.0) : 1.0);
+    whole += !d;
+    const auto& st = desk->sdl().stats();
+    constexpr double kFrame = 1920.0 * 1080.0;
+    filled += st.filled / kFrame;
+    blended += st.blended / kFrame;
+    into += st.targetFilled / kFrame;
+    ++frames;
+  }
+  void Print(const char* what) const {
+    if (!frames) return;
+    const Spread sp = Of(share);
+    std::printf("redrawn while %s: %.1f %% of the window a frame (p50 %.1f %%, p95 %.1f %%), %d of %d frames whole; "
+                "overdraw a frame: filled %.2f, blended %.2f, into render textures %.3f (the present's copy, 1.00, "
+                "included)\n",
+                what, 100 * sp.mean, 100 * sp.p50, 100 * sp.p95, whole, frames, filled / frames, blended / frames,
+                into / frames);
+  }
+};
+
 struct Run {
   Spread cpu, wall;
 };
@@ -182,6 +215,7 @@ int main(int argc, char** argv) {
       return 77;
     }
     renderer = std::string("desktop window, SDL renderer \"") + d->sdl().rendererName() + "\"";
+    desk = d.get();
     backend = std::move(d);
   } else {
     backend = HeadlessBackend::Create();
@@ -277,6 +311,7 @@ int main(int argc, char** argv) {
   Input::FeedPointerButton(0, true);
   World::Get().Frame(1.0f / 60);
   std::vector<double> drawing, viewing;
+  Redraws strokeRedraws;
   auto* magnifier = FindObjectOfType<Magnifier>();
   DrawList viewList;
   int viewTriangles = 0;
@@ -287,6 +322,7 @@ int main(int argc, char** argv) {
     const Vec2 at = start + Vec2{static_cast<float>(i) * 3.0f, std::sin(i * 0.05f) * 120.0f};
     Input::FeedPointerMove(at);
     drawing.push_back(FrameMs());
+    if (i > 10) strokeRedraws.Note();
     // After the frame of a move, the stroke drawn in that frame reaches the
     // pointer: to the point itself, or to within the spacing under which
     // points are not kept (0.05 units).
@@ -321,6 +357,41 @@ int main(int argc, char** argv) {
               "the drawn end was at most %.3f units from the pointer); frame CPU while drawing a %d-point stroke: "
               "mean %.2f ms, p95 %.2f, max %.2f\n",
               moves - late, moves, late, added, worstGap, strokePoints, d.mean, d.p95, d.max);
+  strokeRedraws.Print("drawing that stroke (the magnifier in the lower left corner)");
+  {
+    // The same stroke's first half again, higher up, the magnifier's view
+    // left as it was: the stroke alone. Then taps with the paint pot: each tap's step puts the
+    // oldest live step into the bake, in the frame of the tap.
+    if (magnifier) magnifier->SetEnabled(false);
+    Redraws alone, taps;
+    Input::FeedPointerMove(start + Vec2{0, 300});
+    Input::FeedPointerButton(0, true);
+    World::Get().Frame(1.0f / 60);
+    for (int i = 1; i <= 300; ++i) {
+      Input::FeedPointerMove(start + Vec2{static_cast<float>(i) * 3.0f, 300 + std::sin(i * 0.05f) * 120.0f});
+      World::Get().Frame(1.0f / 60);
+      if (i > 10) alone.Note();
+    }
+    Input::FeedPointerButton(0, false);
+    World::Get().Frame(1.0f / 60);
+    if (magnifier) magnifier->SetEnabled(true);
+    alone.Print("drawing a stroke, the magnifier's view kept still");
+    events->ToolClickEvent(bucket);
+    Frames(60);
+    int i = 0;
+    for (Transform* t : parts->parts()->children()) {
+      if (i++ == 20) break;
+      const int before = bake->shownLine();
+      Input::FeedPointerMove(ScreenOf(gm, t->position()));
+      Input::FeedPointerButton(0, true);
+      World::Get().Frame(1.0f / 60);
+      if (bake->shownLine() != before) taps.Note();
+      Input::FeedPointerButton(0, false);
+      Frames(30);
+    }
+    taps.Print("a tap with the paint pot bakes the oldest live step (the frame of the tap)");
+    events->ToolClickEvent(pencil);
+  }
   const Spread v = Of(viewing);
   std::printf("the magnifier while drawing: shown in %zu of %d frames; its view (%dx%d) recorded on its own: mean %.3f ms, "
               "p95 %.3f, max %.3f, %d triangles\n",

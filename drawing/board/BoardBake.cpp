@@ -85,6 +85,26 @@ RenderTexture::Painter PartIn(Ref<Camera> camera, Ref<SpriteRenderer> part, Colo
   };
 }
 
+// Where `d` lands in a bake drawn through `camera` (the texture's pixels,
+// y up), with the strokes' fading rim and a pixel to spare: a frame showing
+// the bake redraws only that much when `d` goes into it.
+std::optional<Rect> AreaIn(const Camera* camera, const Drawable* d) {
+  const std::optional<Rect> world = d ? d->cullBounds() : std::nullopt;
+  if (!camera || !world) return std::nullopt;
+  const Vec2 a = camera->WorldToScreenPoint(Vec3(world->x, world->y, 0)).xy();
+  const Vec2 b = camera->WorldToScreenPoint(Vec3(world->xMax(), world->yMax(), 0)).xy();
+  constexpr float kSpare = kRimPixels + 2;
+  const float x0 = std::min(a.x, b.x) - kSpare, y0 = std::min(a.y, b.y) - kSpare;
+  return Rect(x0, y0, std::fabs(b.x - a.x) + 2 * kSpare, std::fabs(b.y - a.y) + 2 * kSpare);
+}
+
+void AddTo(RenderTexture& texture, RenderTexture::Painter painter, const std::optional<Rect>& area) {
+  if (area)
+    texture.Add(std::move(painter), *area);
+  else
+    texture.Add(std::move(painter));
+}
+
 int TrianglesOf(GameObject* go) {
   if (auto* r = go->GetComponent<StrokeRenderer>()) return static_cast<int>(r->mesh().indices.size() / 3);
   return 2;
@@ -218,12 +238,12 @@ int BoardBake::AddStep(Bake& b, const Steps& s, int index) {
     Drawable* d = go->GetComponent<StrokeRenderer>();
     if (!d) d = go->GetComponent<SpriteRenderer>();
     if (!d) return 0;
-    b.texture->Add(Through(b.camera, d));
+    AddTo(*b.texture, Through(b.camera, d), AreaIn(b.camera.get(), d));
     return TrianglesOf(go);
   }
   auto* part = go->GetComponent<ShapePart>();
   if (!part || !part->spriteRenderer) return 0;
-  b.texture->Add(PartIn(b.camera, part->spriteRenderer, e.color));
+  AddTo(*b.texture, PartIn(b.camera, part->spriteRenderer, e.color), AreaIn(b.camera.get(), part->spriteRenderer.get()));
   return 2;
 }
 
@@ -354,10 +374,11 @@ void BoardBake::Step() {
     if (GameObject* go = e.object.get()) live += e.type == HistoryElement::Created ? TrianglesOf(go) : 2;
   }
   int budget = std::max(minimumBakeTriangles, trianglesPerFrame - live);
-  // A bake of the paper alone saves nothing: until the board has more steps
-  // than it keeps live, everything is geometry, and no bake takes memory.
-  const int due = s.pointer - keepLive;
-  if (!main_->used && due >= 0) {
+  // Until the board has more steps than it keeps live, the main bake holds
+  // the table, the paper and the white parts: one picture instead of a layer
+  // for each of them in every frame.
+  const int due = std::max(-1, s.pointer - keepLive);
+  if (!main_->used) {
     Build(*main_, s, due, rest, restSize);
   } else if (main_->ready() && main_->target < due) {
     main_->target = due;

@@ -12,14 +12,16 @@
 // the line are drawn as they are now, above it: each of them drew above
 // everything before it, so the picture is the same. A part whose newest
 // colour step is inside the bake is taken out of the frame (the bake shows
-// it); so is every stroke and stamp whose step is inside.
+// it); so is every stroke and stamp whose step is inside. Each step drawn
+// into a bake says where it lands in it (RenderTexture::Add with an area), so
+// the frame that shows it redraws only that much of the window.
 //
 // Three bakes, each of the board camera's whole screen (1920 x 1080, which a
 // window makes at its own size):
-//  - the main one, at the view the board opens with, once the board has more
-//    steps than the newest `keepLive` it keeps live (before that everything
-//    is geometry and no bake takes memory); as steps come, the oldest live
-//    ones are drawn into it, a few triangles at a time;
+//  - the main one, at the view the board opens with: the table, the paper and
+//    the white parts from the start, then, once the board has more steps than
+//    the newest `keepLive` it keeps live, the oldest ones, drawn into it as
+//    steps come, a few triangles at a time;
 //  - a spare one `spareLag` steps further back, only while the child is
 //    undoing: undoing past the main bake switches to it at once, and the
 //    other is rebuilt behind it over a few frames; a new step drops it;

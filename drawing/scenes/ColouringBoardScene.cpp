@@ -35,6 +35,14 @@ using namespace shell::ui;
 
 namespace {
 
+// Takes the taps on its rectangle and draws nothing (a clear picture there
+// would be blended over the board in every frame that redraws it).
+class HitArea : public Graphic {
+ public:
+  void Populate(VertexHelper&) override {}
+  std::string typeName() const override { return "HitArea"; }
+};
+
 constexpr int kBoardLayer = 9;      // "MiddleCamera": what the board camera draws
 constexpr float kViewSize = 5;      // the board camera's view size, fully zoomed out
 constexpr float kCanvasScale = 0.015741f;  // the 800 x 440 picture fills 1360 x 748 pixels
@@ -452,7 +460,7 @@ void MakePaintBox(BoardParts& b) {
   frame->raycastTarget = false;
   for (const Box& tray : {Box{kLeft, {100, 0}, {172, 1080}}, Box{kRight, {-100, 0}, {172, 1080}},
                           Box{kTop, {0, -82}, {1520, 164}}, Box{kBottom, {0, 82}, {1520, 164}}}) {
-    MakeColor("Tray", ui, tray, Color::clear());  // taps on the trays never reach the board
+    MakeNode("Tray", ui, tray)->AddComponent<HitArea>();  // taps on the trays never reach the board
   }
   b.ui = ui;
 }

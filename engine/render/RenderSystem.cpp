@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -209,6 +210,168 @@ struct RenderSystem::Recording final : RenderBackend {
     return true;
   }
 
+  static bool SameClip(const DrawList::Batch& x, const DrawList::Batch& y) {
+    return x.clip.has_value() == y.clip.has_value() && (!x.clip || std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) == 0);
+  }
+
+  // Two lists whose batches differ in number (a drawable with a picture of
+  // its own shown or hidden): the batches alike (picture and clip) at the
+  // start, `head` of them, and at the end, `tail`, are paired; those between
+  // go to `addBatch` whole, from both lists. The pairs keep their order, so
+  // every pixel outside what was added is drawn by the same batches in the
+  // same order.
+  template <typename AddBatchFn>
+  static void PairBatches(const DrawList& a, const DrawList& b, std::size_t& head, std::size_t& tail,
+                          AddBatchFn&& addBatch) {
+    const auto &ba = a.batches(), &bb = b.batches();
+    const std::size_t na = ba.size(), nb = bb.size();
+    auto alike = [](const DrawList::Batch& x, const DrawList::Batch& y) { return x.texture == y.texture && SameClip(x, y); };
+    head = 0;
+    while (head < na && head < nb && alike(ba[head], bb[head])) ++head;
+    tail = 0;
+    while (tail < na - head && tail < nb - head && alike(ba[na - 1 - tail], bb[nb - 1 - tail])) ++tail;
+    for (std::size_t k = head; k < na - tail; ++k) addBatch(a, ba[k]);
+    for (std::size_t k = head; k < nb - tail; ++k) addBatch(b, bb[k]);
+  }
+
+  // A batch showing a render texture that changed only inside an area (see
+  // RenderTexture::ChangedBetween), through an axis-aligned mapping of its
+  // pixels to the screen (a bake shown as a quad): that area, on the screen,
+  // goes to `add`. Returns false, adding nothing, when it is not known.
+  template <typename AddFn>
+  static bool AddTextureChange(const DrawList& l, const DrawList::Batch& batch, uint64_t from, uint64_t to,
+                               AddFn&& add) {
+    const RenderTexture* rt = batch.texture ? batch.texture->renderTexture() : nullptr;
+    if (!rt || batch.indexCount < 3 || rt->width() <= 0 || rt->height() <= 0) return false;
+    const std::optional<Rect> area = rt->ChangedBetween(from, to);
+    if (!area) return false;
+    if (area->width <= 0 || area->height <= 0) return true;
+    const Vertex* v = l.vertices().data();
+    const int* idx = l.indices().data() + batch.firstIndex;
+    // screen = o + s * uv, found from two vertices apart in both u and v and
+    // then checked on every vertex.
+    const Vertex& a = v[idx[0]];
+    const Vertex* b = nullptr;
+    float best = 0;
+    for (int i = 1; i < batch.indexCount; ++i) {
+      const Vertex& c = v[idx[i]];
+      const float apart = std::fabs(c.u - a.u) * std::fabs(c.v - a.v);
+      if (apart > best) {
+        best = apart;
+        b = &c;
+      }
+    }
+    if (!b || best < 1e-8f) return false;
+    const float sx = (b->x - a.x) / (b->u - a.u), sy = (b->y - a.y) / (b->v - a.v);
+    const float ox = a.x - a.u * sx, oy = a.y - a.v * sy;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < batch.indexCount; ++i) {
+      const Vertex& c = v[idx[i]];
+      if (std::fabs(ox + c.u * sx - c.x) > 0.05f || std::fabs(oy + c.v * sy - c.y) > 0.05f) return false;
+      x0 = std::min(x0, c.x);
+      y0 = std::min(y0, c.y);
+      x1 = std::max(x1, c.x);
+      y1 = std::max(y1, c.y);
+    }
+    // The area's corners (rows counted from the bottom; v from the top), a
+    // texel more all round for the filtering of an enlarged view.
+    const float w = static_cast<float>(rt->width()), h = static_cast<float>(rt->height());
+    const float ua = area->x / w, ub = area->xMax() / w;
+    const float va = 1 - area->yMax() / h, vb = 1 - area->y / h;
+    const float tx = std::fabs(sx) / w, ty = std::fabs(sy) / h;
+    const float ax0 = std::max(x0, std::min(ox + ua * sx, ox + ub * sx) - tx);
+    const float ax1 = std::min(x1, std::max(ox + ua * sx, ox + ub * sx) + tx);
+    const float ay0 = std::max(y0, std::min(oy + va * sy, oy + vb * sy) - ty);
+    const float ay1 = std::min(y1, std::max(oy + va * sy, oy + vb * sy) + ty);
+    if (ax1 < ax0 || ay1 < ay0) return true;  // outside what the batch shows
+    Vertex corner;
+    corner.x = ax0;
+    corner.y = ay0;
+    add(corner);
+    corner.x = ax1;
+    corner.y = ay1;
+    add(corner);
+    return true;
+  }
+
+  // A batch that gained or lost triangles (a stroke growing as it is drawn):
+  // the triangles found in only one of the two frames go to `add`, when all
+  // the others are drawn in the same order in both (then every pixel outside
+  // what was added is covered by the same triangles in the same order, and
+  // stays as it was). Returns false, adding nothing, when they are not.
+  template <typename AddFn>
+  static bool AddChangedTriangles(const DrawList& la, const DrawList::Batch& a, const DrawList& lb,
+                                  const DrawList::Batch& b, AddFn&& add) {
+    const Vertex* va = la.vertices().data();
+    const Vertex* vb = lb.vertices().data();
+    const int* ia = la.indices().data() + a.firstIndex;
+    const int* ib = lb.indices().data() + b.firstIndex;
+    const int na = a.indexCount / 3, nb = b.indexCount / 3;
+    auto same = [&](int i, int j) {
+      for (int c = 0; c < 3; ++c)
+        if (std::memcmp(&va[ia[3 * i + c]], &vb[ib[3 * j + c]], sizeof(Vertex)) != 0) return false;
+      return true;
+    };
+    // The same start and the same end, compared in place; what lies between
+    // is matched by the triangles' contents.
+    int head = 0;
+    while (head < na && head < nb && same(head, head)) ++head;
+    int tail = 0;
+    while (tail < na - head && tail < nb - head && same(na - 1 - tail, nb - 1 - tail)) ++tail;
+    auto hashOf = [](const Vertex* v, const int* tri) {
+      uint64_t h = 1469598103934665603ull;
+      for (int c = 0; c < 3; ++c) {
+        uint32_t w[sizeof(Vertex) / 4];
+        std::memcpy(w, &v[tri[c]], sizeof w);
+        for (uint32_t x : w) h = (h ^ x) * 1099511628211ull;
+      }
+      return h;
+    };
+    static std::unordered_map<uint64_t, int> counts;
+    static std::vector<int> keptA, keptB;
+    counts.clear();
+    keptA.clear();
+    keptB.clear();
+    for (int j = head; j < nb - tail; ++j) ++counts[hashOf(vb, ib + 3 * j)];
+    for (int i = head; i < na - tail; ++i) {
+      auto it = counts.find(hashOf(va, ia + 3 * i));
+      if (it != counts.end() && it->second > 0) {
+        --it->second;
+        keptA.push_back(i);
+      }
+    }
+    counts.clear();
+    for (int i : keptA) ++counts[hashOf(va, ia + 3 * i)];
+    for (int j = head; j < nb - tail; ++j) {
+      auto it = counts.find(hashOf(vb, ib + 3 * j));
+      if (it != counts.end() && it->second > 0) {
+        --it->second;
+        keptB.push_back(j);
+      }
+    }
+    if (keptA.size() != keptB.size()) return false;
+    for (std::size_t k = 0; k < keptA.size(); ++k)
+      if (!same(keptA[k], keptB[k])) return false;
+    // What is left: the triangles of one frame only.
+    std::size_t k = 0;
+    for (int i = head; i < na - tail; ++i) {
+      if (k < keptA.size() && keptA[k] == i) {
+        ++k;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) add(va[ia[3 * i + c]]);
+    }
+    k = 0;
+    for (int j = head; j < nb - tail; ++j) {
+      if (k < keptB.size() && keptB[k] == j) {
+        ++k;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) add(vb[ib[3 * j + c]]);
+    }
+    return true;
+  }
+
   // Where this frame differs from `o` (reference pixels), or nullopt when
   // the difference is not a matter of places (another clear, other batches).
   static std::optional<Rect> Damage(const Recording& a, const Recording& b) {
@@ -231,16 +394,23 @@ struct RenderSystem::Recording final : RenderBackend {
         continue;
       }
       const auto &bp = p.list.batches(), &bq = q.list.batches();
-      if (bp.size() != bq.size()) return std::nullopt;
-      for (std::size_t k = 0; k < bp.size(); ++k) {
-        const auto &x = bp[k], &y = bq[k];
-        const bool sameClip = x.clip.has_value() == y.clip.has_value() &&
-                              (!x.clip || std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) == 0);
-        if (x.texture != y.texture || !sameClip || p.versions[k] != q.versions[k] || x.indexCount != y.indexCount) {
+      std::size_t head = bp.size(), tail = 0;
+      if (bp.size() != bq.size()) PairBatches(p.list, q.list, head, tail, addBatch);
+      for (std::size_t n = 0; n < head + tail; ++n) {
+        // The pairs at the start, then those at the end.
+        const std::size_t kp = n < head ? n : bp.size() - tail + (n - head);
+        const std::size_t kq = n < head ? n : bq.size() - tail + (n - head);
+        const auto &x = bp[kp], &y = bq[kq];
+        const bool sameClip = SameClip(x, y);
+        const bool samePicture = p.versions[kp] == q.versions[kq] ||
+                                 (x.texture == y.texture && AddTextureChange(p.list, x, q.versions[kq], p.versions[kp], add));
+        if (x.texture != y.texture || !sameClip || !samePicture ||
+            (x.indexCount != y.indexCount && !AddChangedTriangles(p.list, x, q.list, y, add))) {
           addBatch(p.list, x);
           addBatch(q.list, y);
           continue;
         }
+        if (x.indexCount != y.indexCount) continue;
         const auto &vp = p.list.vertices(), &vq = q.list.vertices();
         const auto &ip = p.list.indices(), &iq = q.list.indices();
         for (int t = 0; t + 2 < x.indexCount; t += 3) {

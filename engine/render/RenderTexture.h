@@ -21,6 +21,8 @@
 // Its pixels are not in memory: pixels() reads as transparent (read the frame
 // instead).
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -41,6 +43,15 @@ class RenderTexture final : public Texture2D {
   void Clear() { Clear(background_); }
   // Draws `painter` over what the texture holds.
   void Add(Painter painter);
+  // The same, for a painter that draws only inside `area` (the texture's
+  // pixels, y up): a frame showing the texture then redraws only that much of
+  // it (RenderSystem's damage).
+  void Add(Painter painter, const Rect& area);
+  // What changed between two of its versions (the texture's pixels, y up):
+  // the areas of the painters added in between, an empty rectangle when none
+  // was, nullopt when that is not known (a Clear in between, a painter
+  // without an area).
+  std::optional<Rect> ChangedBetween(uint64_t from, uint64_t to) const;
 
   // A pixel backend brings this texture up to date every frame, even while
   // nothing draws it (it is being built ahead of being shown).
@@ -62,6 +73,9 @@ class RenderTexture final : public Texture2D {
  private:
   Color background_;
   std::vector<Painter> painters_;
+  // Per painter: the version it made, and where it draws (nullopt: anywhere).
+  std::vector<std::pair<uint64_t, std::optional<Rect>>> areas_;
+  uint64_t clearedAt_ = 0;
   uint64_t generation_ = 0;
   bool failed_ = false;
 };

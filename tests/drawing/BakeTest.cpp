@@ -193,7 +193,7 @@ TEST_P(BakeTest, TheBakedBoardLooksAsTheBoardDrawnStrokeByStroke) {
     if (history()->pointer >= bake->keepLive) {
       EXPECT_GE(bake->shownLine(), 0) << "a bake is shown once the frames caught up";
     } else {
-      EXPECT_EQ(bake->shownLine(), -2) << "no more steps than are kept live: no bake";
+      EXPECT_EQ(bake->shownLine(), -1) << "no more steps than are kept live: the paper and the parts alone baked";
     }
     if (c.spare == kNone) EXPECT_EQ(bake->spareLine(), -2);
     if (c.spare == kReady) EXPECT_GE(bake->spareLine(), 0);

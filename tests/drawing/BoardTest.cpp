@@ -61,6 +61,23 @@ TEST_F(DrawingTest, ATapLeavesADotOnlyWithRoundedEdges) {
   EXPECT_FLOAT_EQ(r->startWidth, 0.2f * ToolNamed("Pencil")->lineThicknessFactor);
 }
 
+// The trays round the board's window take the taps: a stroke begun on one
+// never reaches the board, which lies under them, while one begun in the
+// window does.
+TEST_F(DrawingTest, TheTraysRoundTheBoardTakeTheTaps) {
+  OpenBoard();
+  Click("Pencil");
+  const std::size_t before = Strokes().size();
+  const Vec2 onTrays[] = {{1150, 998}, {100, 760}};  // the top tray and the left one, between their buttons
+  for (const Vec2& at : onTrays) {
+    SCOPED_TRACE(at.x);
+    Drag(at, at + Vec2{-60, -40}, 6);
+    EXPECT_EQ(Strokes().size(), before) << "a stroke began on a tray";
+  }
+  Drag(OnPicture(kOnPaper), OnPicture(kOnPaper) + Vec2{60, 40}, 6);
+  EXPECT_EQ(Strokes().size(), before + 1);
+}
+
 TEST_F(DrawingTest, ASecondFingerDropsTheStrokeAndPinches) {
   OpenBoard();
   const Vec2 a = OnPicture(kOnPaper), b = OnPicture({kOnPaper.x + 60, kOnPaper.y - 60});

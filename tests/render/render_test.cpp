@@ -33,6 +33,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SoftwareFrame.h"
 #include "engine/ui/UI.h"
+#include "tests/common/WindowHolds.h"
 #include "tests/render/DemoScene.h"
 
 using namespace lumo;
@@ -940,26 +941,7 @@ TEST(RenderPixels, TheWindowFitsTheScreenItOpensOn) {
   World::Get().Reset();
 }
 
-namespace {
-
-// The window's pixels as the X server holds them (B, G, R, x).
-std::vector<uint8_t> WindowHolds(DesktopBackend& backend, int w, int h) {
-  std::vector<uint8_t> out;
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) return out;
-  xcb_get_image_reply_t* image = xcb_get_image_reply(
-      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x11::WindowOf(backend.window()), 0, 0, w, h, ~0u), nullptr);
-  if (image) {
-    const uint8_t* p = xcb_get_image_data(image);
-    out.assign(p, p + xcb_get_image_data_length(image));
-    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
-    free(image);
-  }
-  xcb_disconnect(c);
-  return out;
-}
-
-}  // namespace
+using lumo::test::WindowHolds;
 
 // A window redraws only what changed: a small picture moved is drawn again in
 // its old place and its new one, under a scissor, into the window's back

@@ -193,6 +193,12 @@ const char* const kStyle =
     ".letters{display:grid;grid-template-columns:repeat(auto-fill,minmax(92px,1fr));"
     "gap:8px}.letter{border:2px solid #e3e6f0;border-radius:12px;padding:6px;text-align:center}"
     ".letter b{display:block;font-size:2em}.letter.played{border-color:#ffc93c;background:#fffaf0}"
+    "#letters-by-game{width:auto}#letters-by-game th,#letters-by-game td{text-align:center;padding:2px 10px;"
+    "line-height:1.3}#letters-by-game th.glyph{position:sticky;right:0;background:#fff;font-size:1.25em;z-index:1;"
+    "padding:2px 12px}#letters-by-game thead th{background:#eef1ff;font-size:.9em;min-width:6em}"
+    "#letters-by-game thead th.glyph{font-size:.9em;min-width:0}#letters-by-game td.none{color:#bbb}"
+    "#letters-by-game td.played{background:#fffaf0}"
+    ".stars.latest{font-size:.8em;opacity:.8}"
     "svg.chart{display:block;width:100%;max-width:720px;height:auto}svg.chart.line{max-width:360px}"
     ".legend span{display:inline-block;width:12px;height:12px;border-radius:3px;margin:0 6px 0 2px}"
     ".legend .games{background:#7c5cf0}.legend .stars{background:#ffb400}.legend .minutes{background:#22a39f}"
@@ -443,6 +449,7 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
   // Per letter: best and latest stars, by game; wrong answers by letter.
   struct Cell { int played = 0, best = -1, latest = -1; };
   std::array<Cell, 29> letters{};
+  std::map<std::string, std::array<Cell, 29>> letters_by_game;  // the letter games only
   std::map<std::string, int> wrong;
   std::map<std::chrono::sys_days, Day> days;
   std::vector<std::pair<std::string, std::string>> done;  // pictures, jigsaws and stories: game, what
@@ -456,9 +463,10 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
     g.stars += std::max(0, rr.stars);
     const int letter = letter_number(r->origin[2]);
     if (letter) {
-      Cell& c = letters[static_cast<std::size_t>(letter)];
-      if (c.played++ == 0) c.latest = rr.stars;
-      c.best = std::max(c.best, rr.stars);
+      for (Cell* c : {&letters[static_cast<std::size_t>(letter)], &letters_by_game[game][static_cast<std::size_t>(letter)]}) {
+        if (c->played++ == 0) c->latest = rr.stars;
+        c->best = std::max(c->best, rr.stars);
+      }
       // The answers that are not the letter played on are wrong ones.
       std::stringstream list(rr.answers);
       for (std::string a; std::getline(list, a, ',');) {
@@ -494,7 +502,33 @@ std::string render_child_page(const std::string& player_id, const std::vector<St
     }
     html << "</div>";
   }
-  html << "</div><p><small>السطر الأول: أفضل النجوم، والثاني: آخر النجوم.</small></p></section>";
+  html << "</div><p><small>السطر الأول: أفضل النجوم، والثاني: آخر النجوم.</small></p>";
+  // The same letters game by game: a column for each letter game played
+  // (latest first), a row for each letter, so that it reads down a phone.
+  std::vector<const std::string*> letter_games;
+  for (const std::string& g : game_order)
+    if (letters_by_game.count(g)) letter_games.push_back(&g);
+  if (!letter_games.empty()) {
+    html << "<h3>الحروف في كل لعبة</h3><div class=\"wide\"><table id=\"letters-by-game\"><thead><tr>"
+         << "<th class=\"glyph\">الحرف</th>";
+    for (const std::string* g : letter_games) html << "<th>" << game_html(*g, titles) << "</th>";
+    html << "</tr></thead><tbody>";
+    for (int n = 1; n <= 28; ++n) {
+      html << "<tr><th class=\"glyph\">" << kLetters[n - 1] << "</th>";
+      for (const std::string* g : letter_games) {
+        const Cell& c = letters_by_game[*g][static_cast<std::size_t>(n)];
+        if (!c.played) html << "<td class=\"none\" title=\"لم يُلعب بعد\">—</td>";
+        else if (c.best < 0) html << "<td class=\"played\">لُعب " << c.played << " مرة</td>";
+        else
+          html << "<td class=\"played\"><span class=\"stars\" title=\"أفضل\">" << star_text(c.best)
+               << "</span> <span class=\"stars latest\" title=\"آخر\">" << star_text(c.latest) << "</span></td>";
+      }
+      html << "</tr>";
+    }
+    html << "</tbody></table></div><p><small>في كل خانة: أفضل النجوم، ثم آخر النجوم (أصغر). —: لم يُلعب بعد في هذه "
+            "اللعبة.</small></p>";
+  }
+  html << "</section>";
   // The charts end on the last day played, so that a child who played weeks ago still shows.
   const std::chrono::sys_days last = days.rbegin()->first;
   html << "<section><h2>الألعاب والنجوم كل يوم</h2><p class=\"none\"><small>آخر " << kChartDays / 7

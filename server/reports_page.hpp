@@ -37,7 +37,9 @@ std::string render_children_page(const std::vector<StoredReport>& reports,
 
 // One child's page ("/reports?child=ID"): a form to give the child a name,
 // progress per game (by title), the 28 letters with the best and the latest
-// stars, charts of games and stars and of minutes per day over the four
+// stars over all games and again in a table by letter game (a column for
+// each game played on a readable letter, latest first; a row per letter),
+// charts of games and stars and of minutes per day over the four
 // weeks up to the last day played (SVG drawn by the page, time running right
 // to left), the letters with the most wrong answers, and the pictures and
 // stories done. No script; fits a phone's width and prints.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/ui/UI.h"
@@ -49,43 +50,94 @@ void StarRow(const std::string& name, Transform* parent, int stars, Vec2 pos, fl
 
 }  // namespace
 
+void ProgressPage::Choose(const std::string& scene) {
+  chosen_ = scene;
+  Refresh();
+}
+
 void ProgressPage::Refresh() {
   if (!content) return;
   for (int i = content->transform()->childCount() - 1; i >= 0; --i) Destroy(content->transform()->GetChild(i)->gameObject());
   Transform* t = content->transform();
+  const std::vector<PlayedGame> history = PlayHistory();
+  // The letter games played, the latest played first.
+  std::vector<std::string> games;
+  for (auto it = history.rbegin(); it != history.rend(); ++it) {
+    if (LetterNumber(it->played_on) && std::find(games.begin(), games.end(), it->game) == games.end())
+      games.push_back(it->game);
+  }
+  if (std::find(games.begin(), games.end(), chosen_) == games.end()) chosen_.clear();
   struct Cell {
     int played = 0, best = -1, latest = -1;
   };
   std::array<Cell, 29> letters{};
-  const std::vector<PlayedGame> history = PlayHistory();
   for (const PlayedGame& g : history) {  // oldest first: the last seen is the latest
     const int n = LetterNumber(g.played_on);
-    if (n == 0) continue;
+    if (n == 0 || (!chosen_.empty() && g.game != chosen_)) continue;
     Cell& c = letters[static_cast<std::size_t>(n)];
     ++c.played;
     c.latest = g.stars;
     c.best = std::max(c.best, g.stars);
   }
+  // The tabs, right to left: every game, then each game played; the chosen
+  // one purple. Past kTabsShown the last tab pages through the games.
+  GameObject* tabs = MakeNode("Tabs", t, {kCenter, {0, 345}, {1800, 96}});
+  const bool paged = static_cast<int>(games.size()) + 1 > kTabsShown;
+  const int gameTabs = paged ? kTabsShown - 2 : static_cast<int>(games.size());
+  if (!paged || tabsFrom_ >= static_cast<int>(games.size())) tabsFrom_ = 0;
+  const int slots = paged ? kTabsShown : gameTabs + 1;
+  constexpr float kTabW = 280, kTabStep = 292;
+  auto tab = [&](int slot, const std::string& name, const std::string& label, const char* colour,
+                 std::function<void()> tapped) {
+    const float x = (static_cast<float>(slots - 1) / 2 - static_cast<float>(slot)) * kTabStep;
+    Button* b = MakePillButton(name, tabs->transform(), colour, label, {kCenter, {x, 0}, {kTabW, 96}}, std::move(tapped),
+                               34);
+    // A long title keeps to one line, smaller, and its shadow with it.
+    for (const char* part : {"Label", "LabelShadow"}) {
+      Transform* label = b->transform()->Find(part);
+      Text* text = label ? label->gameObject()->GetComponent<Text>() : nullptr;
+      if (!text) continue;
+      text->horizontalOverflow = HorizontalWrapMode::Overflow;
+      text->resizeTextForBestFit = true;
+      text->resizeTextMinSize = 20;
+      text->resizeTextMaxSize = 34;
+    }
+  };
+  auto colour = [&](bool on) { return on ? "purple" : "blue"; };
+  tab(0, "All", "كل الألعاب", colour(chosen_.empty()), [this] { Choose(""); });
+  for (int i = 0; i < gameTabs; ++i) {
+    const std::string& scene = games[static_cast<std::size_t>((tabsFrom_ + i) % static_cast<int>(games.size()))];
+    tab(i + 1, scene, GameTitle(scene), colour(scene == chosen_), [this, scene] { Choose(scene); });
+  }
+  if (paged) {
+    tab(kTabsShown - 1, "More", "المزيد", "orange", [this, gameTabs] {
+      tabsFrom_ += gameTabs;
+      Refresh();
+    });
+  }
   // Two rows of 14 tiles, read right to left from the first letter.
-  constexpr float kTile = 118, kGap = 8;
+  constexpr float kTile = 118, kTileH = 190, kGap = 8;
   for (int n = 1; n <= 28; ++n) {
     const int col = (n - 1) % 14, row = (n - 1) / 14;
-    const Vec2 pos{(6.5f - static_cast<float>(col)) * (kTile + kGap), 265 - static_cast<float>(row) * 215};
+    const Vec2 pos{(6.5f - static_cast<float>(col)) * (kTile + kGap), 190 - static_cast<float>(row) * (kTileH + kGap)};
     const Cell& c = letters[static_cast<std::size_t>(n)];
-    GameObject* tile = MakeNode("Letter" + std::to_string(n), t, {kCenter, pos, {kTile, 205}});
-    MakeColor("Back", tile->transform(), {kCenter, {0, 0}, {kTile, 205}},
+    GameObject* tile = MakeNode("Letter" + std::to_string(n), t, {kCenter, pos, {kTile, kTileH}});
+    MakeColor("Back", tile->transform(), {kCenter, {0, 0}, {kTile, kTileH}},
               c.played ? Color::Hex(0xFFF4D6) : Color(0.9f, 0.9f, 0.95f, 1));
-    MakeLabel("Glyph", tile->transform(), kLetters[static_cast<std::size_t>(n - 1)], {kCenter, {0, 45}, {kTile, 100}},
+    MakeLabel("Glyph", tile->transform(), kLetters[static_cast<std::size_t>(n - 1)], {kCenter, {0, 40}, {kTile, 100}},
               Style(66, c.played ? colors::kInk : Color(0.6f, 0.58f, 0.7f, 1)));
     if (c.best >= 0) {  // played in a game that gives stars
-      StarRow("Best", tile->transform(), std::max(0, c.best), {0, -30}, 34);
+      StarRow("Best", tile->transform(), std::max(0, c.best), {0, -32}, 34);
       StarRow("Latest", tile->transform(), std::max(0, c.latest), {0, -70}, 26);
     }
   }
-  MakeLabel("Legend", t, "النجوم الكبيرة: أفضل نتيجة. الصغيرة: آخر مرة.", {kCenter, {0, -100}, {1500, 60}}, Style(34));
-  MakeLabel("LastTitle", t, "آخر الألعاب", {kCenter, {0, -165}, {1500, 70}}, Style(44, colors::kPurple, kTitleFont));
+  // Says which games the grid counts, also when the chosen tab is paged away.
+  const std::string counted = chosen_.empty() ? std::string("كل الألعاب") : GameTitle(chosen_);
+  MakeLabel("Legend", t, "النجوم في " + counted + ": الكبيرة أفضل نتيجة، والصغيرة آخر مرة.", {kCenter, {0, -135}, {1500, 50}},
+            Style(32));
+  MakeLabel("LastTitle", t, "آخر الألعاب", {kCenter, {0, -190}, {1500, 60}}, Style(42, colors::kPurple, kTitleFont));
   if (history.empty()) {
-    MakeLabel("None", t, "لم يلعب طفلك بعد على هذا الجهاز.", {kCenter, {0, -235}, {1500, 70}}, Style(40));
+    MakeLabel("None", t, "لم يلعب طفلك بعد على هذا الجهاز.", {kCenter, {0, -250}, {1500, 60}}, Style(38));
     return;
   }
   int shown = 0;
@@ -95,9 +147,9 @@ void ProgressPage::Refresh() {
     if (n) what += std::string("، حرف ") + kLetters[static_cast<std::size_t>(n - 1)];
     else if (!it->played_on.empty()) what += "، رقم " + it->played_on;
     if (const std::string day = DayInWords(it->ended_at); !day.empty()) what += "، " + day;
-    const float y = -228 - static_cast<float>(shown) * 60;
-    MakeLabel("Game" + std::to_string(shown + 1), t, what, {kCenter, {120, y}, {1200, 60}}, Style(36));
-    if (it->stars >= 0) StarRow("Stars" + std::to_string(shown + 1), t, it->stars, {-600, y}, 44);
+    const float y = -245 - static_cast<float>(shown) * 55;
+    MakeLabel("Game" + std::to_string(shown + 1), t, what, {kCenter, {120, y}, {1200, 55}}, Style(34));
+    if (it->stars >= 0) StarRow("Stars" + std::to_string(shown + 1), t, it->stars, {-600, y}, 42);
   }
 }
 

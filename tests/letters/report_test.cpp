@@ -422,11 +422,13 @@ TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows
   // last games by the title their area registered, the letter and the day in
   // words; a game's time that is no date leaves the day out.
   shell::RegisterGameTitle("Game", "لعبة التجربة");
+  shell::RegisterGameTitle("FrogGame", "لعبة الضفدع");
   {
     const std::string stored = PlayerPrefs::GetString(shell::kPlayHistoryKey, "");
     nlohmann::json all = nlohmann::json::parse(stored);
     all[1]["ended_at"] = "2027-13-04T10:00:00+01:00";
     all[2]["ended_at"] = "2027-03-09T23:59:00-05:00";
+    all[2]["game"] = "FrogGame";  // ت in another game
     PlayerPrefs::SetString(shell::kPlayHistoryKey, all.dump());
   }
   GameObject* canvas = GameObject::Create("Canvas");
@@ -448,11 +450,92 @@ TEST_F(ReportTest, EveryReportSentGoesIntoThePlayHistoryThatTheProgressPageShows
   EXPECT_TRUE(content->Find("Stars2/Full2"));
   EXPECT_TRUE(content->Find("Stars2/Empty3"));
   ASSERT_TRUE(content->Find("Game2") && content->Find("Game3"));
-  EXPECT_EQ(content->Find("Game2")->gameObject()->GetComponent<Text>()->text, "لعبة التجربة، حرف ت، 9 مارس 2027");
+  EXPECT_EQ(content->Find("Game2")->gameObject()->GetComponent<Text>()->text, "لعبة الضفدع، حرف ت، 9 مارس 2027");
   EXPECT_EQ(content->Find("Game3")->gameObject()->GetComponent<Text>()->text, "لعبة التجربة، حرف ب") << "month 13 is no date";
   EXPECT_TRUE(content->Find("Game1"));
   EXPECT_TRUE(content->Find("Game4"));
   EXPECT_FALSE(content->Find("Game5"));
+
+  // The tabs choose the games the grid counts: every game (the first, on the
+  // right), then each letter game by its title, the latest played first.
+  auto label = [&](const char* tab) {
+    Transform* t = progress->content->transform()->Find(std::string("Tabs/") + tab + "/Label");
+    return t ? t->gameObject()->GetComponent<Text>()->text : std::string("(none)");
+  };
+  EXPECT_EQ(label("All"), "كل الألعاب");
+  EXPECT_EQ(label("FrogGame"), "لعبة الضفدع");
+  EXPECT_EQ(label("Game"), "لعبة التجربة");
+  auto x = [&](const char* tab) {
+    return progress->content->transform()->Find(std::string("Tabs/") + tab)->gameObject()->GetComponent<RectTransform>()
+        ->anchoredPosition.x;
+  };
+  EXPECT_GT(x("All"), x("Game")) << "every game first, on the right";
+  EXPECT_GT(x("Game"), x("FrogGame")) << "the status record, the latest, was in Game";
+  auto tap = [&](const char* tab) {
+    Transform* t = progress->content->transform()->Find(std::string("Tabs/") + tab);
+    ASSERT_TRUE(t) << tab;
+    PointerEventData finger;
+    t->gameObject()->GetComponent<Button>()->OnPointerClick(finger);
+    Frame();  // the page drawn before goes at the end of the frame
+  };
+  struct Choice {
+    const char* tab;
+    std::vector<const char*> shown, hidden;
+  };
+  const std::vector<Choice> choices = {
+      {"FrogGame", {"Letter3/Best/Full2", "Letter3/Latest/Full2"}, {"Letter2/Best"}},
+      {"Game", {"Letter2/Best/Full3", "Letter2/Latest/Full3"}, {"Letter3/Best"}},
+      {"All", {"Letter2/Best/Full3", "Letter3/Best/Full2"}, {"Letter1/Best"}},
+  };
+  for (const Choice& c : choices) {
+    tap(c.tab);
+    Transform* now = progress->content->transform();
+    for (const char* path : c.shown) EXPECT_TRUE(now->Find(path)) << c.tab << ": " << path;
+    for (const char* path : c.hidden) EXPECT_FALSE(now->Find(path)) << c.tab << ": " << path;
+    EXPECT_TRUE(now->Find("Game4")) << "the last games stay those of every game";
+  }
+  // The choice holds when the page opens again, and goes back to every game
+  // once its game is no longer in the history.
+  tap("FrogGame");
+  progress->Refresh();
+  Frame();
+  EXPECT_EQ(progress->chosen(), "FrogGame");
+  EXPECT_FALSE(progress->content->transform()->Find("Letter2/Best"));
+  {
+    nlohmann::json all = nlohmann::json::parse(PlayerPrefs::GetString(shell::kPlayHistoryKey, ""));
+    all[2]["game"] = "Game";
+    PlayerPrefs::SetString(shell::kPlayHistoryKey, all.dump());
+  }
+  progress->Refresh();
+  Frame();
+  EXPECT_EQ(progress->chosen(), "");
+  EXPECT_FALSE(progress->content->transform()->Find("Tabs/FrogGame"));
+  EXPECT_TRUE(progress->content->transform()->Find("Letter3/Best/Full2"));
+
+  // More letter games than tabs fit: the last tab pages through the rest.
+  {
+    nlohmann::json all = nlohmann::json::array();
+    for (int i = 1; i <= 8; ++i)
+      all.push_back({{"game", "Game" + std::to_string(i)}, {"played_on", "00" + std::to_string(i)}, {"stars", 2},
+                     {"ended_at", ""}});
+    PlayerPrefs::SetString(shell::kPlayHistoryKey, all.dump());
+  }
+  progress->Choose("");
+  Frame();
+  Transform* tabs = progress->content->transform()->Find("Tabs");
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(tabs->childCount(), shell::ProgressPage::kTabsShown);
+  EXPECT_TRUE(tabs->Find("Game8") && tabs->Find("Game5") && !tabs->Find("Game4")) << "the latest played first";
+  tap("More");
+  tabs = progress->content->transform()->Find("Tabs");
+  EXPECT_TRUE(tabs->Find("Game3") && tabs->Find("Game1") && tabs->Find("All"));
+  tap("Game1");
+  EXPECT_TRUE(progress->content->transform()->Find("Letter1/Best/Full2"));
+  tap("More");  // Game1's tab is paged away: the legend still names it
+  EXPECT_FALSE(progress->content->transform()->Find("Tabs/Game1"));
+  EXPECT_EQ(progress->content->transform()->Find("Legend")->gameObject()->GetComponent<Text>()->text,
+            "النجوم في Game1: الكبيرة أفضل نتيجة، والصغيرة آخر مرة.");
+  EXPECT_FALSE(progress->content->transform()->Find("Letter8/Best"));
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ expect active Canvas/ChildProgress/Panel/Content/Letter2/Best/Full2 yes
 expect active Canvas/ChildProgress/Panel/Content/Letter2/Best/Empty3 yes
 expect active Canvas/ChildProgress/Panel/Content/Game1 yes
 expect text Canvas/ChildProgress/Panel/Content/Game1 $last_game
+expect text Canvas/ChildProgress/Panel/Content/Tabs/BeeGame/Label لعبة النحلة
+tap Canvas/ChildProgress/Panel/Content/Tabs/BeeGame
+wait 0.2
+expect active Canvas/ChildProgress/Panel/Content/Letter2/Best/Full2 yes
 DRIVE
 # A screenshot where there is a display to draw on.
 render=()

@@ -47,6 +47,7 @@ done <<'TABLE'
 101 BeeGame 002 3 ب,ب,ب,ب 02:10 2
 101 FrogGame 003 1 ت,ث,ث,ت 04:00 2
 101 FrogGame 003 2 ت,ت,ث,ت 03:00 0
+101 FrogGame 002 1 ب,ب,ب 01:00 0
 202 MoleGame 001 0 ا,ل,ل 01:00 5
 202 FrogGame 001 2 ا,ا,ا 00:45 1
 TABLE

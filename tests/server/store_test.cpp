@@ -455,6 +455,7 @@ TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepThe
       {"101", "SceneBird", "002", "ب,ب,ت,ب", "1", "2027-01-02T10:00:00+01:00"},
       {"101", "SceneBird", "002", "ب,ب,ب,ب", "3", "2027-01-03T10:00:00+01:00"},
       {"101", "SceneFrog", "003", "ت,ث,ث", "2", "2027-01-03T11:00:00+01:00"},
+      {"101", "SceneFrog", "002", "ب,ب,ب", "1", "2027-01-03T12:00:00+01:00"},
       {"202", "Mole", "001", "ا,ل", "0", "2027-01-04T09:00:00+01:00"},
       {"202", "SceneBird", "<b>x</b>", "ا", "2", "not a time"},
   };
@@ -493,16 +494,33 @@ TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepThe
                    "style=\"width:160px\"></span> 2</td><td class=\"stars\">★★★</td><td class=\"stars\">★★★</td>"),
             std::string::npos)
       << b;
-  // The letters: ب played twice (best three, latest three), ت once, ا not yet.
+  // The letters over all games: ب played three times (best three, latest one, in the frog game), ت once,
+  // ا not yet.
   EXPECT_NE(b.find("<div class=\"letter played\"><b>ب</b><div class=\"stars\" title=\"أفضل\">★★★</div>"
-                   "<div class=\"stars\" title=\"آخر\">★★★</div><small>2 مرة</small>"),
+                   "<div class=\"stars\" title=\"آخر\">★☆☆</div><small>3 مرة</small>"),
             std::string::npos);
   EXPECT_NE(b.find("<div class=\"letter\"><b>ا</b><small class=\"none\">لم يُلعب بعد</small>"), std::string::npos);
+  // And game by game: a column per letter game, the latest played first; ب by each game's own stars,
+  // ت in the frog game only, ا in neither.
+  const std::string played = "<td class=\"played\"><span class=\"stars\" title=\"أفضل\">";
+  const std::string latest = "</span> <span class=\"stars latest\" title=\"آخر\">";
+  const std::string none = "<td class=\"none\" title=\"لم يُلعب بعد\">—</td>";
+  for (const std::string& row : {
+           std::string("<th class=\"glyph\">الحرف</th><th><bdi class=\"scene\" dir=\"ltr\">SceneFrog</bdi></th>"
+                       "<th><bdi class=\"scene\" dir=\"ltr\">SceneBird</bdi></th></tr>"),
+           "<tr><th class=\"glyph\">ا</th>" + none + none + "</tr>",
+           "<tr><th class=\"glyph\">ب</th>" + played + "★☆☆" + latest + "★☆☆</span></td>" + played + "★★★" + latest +
+               "★★★</span></td></tr>",
+           "<tr><th class=\"glyph\">ت</th>" + played + "★★☆" + latest + "★★☆</span></td>" + none + "</tr>",
+       })
+    EXPECT_NE(b.find(row), std::string::npos) << row;
+  EXPECT_NE(b.find("<tr><th class=\"glyph\">ي</th>" + none + none + "</tr></tbody></table>"), std::string::npos)
+      << "all 28 letters, ي the last";
   // By day, by the device's day. Letters to practise: the ones whose games had the most wrong answers
   // (two in the ت game, one in the ب games), most first.
-  EXPECT_NE(b.find("<tr><td><bdi dir=\"ltr\">3/1/2027</bdi></td><td>2</td><td>5</td>"), std::string::npos);
+  EXPECT_NE(b.find("<tr><td><bdi dir=\"ltr\">3/1/2027</bdi></td><td>3</td><td>6</td>"), std::string::npos);
   EXPECT_NE(b.find("<tr><td><bdi dir=\"ltr\">2/1/2027</bdi></td><td>1</td><td>1</td>"), std::string::npos);
-  EXPECT_NE(b.find("<g class=\"day\" data-day=\"2027-01-03\" data-games=\"2\" data-stars=\"5\">"), std::string::npos);
+  EXPECT_NE(b.find("<g class=\"day\" data-day=\"2027-01-03\" data-games=\"3\" data-stars=\"6\">"), std::string::npos);
   EXPECT_NE(b.find("<ul id=\"practice\"><li><b>ت</b>: 2 إجابة خاطئة</li><li><b>ب</b>: 1 إجابة خاطئة</li></ul>"),
             std::string::npos);
   EXPECT_EQ(b.find("Mole"), std::string::npos) << "the other child's games are not on this page";
@@ -525,12 +543,16 @@ TEST_F(ServerStoreTest, TheChildPagesShowEachChildsGamesLettersAndDaysAndKeepThe
   ASSERT_NE(at, std::string::npos) << "the chart ends today, the day of the report without a time";
   EXPECT_NE(other->body[at + today_games.size()], '0') << "a time that is none counts today";
   EXPECT_EQ(other->body.find("<b>x</b>"), std::string::npos);
+  // The report on an unreadable letter is in no game's column; the mole is.
+  EXPECT_NE(other->body.find("<thead><tr><th class=\"glyph\">الحرف</th><th><bdi class=\"scene\" dir=\"ltr\">Mole</bdi>"
+                             "</th></tr></thead>"),
+            std::string::npos);
   auto list2 = client(again).Get("/reports");
   EXPECT_NE(list2->body.find(">سارة</a>"), std::string::npos);
   auto csv = client(again).Get("/reports/csv?child=101");
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->status, 200);
-  EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 4) << csv->body;  // a header and three reports
+  EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 5) << csv->body;  // a header and four reports
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 void Register(const ArcadeSceneRow& row) {
   if (!row.scene) return;
   if (row.toCome) shell::RegisterPlaceholder(row.scene, row.title);
-  else letters::RegisterGameScene(row.scene);
+  else games::RegisterGameScene(row.scene);
   if (row.music) shell::RegisterSceneMusic(row.scene, *row.music);
 }
 }  // namespace
@@ -24,9 +24,9 @@ void RegisterScenes() {
     if (g.game.scene && g.title) shell::RegisterGameTitle(g.game.scene, g.title);
     Register(g.hop);
     if (!g.tile.name) continue;
-    letters::MenuTile tile = g.tile;
+    games::MenuTile tile = g.tile;
     tile.scene = g.menu.scene ? g.menu.scene : g.game.scene;
-    letters::RegisterGamesSectionTile(tile);
+    games::RegisterGamesSectionTile(tile);
   }
 }
 

@@ -15,7 +15,7 @@
 #include "games/common/scene/SectionTiles.h"
 #include "shell/music/Music.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 struct PanelRow;
 }
 
@@ -33,13 +33,13 @@ struct ArcadeGame {
   const char* title;
   // Its tile in the games section (null name: none; the words section opens
   // the train); the tile opens its first scene, the menu or else the game.
-  letters::MenuTile tile{};
+  games::MenuTile tile{};
   // The menu scene that opens the game (null scene: the game opens itself) and the game.
   ArcadeSceneRow menu;
   ArcadeSceneRow game;
   // A hop that passes on to the game at once (the train's replay "Reload"; null scene: none).
   ArcadeSceneRow hop{};
-  const letters::PanelRow* panel = nullptr;  // null: a panel of the game's own, no report
+  const games::PanelRow* panel = nullptr;  // null: a panel of the game's own, no report
 };
 
 // In the order of their tiles in the games section.

@@ -6,6 +6,14 @@
 
 namespace lumo::letters {
 
+using games::GradeAt;
+using games::GradeTexts;
+using games::PanelRow;
+using games::PanelTimeScale;
+using games::ReportSent;
+namespace bands = games::bands;
+namespace layouts = games::layouts;
+
 namespace {
 
 using content::RecordToKey;

@@ -36,7 +36,7 @@ struct LetterGame {
   TrackerRow tracker;
   SpawnerRow spawner;
   std::array<AnswerRow, 2> buttons;  // answer buttons (the second one's name null where there is one)
-  PanelRow panel;
+  games::PanelRow panel;
   const char* sceneExit = nullptr;  // its `nulled` member, where it has one (not wired: see exit/SceneExit.h)
   // Its scene's builder is registered by its scene file under `scene`
   // (games/common/scene/SceneBuilders.h).
@@ -54,7 +54,7 @@ FamilyRows<LoaderRow> LoaderRows();
 FamilyRows<TrackerRow> TrackerRows();
 FamilyRows<SpawnerRow> SpawnerRows();
 FamilyRows<AnswerRow> AnswerRows();
-FamilyRows<PanelRow> LetterPanelRows();
+FamilyRows<games::PanelRow> LetterPanelRows();
 // The game whose family row is `row` (null for a row of no game).
 const LetterGame* GameOf(const void* row);
 

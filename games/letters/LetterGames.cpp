@@ -17,6 +17,10 @@
 
 namespace lumo::letters {
 
+using games::RegisterGameScene;
+using games::ReportOutbox;
+using games::ReportSender;
+
 namespace {
 
 // How long after the first scene of a run the kept reports go: the splash's

@@ -14,7 +14,7 @@
 #include "games/pictures/loaders/RandomLoaders.h"
 #include "shell/navigation/SectionLinks.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 struct PanelRow;
 }
 
@@ -29,7 +29,7 @@ struct PictureSets {
 };
 
 // A round tile of the games section (games/common/scene/SectionTiles.h).
-using letters::MenuTile;
+using games::MenuTile;
 
 // A scene of the game, built by the scene file that registers its builder
 // under its name (games/common/scene/SceneBuilders.h).
@@ -55,7 +55,7 @@ struct PictureGame {
   GalleryRow gallery;
   RandomLoaderRow random{};     // the "surprise me" loader (name null: none)
   std::array<GameSceneRow, 2> scenes{};  // its game scenes (a second one where the game has two)
-  const letters::PanelRow* panel = nullptr;  // the result panel it ends on (null: a panel of its own, or none)
+  const games::PanelRow* panel = nullptr;  // the result panel it ends on (null: a panel of its own, or none)
   std::optional<GalleryRoad> backRoad{};     // the `GoHome` operation that leads back to its gallery
 };
 

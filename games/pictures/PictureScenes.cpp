@@ -10,15 +10,15 @@
 namespace lumo::pictures {
 
 void RegisterScenes() {
-  letters::RegisterGameScene("SceneAlaabi");
+  games::RegisterGameScene("SceneAlaabi");
   for (const PictureGame& g : PictureGames()) {
-    letters::RegisterGameScene(g.tile.scene);
+    games::RegisterGameScene(g.tile.scene);
     shell::RegisterSceneMusic(g.tile.scene, shell::SceneMusic::Heard);  // a gallery has the menu music
     if (g.backRoad)
       shell::RegisterBackRoad(g.backRoad->road,
                               {.scene = g.tile.scene, .unloadFirst = g.backRoad->unloadsGame ? g.scenes[0].scene : ""});
     for (const GameSceneRow& s : g.scenes) {
-      if (s.scene && !s.builtElsewhere) letters::RegisterGameScene(s.scene);
+      if (s.scene && !s.builtElsewhere) games::RegisterGameScene(s.scene);
       if (s.scene) shell::RegisterGameTitle(s.scene, g.galleryTitle);
     }
   }

@@ -161,7 +161,7 @@ class ArabicCharacterStory final : public Component {
   int pagecount = 0;
   Ref<GameObject> Buttonsgame, Buttonsfinish, Finishbtn;
   Ref<GameObject> FinalPnl;
-  letters::Label GlobalTimer;
+  games::Label GlobalTimer;
   std::string TT2;
   std::vector<int> TT;
   int Time1 = 0, Time2 = 0, Time3 = 0;

@@ -9,7 +9,7 @@
 
 namespace lumo::media {
 
-using namespace letters;
+using namespace games;
 
 // No bands: the grade is the reading time against the story's own limits.
 // Leaving goes back to the story gallery; the grade plays no clip.

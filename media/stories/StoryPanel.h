@@ -8,10 +8,10 @@
 
 namespace lumo::media {
 
-class FinalPanelStroy final : public letters::ResultPanel {
+class FinalPanelStroy final : public games::ResultPanel {
  public:
   static constexpr const char* kName = "FinalPanelStroy";
-  static const letters::PanelRow kRow;
+  static const games::PanelRow kRow;
   FinalPanelStroy() : ResultPanel(kRow) {}
 
   Ref<CarSelection> pageselection;

@@ -24,7 +24,7 @@ class ArcadeCatalogueTest : public ShellTest {};
 
 TEST_F(ArcadeCatalogueTest, EveryGameHasItsOwnKeyScenesAndTileAndEachSceneIsBuilt) {
   ASSERT_FALSE(ArcadeGames().empty());
-  EXPECT_TRUE(letters::GameScenesBuiltTwice().empty()) << letters::GameScenesBuiltTwice()[0] << " is built by two files";
+  EXPECT_TRUE(games::GameScenesBuiltTwice().empty()) << games::GameScenesBuiltTwice()[0] << " is built by two files";
   EXPECT_EQ(ArcadeGameNamed("no such game"), nullptr);
   std::set<std::string> keys, scenes, tiles;
   RegisterScenes();
@@ -41,7 +41,7 @@ TEST_F(ArcadeCatalogueTest, EveryGameHasItsOwnKeyScenesAndTileAndEachSceneIsBuil
       EXPECT_TRUE(scenes.insert(row->scene).second) << row->scene << " is the scene of two rows";
       EXPECT_TRUE(SceneManager::IsRegistered(row->scene)) << row->scene;
       if (!row->toCome) {
-        EXPECT_NE(letters::GameSceneBuilder(row->scene), nullptr) << "no scene file builds " << row->scene;
+        EXPECT_NE(games::GameSceneBuilder(row->scene), nullptr) << "no scene file builds " << row->scene;
       }
     }
     if (g.panel) {
@@ -55,7 +55,7 @@ TEST_F(ArcadeCatalogueTest, EveryGameHasItsOwnKeyScenesAndTileAndEachSceneIsBuil
   }
   // The games section shows the tiles in the rows' order, each opening its game's first scene.
   std::size_t next = 0;
-  const auto& shown = letters::GamesSectionTiles();
+  const auto& shown = games::GamesSectionTiles();
   for (const ArcadeGame& g : ArcadeGames()) {
     if (!g.tile.name) continue;
     ASSERT_LT(next, shown.size());
@@ -64,7 +64,7 @@ TEST_F(ArcadeCatalogueTest, EveryGameHasItsOwnKeyScenesAndTileAndEachSceneIsBuil
     ++next;
   }
   RegisterScenes();  // again (a test, a second start): no tile twice
-  EXPECT_EQ(letters::GamesSectionTiles().size(), shown.size());
+  EXPECT_EQ(games::GamesSectionTiles().size(), shown.size());
   SceneManager::ClearRegistry();
 }
 

@@ -224,13 +224,13 @@ TEST_F(MoleGameTest, AConfigurationUpdateStoresOnlyAConfiguration) {
   int builds = 0;
   SceneManager::Register("Cfg", [&] {
     ++builds;
-    GameObject::Create("DB")->AddComponent<letters::DBManagerMole>();
+    GameObject::Create("DB")->AddComponent<games::DBManagerMole>();
   });
   Enter("Cfg");
   ASSERT_EQ(builds, 1);
-  auto* db = letters::DBManagerMole::Instance.get();
+  auto* db = games::DBManagerMole::Instance.get();
   ASSERT_NE(db, nullptr);
-  db->UpdateGameConfig("  " + letters::StatusUploader::DefaultConfigJson() + "\n");
+  db->UpdateGameConfig("  " + games::StatusUploader::DefaultConfigJson() + "\n");
   Frame();
   EXPECT_FALSE(PlayerPrefs::HasKey(keys::GameConfig)) << "the same configuration with spaces changes nothing";
   for (const char* bad : {"{\"studentID\": \"seven\"", "not a configuration", "[1,2]", "{\"appearInterval\": \"x\"}"}) {
@@ -239,15 +239,15 @@ TEST_F(MoleGameTest, AConfigurationUpdateStoresOnlyAConfiguration) {
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::GameConfig)) << bad;
     EXPECT_EQ(builds, 1) << bad;
   }
-  letters::GameConfig other;
+  games::GameConfig other;
   other.appearInterval = 3;
   db->UpdateGameConfig(other.ToJson());
   Frame();
   EXPECT_EQ(builds, 2);
-  EXPECT_EQ(letters::StatusUploader::GetConfig().appearInterval, 3);
+  EXPECT_EQ(games::StatusUploader::GetConfig().appearInterval, 3);
   // A stored text that does not parse reads as the defaults.
   PlayerPrefs::SetString(keys::GameConfig, "{broken");
-  EXPECT_EQ(letters::StatusUploader::GetConfig().appearInterval, 2);
+  EXPECT_EQ(games::StatusUploader::GetConfig().appearInterval, 2);
 }
 
 }  // namespace

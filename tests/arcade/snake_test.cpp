@@ -135,7 +135,7 @@ TEST_F(ShellTest, SnakeBestScoreIsWrittenOnlyWhenBeatenAndBandsGrade110AsThreeSt
   struct {
     int score, stars;
   } bands[] = {{0, 0}, {20, 0}, {30, 1}, {70, 1}, {80, 2}, {100, 2}, {110, 3}, {250, 3}};
-  for (auto b : bands) EXPECT_EQ(letters::StarsFor(FinalPanelSnake::kRow.bands, b.score), b.stars) << b.score;
+  for (auto b : bands) EXPECT_EQ(games::StarsFor(FinalPanelSnake::kRow.bands, b.score), b.stars) << b.score;
 }
 
 // The snake's row says that its scene silences the menus' second music

@@ -101,7 +101,7 @@ TEST_F(TrainTest, WrongTapsCountEachTimeButListTheSentenceOnceAndSixSentencesEnd
   EXPECT_EQ(panel->StarsNbr, 0);
   EXPECT_TRUE(panel->TryAgainText->activeSelf());
   EXPECT_FALSE(panel->Star1->activeSelf());
-  const letters::Report r = panel->BuildReport();
+  const games::Report r = panel->BuildReport();
   EXPECT_EQ(r.data[2], "4");
   EXPECT_EQ(r.data[3], "ا ب ت,ث ج ح");
 }
@@ -110,7 +110,7 @@ TEST_F(TrainTest, BandsByWrongTaps) {
   struct {
     int wrong, stars;
   } cases[] = {{0, 3}, {1, 2}, {2, 1}, {3, 1}, {4, 0}, {9, 0}};
-  for (auto c : cases) EXPECT_EQ(letters::StarsFor(FinalPanelTrain::kRow.bands, c.wrong), c.stars) << c.wrong;
+  for (auto c : cases) EXPECT_EQ(games::StarsFor(FinalPanelTrain::kRow.bands, c.wrong), c.stars) << c.wrong;
   EXPECT_STREQ(FinalPanelTrain::kRow.cheer[0], "hawelmaraokhra");
   EXPECT_STREQ(FinalPanelTrain::kRow.cheer[3], "raaii3");
 }

@@ -38,7 +38,7 @@ inline const LoaderRow& LoaderRowNamed(std::string_view n) { return RowNamed(Loa
 inline const TrackerRow& TrackerRowNamed(std::string_view n) { return RowNamed(TrackerRows(), n); }
 inline const SpawnerRow& SpawnerRowNamed(std::string_view n) { return RowNamed(SpawnerRows(), n); }
 inline const AnswerRow& AnswerRowNamed(std::string_view n) { return RowNamed(AnswerRows(), n); }
-inline const PanelRow& LetterPanelRowNamed(std::string_view n) { return RowNamed(LetterPanelRows(), n); }
+inline const games::PanelRow& LetterPanelRowNamed(std::string_view n) { return RowNamed(LetterPanelRows(), n); }
 // The tracker of the running scene (one scene holds one).
 inline LetterTracker* SceneTracker() { return FindObjectOfType<LetterTracker>(true); }
 // The game of `key`; a key of no game fails the test.

@@ -24,6 +24,9 @@
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
+
+using games::GameSceneBuilder;
+
 namespace {
 
 using shell::testing::SoundCount;

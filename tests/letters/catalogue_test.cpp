@@ -25,6 +25,10 @@
 #include "games/common/scene/SceneBuilders.h"
 
 namespace lumo::letters {
+
+using games::GameSceneBuilder;
+using games::GameScenesBuiltTwice;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -18,6 +18,11 @@
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
+
+using games::Report;
+using games::ReportOutbox;
+using games::SendReport;
+
 namespace {
 
 using testing::ContentServer;

@@ -11,6 +11,9 @@
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
+
+using games::GameSceneBuilder;
+
 namespace {
 
 using testing::LettersTest;

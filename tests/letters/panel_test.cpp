@@ -13,6 +13,21 @@
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
+
+using games::Band;
+using games::BuildPanelView;
+using games::MakePanelRoot;
+using games::PanelRow;
+using games::Report;
+using games::ReportLayout;
+using games::ReportSent;
+using games::ResultPanel;
+using games::StarsFor;
+using games::kOriginFieldNames;
+using games::kReportFieldNames;
+namespace bands = games::bands;
+namespace layouts = games::layouts;
+
 namespace {
 
 using testing::ContentServer;

@@ -25,6 +25,24 @@
 #include "tests/common/FramesUntil.h"
 
 namespace lumo::letters {
+
+using games::DBManager;
+using games::DBManagerMole;
+using games::GameConfig;
+using games::GameStatus;
+using games::GameStatusmole;
+using games::IsConfirmation;
+using games::PlayedOn;
+using games::PlayedOnKind;
+using games::Report;
+using games::ReportOutbox;
+using games::ReportSender;
+using games::SendReport;
+using games::StatusUploader;
+using games::kFirstRetryPause;
+using games::kNoBodyReportingSetting;
+using games::kUploadTimeoutSeconds;
+
 namespace {
 
 using testing::ContentServer;

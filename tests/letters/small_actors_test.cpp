@@ -30,6 +30,13 @@
 #include "tests/letters/LettersTestSupport.h"
 
 namespace lumo::letters {
+
+using games::BotCheer;
+using games::BotSound;
+using games::ClickSprite;
+using games::GameSceneBuilder;
+using games::UiButton;
+
 namespace {
 
 using shell::testing::SoundCount;

@@ -32,7 +32,7 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
     EXPECT_TRUE(g.galleryTitle && *g.galleryTitle && g.tile.label && *g.tile.label);
     EXPECT_TRUE(fs::exists(fs::path(LUMO_SOURCE_DIR) / "assets/sprites" / (std::string(g.tile.icon) + ".svg")))
         << g.tile.icon;
-    EXPECT_NE(letters::GameSceneBuilder(g.tile.scene), nullptr) << "no scene file builds " << g.tile.scene;
+    EXPECT_NE(games::GameSceneBuilder(g.tile.scene), nullptr) << "no scene file builds " << g.tile.scene;
     EXPECT_TRUE(SceneManager::IsRegistered(g.tile.scene));
     ASSERT_NE(g.scenes[0].scene, nullptr) << "a game has a scene";
     for (const GameSceneRow& s : g.scenes) {
@@ -41,7 +41,7 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
       // A scene another section builds is registered there, not here.
       EXPECT_EQ(SceneManager::IsRegistered(s.scene), !s.builtElsewhere) << s.scene;
       if (!s.builtElsewhere) {
-        EXPECT_NE(letters::GameSceneBuilder(s.scene), nullptr) << "no scene file builds " << s.scene;
+        EXPECT_NE(games::GameSceneBuilder(s.scene), nullptr) << "no scene file builds " << s.scene;
       }
     }
     EXPECT_TRUE(galleries.insert(g.gallery.name).second) << "one gallery member per game";
@@ -56,7 +56,7 @@ TEST(PictureCatalogueTest, EveryGameHasATileAGalleryAndScenesOfItsOwn) {
     if (g.gallery.hasBase) EXPECT_NE(g.gallery.baseKey, nullptr);
     if (g.panel) EXPECT_TRUE(g.panel->name && !g.panel->bands.empty());
   }
-  for (const MenuTile& t : letters::GamesSectionTiles()) {
+  for (const MenuTile& t : games::GamesSectionTiles()) {
     EXPECT_TRUE(names.insert(t.name).second) << t.name;
     EXPECT_TRUE(fs::exists(fs::path(LUMO_SOURCE_DIR) / "assets/sprites" / (std::string(t.icon) + ".svg"))) << t.icon;
   }

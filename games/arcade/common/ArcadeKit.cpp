@@ -44,7 +44,7 @@ Text* MakeCounter(Transform* parent, const std::string& name, const std::string&
 Task PlayFromServer(std::string url, Ref<AudioSource> source, std::shared_ptr<AudioClip>* keep) {
   bool played = false;
   const std::string what = "sound";
-  co_await letters::DownloadAndPlay(url, what, source, keep, &played);
+  co_await games::DownloadAndPlay(url, what, source, keep, &played);
 }
 
 void StartPanel::OnEnable() {

@@ -21,7 +21,7 @@ ArcadeScene MakeArcadeScene(const ArcadeLook& look) {
   EnsureSoundPlayer();
   const float h = look.viewHalfHeight * 2, w = h * 16.0f / 9.0f;
   // Far behind everything, moving with the camera.
-  letters::MakeSprite("Background", cam, look.background, {0, 0}, {w, h}, -100)->transform()->localPosition.z = 20;
+  games::MakeSprite("Background", cam, look.background, {0, 0}, {w, h}, -100)->transform()->localPosition.z = 20;
   s.world = GameObject::Create("World");
 
   s.hud = MakeCanvas("Hud", 5)->transform();

@@ -184,7 +184,7 @@ Task onenabletile::Breaking() {
 
 void lettrejumperscript::OnEnable() {
   if (!Jumper) Jumper = FindObjectOfType<JumperGameManager>();
-  if (!Bot) Bot = FindObjectOfType<letters::BotSound>();
+  if (!Bot) Bot = FindObjectOfType<games::BotSound>();
   ShowCoinOrLetter(*this, 0.7f);
 }
 

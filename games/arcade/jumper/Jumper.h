@@ -29,7 +29,7 @@ class EdgeCollider2D;
 class AudioSource;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 class BotSound;
 }
 
@@ -127,7 +127,7 @@ class lettrejumperscript : public Component {
   Ref<GameObject> coinObject, letterObject;
   Ref<TextMesh> letterLabel;
   Ref<JumperGameManager> Jumper;
-  Ref<letters::BotSound> Bot;
+  Ref<games::BotSound> Bot;
 
   void OnEnable() override;
   void OnTriggerEnter2D(Collider2D* other) override;
@@ -178,7 +178,7 @@ class faulttrigger : public Component {
   Ref<Animator> _anim;
   Ref<JumperGameManager> Jumper;
   Ref<playercont> Plyer;
-  Ref<letters::BotSound> Bot;
+  Ref<games::BotSound> Bot;
   static constexpr float kBelow = 3;
 
   void upsquare();

@@ -28,8 +28,8 @@
 namespace lumo::arcade {
 
 using namespace shell::ui;
-using letters::MakeSprite;
-using letters::MakeWorldNode;
+using games::MakeSprite;
+using games::MakeWorldNode;
 
 namespace {
 
@@ -92,7 +92,7 @@ void BuildPlatform(GameObject& root) {
   MakeSprite("Film", bubble, "effects/bubble", {0, 0}, {0.72f, 0.72f}, 6);
   b->coinObject = MakeSprite("Coin", bubble, "arcade/coin", {0, 0}, {0.42f, 0.42f}, 7)->gameObject();
   GameObject* letter = MakeWorldNode("Letter", bubble, {0, 0});
-  b->letterLabel = letters::MakeWorldLetter("Lettre", letter, {0, 0.02f}, 0.42f, 7);
+  b->letterLabel = games::MakeWorldLetter("Lettre", letter, {0, 0.02f}, 0.42f, 7);
   b->letterObject = letter;
   bubble->SetActive(false);
   p->bubble = bubble;
@@ -152,9 +152,9 @@ void BuildJumperGame() {
   s.camera->transform()->localPosition = {3.0f - 1.5f, -1.0f + 1.2f, -10};
 
   // Lumo rides with the camera, bottom right, and makes the happy and sad sounds.
-  GameObject* lumo = letters::MakeLumo(s.camera->gameObject(), {5.6f, -4.0f}, 2.0f);
+  GameObject* lumo = games::MakeLumo(s.camera->gameObject(), {5.6f, -4.0f}, 2.0f);
   lumo->transform()->localPosition.z = 10;
-  fault->Bot = lumo->GetComponent<letters::BotSound>();
+  fault->Bot = lumo->GetComponent<games::BotSound>();
 
   // The two jumps.
   Ref<playercont> pc(player);

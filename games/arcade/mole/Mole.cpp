@@ -148,7 +148,7 @@ MolesManager::MolesManager() {
 }
 
 void MolesManager::Start() {
-  const letters::GameConfig config = letters::StatusUploader::GetConfig();
+  const games::GameConfig config = games::StatusUploader::GetConfig();
   spawnRate = std::max(1, config.appearInterval);
   moleHidesAfter = std::max(1, config.appearPeriod);
   _moles.clear();
@@ -185,7 +185,7 @@ void MolesManager::HideAllMoles() {
 void GameManagerMole::Start() {
   Log::Info("Start");
   _answersList.clear();
-  _gameConfig = letters::StatusUploader::GetConfig();
+  _gameConfig = games::StatusUploader::GetConfig();
 }
 
 void GameManagerMole::InitGame(const ArabicCharacterMole& target) {
@@ -413,7 +413,7 @@ void UIManagerMole::Awake() {
 }
 
 void UIManagerMole::Start() {
-  _gameConfig = letters::StatusUploader::GetConfig();
+  _gameConfig = games::StatusUploader::GetConfig();
   if (game) {
     game->ui = this;
     game->_arabicCharactersSorted = LetterTableInAlphabetOrder();
@@ -484,13 +484,13 @@ void UIManagerMole::GameOver(int correct, int wrong, bool isWinner) {
   if (winText) winText->SetActive(isWinner);
   if (loseText) loseText->SetActive(!isWinner);
   StartCoroutine(CountUp());
-  letters::GameStatusmole status;
+  games::GameStatusmole status;
   status.result = correct;
   status.student_id = _gameConfig.studentID;
   status.game_code = _gameConfig.gameCode;
   status.time_period = GetTime();
   status.answers = game ? game->_answersList : std::vector<std::string>{};
-  if (letters::DBManagerMole::Instance) letters::DBManagerMole::Instance->SaveGameStatus(status);
+  if (games::DBManagerMole::Instance) games::DBManagerMole::Instance->SaveGameStatus(status);
   else Log::Error("No DBManagerMole in the scene: the game status is not sent");
 }
 
@@ -510,12 +510,12 @@ Task UIManagerMole::CountUp() {
 
 // --- the result panel ------------------------------------------------------------------------
 
-const letters::PanelRow FinalPanelMole::kRow = {.name = FinalPanelMole::kName,
-                                                .bands = letters::bands::k12Answers,
-                                                .report = letters::layouts::kMole,
-                                                .sent = letters::ReportSent::BySendData,
-                                                .exitScene = "MoleMenu",
-                                                .timeScale = letters::PanelTimeScale::OneThenZero};
+const games::PanelRow FinalPanelMole::kRow = {.name = FinalPanelMole::kName,
+                                              .bands = games::bands::k12Answers,
+                                              .report = games::layouts::kMole,
+                                              .sent = games::ReportSent::BySendData,
+                                              .exitScene = "MoleMenu",
+                                              .timeScale = games::PanelTimeScale::OneThenZero};
 
 std::string FinalPanelMole::ReadTimeUsed() const { return timer.GetText(); }
 

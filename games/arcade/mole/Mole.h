@@ -96,7 +96,7 @@ class GameManagerMole : public Component {
   ArabicCharacterMole _winCharacter;
   int _correctAnswers = 0, _wrongAnswers = 0;
   int gameOverThreshold = 6;
-  letters::GameConfig _gameConfig;
+  games::GameConfig _gameConfig;
   int _allAnswersIndex = 0;
   std::vector<std::string> _answersList;
   Ref<UIManagerMole> ui;
@@ -175,7 +175,7 @@ class UIManagerMole : public Component {
   bool _gameIsStopped = true;
   float stopwatchStart_ = 0, stopwatchStopped_ = -1;  // real time
   float pausedAt_ = -1;  // real time the game lost focus (-1: it has focus)
-  letters::GameConfig _gameConfig;
+  games::GameConfig _gameConfig;
   std::vector<Ref<Text>> winCharacterNameTexts, winCharacterFormsTexts;
   Ref<Text> timerText, correctText, wrongText;
   Ref<GameObject> endPanel, winText, loseText;
@@ -203,10 +203,10 @@ class UIManagerMole : public Component {
 };
 
 // The mole's result panel: graded by the right strikes, the strike log in its report.
-class FinalPanelMole final : public letters::ResultPanel {
+class FinalPanelMole final : public games::ResultPanel {
  public:
   static constexpr const char* kName = "FinalPanelMole";
-  static const letters::PanelRow kRow;
+  static const games::PanelRow kRow;
   FinalPanelMole() : ResultPanel(kRow) {}
   Ref<UIManagerMole> ui;
 

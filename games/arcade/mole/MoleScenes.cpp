@@ -57,7 +57,7 @@ void BuildMoleMenu() {
 
 void BuildMoleGame() {
   Transform* c = MakeArcadeScreen("arcade/mole_background", Color::Hex(0x9BE36D));
-  GameObject::Create("DBManagerMole")->AddComponent<letters::DBManagerMole>();
+  GameObject::Create("DBManagerMole")->AddComponent<games::DBManagerMole>();
   GameObject* managers = GameObject::Create("GameManager");
   auto* ui = managers->AddComponent<UIManagerMole>();
   auto* game = managers->AddComponent<GameMoleManager>();
@@ -116,7 +116,7 @@ void BuildMoleGame() {
   MakeImage("Head", hammer->transform(), "arcade/hammer", {kCenter, {0, 0}, {240, 240}})->raycastTarget = false;
   hammer->AddComponent<HammerManager>();
 
-  auto* panel = letters::MakeResultPanel<FinalPanelMole>(c, ui->timerText.get());
+  auto* panel = games::MakeResultPanel<FinalPanelMole>(c, ui->timerText.get());
   panel->ui = ui;
   Transform* card = panel->transform()->Find("Panel");
   Transform* p = card ? card : panel->transform();

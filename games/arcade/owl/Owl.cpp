@@ -73,7 +73,7 @@ void BubbleScript::Awake() {
 
 void BubbleScript::Start() {
   if (!OwlMan) OwlMan = FindObjectOfType<owlgameManager>();
-  if (!Bot) Bot = FindObjectOfType<letters::BotCheer>();
+  if (!Bot) Bot = FindObjectOfType<games::BotCheer>();
   if (!spawnM) spawnM = FindObjectOfType<SpawnManagerJumper>();
   Answers = content::SplitList(AllLettre, ",");
   Invoke("Destroyif", kLife, [this] { Destroyif(); });

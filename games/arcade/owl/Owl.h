@@ -26,7 +26,7 @@ class Rigidbody2D;
 class CircleCollider2D;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 class BotCheer;
 }
 
@@ -79,7 +79,7 @@ class BubbleScript : public Component {
   Ref<Animator> _anim;     // "Popit", "PopitFalse"
   Ref<GameObject> rightEffect, wrongEffect;
   Ref<owlgameManager> OwlMan;
-  Ref<letters::BotCheer> Bot;
+  Ref<games::BotCheer> Bot;
   Ref<SpawnManagerJumper> spawnM;
 
   static constexpr float kLife = 10, kRightGone = 2, kWrongGone = 1;

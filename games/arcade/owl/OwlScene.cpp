@@ -19,8 +19,8 @@
 namespace lumo::arcade {
 
 using namespace shell::ui;
-using letters::MakeSprite;
-using letters::MakeWorldNode;
+using games::MakeSprite;
+using games::MakeWorldNode;
 
 namespace {
 
@@ -42,10 +42,10 @@ void BuildBubble(GameObject& root) {
   });
   GameObject* body = MakeWorldNode("Bubble", &root, {0, 0});
   MakeSprite("Film", body, "effects/bubble", {0, 0}, {2.0f, 2.0f}, 5);
-  script->Lettre = letters::MakeWorldLetter("Lettre", body, {0, 0.05f}, 1.1f, 6);
+  script->Lettre = games::MakeWorldLetter("Lettre", body, {0, 0.05f}, 1.1f, 6);
   script->bubble = body;
-  script->rightEffect = letters::MakeShine(&root, 2.6f);
-  script->wrongEffect = letters::MakePuff(&root, {2.4f, 1.4f});
+  script->rightEffect = games::MakeShine(&root, 2.6f);
+  script->wrongEffect = games::MakePuff(&root, {2.4f, 1.4f});
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void BuildOwlGame() {
   spawner->fishesParent = parent;
   spawner->bubble = Template("Bubble", BuildBubble);
 
-  letters::MakeLumo(s.world, {6.8f, -5.0f}, 3.0f);
+  games::MakeLumo(s.world, {6.8f, -5.0f}, 3.0f);
 
   // A snail pacing in the grass under the owl.
   GameObject* snail = MakeWorldNode("Snail", s.world, {-4.5f, -4.7f});

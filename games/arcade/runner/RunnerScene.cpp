@@ -20,8 +20,8 @@
 namespace lumo::arcade {
 
 using namespace shell::ui;
-using letters::MakeSprite;
-using letters::MakeWorldNode;
+using games::MakeSprite;
+using games::MakeWorldNode;
 using T = RunnerTuning;
 
 namespace {
@@ -69,7 +69,7 @@ void BuildPickup(GameObject& root) {
   coin->coinObject = MakeSprite("Coin", &root, "arcade/coin", {0, 0}, {0.8f, 0.8f}, 4)->gameObject();
   GameObject* letter = MakeWorldNode("Letter", &root, {0, 0});
   MakeSprite("Bubble", letter, "effects/bubble", {0, 0}, {1.2f, 1.2f}, 4);
-  coin->letterLabel = letters::MakeWorldLetter("Lettre", letter, {0, 0.03f}, 0.75f, 5);
+  coin->letterLabel = games::MakeWorldLetter("Lettre", letter, {0, 0.03f}, 0.75f, 5);
   coin->letterObject = letter;
 }
 

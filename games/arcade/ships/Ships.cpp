@@ -61,7 +61,7 @@ void OvniManager::Awake() {
 
 void OvniManager::Start() {
   if (!OwlMan) OwlMan = FindObjectOfType<OvnigameManager>();
-  if (!Bot) Bot = FindObjectOfType<letters::BotCheer>();
+  if (!Bot) Bot = FindObjectOfType<games::BotCheer>();
   transform()->SetParent(nullptr, true);
   if (ovni1) ovni1->SetActive(ovniNbr == 1 || ovniNbr == 4);
   if (ovni2) ovni2->SetActive(ovniNbr == 2);

@@ -30,7 +30,7 @@ class Rigidbody2D;
 class BoxCollider2D;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 class BotCheer;
 }
 
@@ -77,7 +77,7 @@ class OvniManager : public Component {
   Ref<GameObject> Ovni;
   Ref<Rigidbody2D> body;
   Ref<OvnigameManager> OwlMan;
-  Ref<letters::BotCheer> Bot;
+  Ref<games::BotCheer> Bot;
   Ref<SpawnManagerAlien> spawnM;
 
   static constexpr float kLife = 5, kRightGone = 2, kWrongGone = 1;

@@ -19,8 +19,8 @@
 namespace lumo::arcade {
 
 using namespace shell::ui;
-using letters::MakeSprite;
-using letters::MakeWorldNode;
+using games::MakeSprite;
+using games::MakeWorldNode;
 
 namespace {
 
@@ -53,9 +53,9 @@ void BuildShip(GameObject& root) {
   ovni->ovni2 = shown[1];
   ovni->ovni3 = shown[2];
   ovni->OvniAsset = asset;
-  ovni->Lettre = letters::MakeWorldLetter("Lettre", &root, {0, 0.42f}, 0.9f, 7);
-  ovni->TrueExpo = letters::MakeShine(&root, 3.0f);
-  ovni->FalseExpo = letters::MakePuff(&root, {2.8f, 1.6f});
+  ovni->Lettre = games::MakeWorldLetter("Lettre", &root, {0, 0.42f}, 0.9f, 7);
+  ovni->TrueExpo = games::MakeShine(&root, 3.0f);
+  ovni->FalseExpo = games::MakePuff(&root, {2.8f, 1.6f});
 }
 
 void BuildSparkles(GameObject& root) {
@@ -86,7 +86,7 @@ void BuildShipsGame() {
   spawner->ship = Template("Ovni", BuildShip);
   spawner->PS = Template("PS", BuildSparkles);
 
-  letters::MakeLumo(s.world, {7.2f, -5.1f}, 2.8f);
+  games::MakeLumo(s.world, {7.2f, -5.1f}, 2.8f);
 
   MakeStarPanel<LaserGameFinalPanel>(s.panels, "LaserGameFinalPanel", *manager, "أحسنت!");
 }

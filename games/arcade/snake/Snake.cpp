@@ -246,14 +246,14 @@ void Snakefinalpanel::GoRoom() { SceneManager::LoadScene("Room"); }
 
 namespace {
 // 110 and more give three stars (scores come in tens: nothing lies between the bands).
-constexpr letters::Band kSnakeBands[] = {{0, 20, 0}, {30, 70, 1}, {80, 100, 2}, {110, letters::kNoUpperBound, 3}};
+constexpr games::Band kSnakeBands[] = {{0, 20, 0}, {30, 70, 1}, {80, 100, 2}, {110, games::kNoUpperBound, 3}};
 }  // namespace
 
-const letters::PanelRow FinalPanelSnake::kRow = {.name = FinalPanelSnake::kName,
-                                                 .bands = kSnakeBands,
-                                                 .report = letters::layouts::kSnake,
-                                                 .sent = letters::ReportSent::BySendData,
-                                                 .exitScene = "MainMenu"};
+const games::PanelRow FinalPanelSnake::kRow = {.name = FinalPanelSnake::kName,
+                                               .bands = kSnakeBands,
+                                               .report = games::layouts::kSnake,
+                                               .sent = games::ReportSent::BySendData,
+                                               .exitScene = "MainMenu"};
 
 int FinalPanelSnake::ReadCount() {
   Score = GameHandler::score;

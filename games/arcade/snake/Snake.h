@@ -164,10 +164,10 @@ class Snakefinalpanel : public Component {
 
 // The snake's result panel: graded by the score. Its report carries the
 // time in "data3" and the score in "data4".
-class FinalPanelSnake final : public letters::ResultPanel {
+class FinalPanelSnake final : public games::ResultPanel {
  public:
   static constexpr const char* kName = "FinalPanelSnake";
-  static const letters::PanelRow kRow;
+  static const games::PanelRow kRow;
   FinalPanelSnake() : ResultPanel(kRow) {}
   int Score = 0;
 

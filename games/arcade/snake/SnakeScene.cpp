@@ -138,7 +138,7 @@ void BuildSnakeGame() {
   snake->leftbtn = made[2];
   snake->rightbtn = made[3];
 
-  auto* panel = letters::MakeResultPanel<FinalPanelSnake>(c, window->GlobalTimer.get());
+  auto* panel = games::MakeResultPanel<FinalPanelSnake>(c, window->GlobalTimer.get());
   // The best score under the grade.
   Transform* card = panel->transform()->Find("Panel");
   auto* best = panel->gameObject()->AddComponent<Snakefinalpanel>();

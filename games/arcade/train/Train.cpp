@@ -305,11 +305,11 @@ void ButtonWordClik::SelectWord() {
 
 // --- the result panel ------------------------------------------------------------------------
 
-const letters::PanelRow FinalPanelTrain::kRow = {
+const games::PanelRow FinalPanelTrain::kRow = {
     .name = FinalPanelTrain::kName,
-    .bands = letters::bands::kTrain,
-    .report = letters::layouts::kTrain,
-    .sent = letters::ReportSent::InStarnbr,
+    .bands = games::bands::kTrain,
+    .report = games::layouts::kTrain,
+    .sent = games::ReportSent::InStarnbr,
     .exitScene = "SceneKalimat",
     .cheer = {"hawelmaraokhra", "hawelmaraokhra", "jaid", "raaii3"}};
 

@@ -131,10 +131,10 @@ class ButtonWordClik : public Component {
 };
 
 // Graded by the wrong taps of the game; sends its report when it grades.
-class FinalPanelTrain final : public letters::ResultPanel {
+class FinalPanelTrain final : public games::ResultPanel {
  public:
   static constexpr const char* kName = "FinalPanelTrain";
-  static const letters::PanelRow kRow;
+  static const games::PanelRow kRow;
   FinalPanelTrain() : ResultPanel(kRow) {}
   int BadAnswer = 0;
   std::string AllWrongAnswers;

@@ -134,7 +134,7 @@ void BuildTrainGame() {
   }
   buttons->SetActive(false);
 
-  auto* panel = letters::MakeResultPanel<FinalPanelTrain>(c, manager->GlobalTimer.get());
+  auto* panel = games::MakeResultPanel<FinalPanelTrain>(c, manager->GlobalTimer.get());
   panel->WrongAns = manager->WrongText;
   panel->AllWrongAns = manager->AllWrongAnsw;
   panel->manager = manager;

@@ -5,7 +5,7 @@
 #include "games/common/panel/PanelView.h"
 #include "shell/common/Sound.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 void BotSound::Awake() {
   if (!anim) anim = GetComponent<Animator>();
@@ -92,4 +92,4 @@ void BotCheer::BackToIdle() {
   bot->backtoidleSad();
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

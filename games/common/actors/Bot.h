@@ -16,7 +16,7 @@ class Animator;
 class AudioManager;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 
 class BotSound : public Component {
  public:
@@ -60,4 +60,4 @@ class BotCheer : public Component {
   int right_ = 0, wrong_ = 0;  // the tallies as last seen
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

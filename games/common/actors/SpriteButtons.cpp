@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 Vec3 PointerThrough(Camera* cam) {
   const Vec2 screen = Input::mousePosition();
@@ -44,4 +44,4 @@ void ClickSprite::Update() {
   if (circle->OverlapPoint({at.x, at.y})) Log::Info("yess");
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

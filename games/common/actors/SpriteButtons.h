@@ -15,7 +15,7 @@ namespace lumo {
 class Camera;
 }
 
-namespace lumo::letters {
+namespace lumo::games {
 
 // The pointer in world units through `cam` (the screen point when there is none).
 Vec3 PointerThrough(Camera* cam);
@@ -53,4 +53,4 @@ class ClickSprite : public Component {
   std::string typeName() const override { return "ClickSprite"; }
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

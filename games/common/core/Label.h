@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Textual.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 class Label {
  public:
@@ -44,4 +44,4 @@ class Label {
   Ref<Component> ref_;
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -2,7 +2,7 @@
 
 #include "shell/common/ClipDownload.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 Task DownloadAndPlay(const std::string& url, const std::string& what, const Ref<AudioSource>& source,
                      std::shared_ptr<AudioClip>* keep, bool* played) {
@@ -11,4 +11,4 @@ Task DownloadAndPlay(const std::string& url, const std::string& what, const Ref<
   });
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

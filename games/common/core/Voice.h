@@ -16,11 +16,11 @@ class AudioSource;
 class AudioClip;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 
 // `keep` receives the clip; true in `played` once it plays. The caller awaits
 // it and keeps its arguments (named locals: no temporary in the co_await).
 Task DownloadAndPlay(const std::string& url, const std::string& what, const Ref<AudioSource>& source,
                      std::shared_ptr<AudioClip>* keep, bool* played);
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

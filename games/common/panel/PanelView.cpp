@@ -3,7 +3,7 @@
 #include "engine/ui/UI.h"
 #include "shell/common/Widgets.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 using namespace shell::ui;
 
@@ -113,4 +113,4 @@ void BuildPanelView(GameObject* root, ResultPanel& panel) {
   }
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -10,7 +10,7 @@
 #include "games/common/core/Label.h"
 #include "games/common/panel/ResultPanel.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 // A game's own mascot carries this tag; it steps aside while the panel, which
 // has a Lumo of its own, is shown.
@@ -31,4 +31,4 @@ P* MakeResultPanel(Transform* parent, Label timer) {
   return panel;
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -7,7 +7,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "shell/common/Sound.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 int StarsFor(std::span<const Band> bands, int count) {
   for (const Band& b : bands)
@@ -139,4 +139,4 @@ Report ResultPanel::BuildReport() const {
   return r;
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -18,7 +18,7 @@
 #include "games/common/core/Label.h"
 #include "games/common/report/Report.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 // --- grading bands --------------------------------------------------------------------
 
@@ -189,4 +189,4 @@ class ResultPanel : public Component {
   int openingStars_ = -1;  // the band when the panel opened (-1: in none)
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

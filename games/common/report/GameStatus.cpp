@@ -9,7 +9,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "games/common/report/Report.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 using ordered = nlohmann::ordered_json;
 
@@ -89,4 +89,4 @@ void StatusUploader::UpdateGameConfig(const std::string& data) {
   SceneManager::ReloadActiveScene();
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -9,7 +9,7 @@
 
 #include "engine/core/Object.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 // The game configuration, stored as JSON with the fields in this order.
 struct GameConfig {
@@ -76,4 +76,4 @@ class DBManagerMole final : public StatusUploaderMember<DBManagerMole> {
   std::string typeName() const override { return "DBManagerMole"; }
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

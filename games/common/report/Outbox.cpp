@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -128,4 +128,4 @@ bool ReportOutbox::Remove(const Report& report) {
   return false;
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

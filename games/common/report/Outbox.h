@@ -13,7 +13,7 @@
 
 #include "games/common/report/Report.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 class ReportOutbox {
  public:
@@ -45,4 +45,4 @@ class ReportOutbox {
   std::deque<Report> reports_;
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -20,7 +20,7 @@
 #include "games/common/report/Outbox.h"
 #include "shell/settings/PlayHistory.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 using nlohmann::json;
 
@@ -243,4 +243,4 @@ Task ReportSender::Run() {
   running_ = false;
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

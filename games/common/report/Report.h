@@ -42,7 +42,7 @@
 #include "engine/core/Object.h"
 #include "engine/net/WebForm.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 inline constexpr const char* kReportIdField = "report_id";
 // The fields of our own after "report_id", in this order.
@@ -131,4 +131,4 @@ class ReportSender : public Component {
   float pause_ = kFirstRetryPause;
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

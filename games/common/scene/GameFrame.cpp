@@ -8,7 +8,7 @@
 #include "shell/common/Widgets.h"
 #include "shell/navigation/Navigation.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 using namespace shell::ui;
 
@@ -108,4 +108,4 @@ void MakeWayHome(Transform* hud, const char* leaveTo) {
 
 Transform* MakePanelHost() { return MakeCanvas("Panels", 30)->transform(); }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

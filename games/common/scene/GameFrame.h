@@ -21,7 +21,7 @@ namespace lumo {
 class SpriteRenderer;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 
 struct GameSceneLook {
   const char* background;           // 1920 x 1080 sprite behind the world
@@ -66,4 +66,4 @@ class GameMusic : public Component {
   std::string typeName() const override { return "GameMusic"; }
 };
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

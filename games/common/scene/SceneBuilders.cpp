@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 namespace {
 
@@ -46,4 +46,4 @@ bool RegisterGameScene(const char* scene) {
 
 const std::vector<std::string>& GameScenesBuiltTwice() { return All().twice; }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

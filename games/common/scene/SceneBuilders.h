@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumo::letters {
+namespace lumo::games {
 
 using GameSceneBuild = std::function<void()>;
 
@@ -30,11 +30,11 @@ bool RegisterGameScene(const char* scene);
 // The scenes two files say they build (none in a sound build).
 const std::vector<std::string>& GameScenesBuiltTwice();
 
-}  // namespace lumo::letters
+}  // namespace lumo::games
 
 #define LUMO_GAME_SCENE_JOIN2(a, b) a##b
 #define LUMO_GAME_SCENE_JOIN(a, b) LUMO_GAME_SCENE_JOIN2(a, b)
 // Registers the builder of `scene` (a scene name) from the file that builds it.
 #define LUMO_GAME_SCENE(scene, ...)                                                    \
   [[maybe_unused]] static const bool LUMO_GAME_SCENE_JOIN(kGameSceneBuilt, __LINE__) = \
-      ::lumo::letters::AddGameSceneBuilder(scene, __VA_ARGS__)
+      ::lumo::games::AddGameSceneBuilder(scene, __VA_ARGS__)

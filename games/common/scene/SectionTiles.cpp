@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lumo::letters {
+namespace lumo::games {
 
 namespace {
 std::vector<MenuTile>& Tiles() {
@@ -22,4 +22,4 @@ void RegisterGamesSectionTile(const MenuTile& tile) {
 
 const std::vector<MenuTile>& GamesSectionTiles() { return Tiles(); }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -5,7 +5,7 @@
 // section shows them after the picture games', in the order registered.
 #include <vector>
 
-namespace lumo::letters {
+namespace lumo::games {
 
 struct MenuTile {
   const char* name;   // the button's object name
@@ -18,4 +18,4 @@ struct MenuTile {
 void RegisterGamesSectionTile(const MenuTile& tile);
 const std::vector<MenuTile>& GamesSectionTiles();
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -14,7 +14,7 @@
 #include "games/common/scene/GameFrame.h"
 #include "shell/common/Widgets.h"
 
-namespace lumo::letters {
+namespace lumo::games {
 
 using namespace shell::ui;
 
@@ -119,4 +119,4 @@ GameObject* MakeLumo(GameObject* parent, Vec2 at, float height, int order) {
   return lumo;
 }
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -11,7 +11,7 @@ namespace lumo {
 class TextMesh;
 }  // namespace lumo
 
-namespace lumo::letters {
+namespace lumo::games {
 
 // A letter drawn in the world: `height` units tall, dark with a white rim.
 TextMesh* MakeWorldLetter(const std::string& name, GameObject* parent, Vec2 at, float height, int order = 10,
@@ -31,4 +31,4 @@ GameObject* MakeShine(GameObject* parent, float size = 3.0f);
 // given), and he giggles when the child pokes him.
 GameObject* MakeLumo(GameObject* parent, Vec2 at, float height, int order = 3);
 
-}  // namespace lumo::letters
+}  // namespace lumo::games

@@ -11,6 +11,9 @@
 
 namespace lumo::letters {
 
+using games::PointerInWorld;
+using games::PointerThrough;
+
 namespace {
 
 bool OnTheInterface() {

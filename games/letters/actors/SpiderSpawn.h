@@ -23,7 +23,7 @@ class SpawnerSpiders : public Component {
 class SpiderSpawn final : public SpawnerSpiders {
  public:
   static inline Ref<SpiderSpawn> spiderSpawn;
-  Label GlobalTimer;
+  games::Label GlobalTimer;
   float StartTime = 0;
   float t = 0;  // seconds since start, game time
 

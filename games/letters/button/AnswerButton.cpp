@@ -14,6 +14,9 @@
 
 namespace lumo::letters {
 
+using games::DownloadAndPlay;
+using games::Label;
+
 namespace {
 
 using enum AnswerPattern;

@@ -97,7 +97,7 @@ class AnswerButton : public Component {
   Ref<AudioSource> audioSource;
   std::shared_ptr<AudioClip> myClip;
   std::array<Ref<GameObject>, 6> Sp;  // the looks Sp1 .. Sp6, inactive until one is chosen
-  std::vector<Label> letters;         // letter1, letter2, ...: all show the same letter
+  std::vector<games::Label> letters;         // letter1, letter2, ...: all show the same letter
   Ref<GameObject> Spider;             // the object's body, hidden once answered
   Ref<GameObject> Effect;             // a burst on answering
   Ref<GameObject> happyStar, MadStar;

@@ -15,6 +15,8 @@
 
 namespace lumo::letters {
 
+using games::DownloadAndPlay;
+
 LetterLoader::LetterLoader(const LetterGame& game)
     : game_(game), row_(game.loader), plan_{row_.name, row_.records, row_.gameCode} {}
 

@@ -101,7 +101,7 @@ class LetterLoader : public Component {
 // Shows "data0" and speaks "Question" whenever it becomes active.
 class StartPanelGame : public Component {
  public:
-  Label Title;
+  games::Label Title;
   Ref<AudioSource> audioSource;
   std::shared_ptr<AudioClip> myClip;
   void OnEnable() override;

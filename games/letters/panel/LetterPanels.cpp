@@ -4,6 +4,9 @@
 
 namespace lumo::letters {
 
+using games::PanelRow;
+using games::ResultPanel;
+
 ResultPanel* AddLetterPanel(GameObject& go, const PanelRow& row) {
   return row.make ? row.make(go, row) : go.AddComponent<LetterPanel>(row);
 }

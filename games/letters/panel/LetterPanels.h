@@ -12,14 +12,14 @@
 namespace lumo::letters {
 
 // Adds the panel of `row` to an object: its `make`, or the letter panel core.
-ResultPanel* AddLetterPanel(GameObject& go, const PanelRow& row);
+games::ResultPanel* AddLetterPanel(GameObject& go, const games::PanelRow& row);
 // A row's `make` for a member class T(const PanelRow&).
 template <class T>
-ResultPanel* MakePanelAs(GameObject& go, const PanelRow& row) {
+games::ResultPanel* MakePanelAs(GameObject& go, const games::PanelRow& row) {
   return go.AddComponent<T>(row);
 }
 
-class LetterPanel : public ResultPanel {
+class LetterPanel : public games::ResultPanel {
  public:
   using ResultPanel::ResultPanel;
   Ref<LetterTracker> arabicCharacter;  // the scene's tracker (found when the panel opens if not handed)

@@ -16,6 +16,10 @@
 
 namespace lumo::letters {
 
+using games::MakeLumo;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/balloon_red", "games/balloon_blue", "games/balloon_yellow"};

@@ -14,6 +14,10 @@
 
 namespace lumo::letters {
 
+using games::MakePuff;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/bee_yellow", "games/bee_orange", "games/bee_pink"};

@@ -13,6 +13,9 @@
 
 namespace lumo::letters {
 
+using games::MakeLumo;
+using games::MakePuff;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/bird_blue", "games/bird_yellow", "games/bird_pink"};

@@ -32,6 +32,11 @@
 
 namespace lumo::letters {
 
+using games::MakeShine;
+using games::MakeSprite;
+using games::MakeWorldLetter;
+using games::MakeWorldNode;
+
 // --- the drag ---------------------------------------------------------------------------
 
 void DragController::Awake() {

@@ -11,6 +11,11 @@
 
 namespace lumo::letters {
 
+using games::MakeLumo;
+using games::MakePuff;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/car_red", "games/car_blue", "games/car_yellow", "games/car_purple",

@@ -18,6 +18,10 @@
 
 namespace lumo::letters {
 
+using games::MakeShine;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 // The card's window and band, from its middle (the sprite is 3.2 x 4.2 units).

@@ -21,6 +21,10 @@
 
 namespace lumo::letters {
 
+using games::MakeShine;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/fish_orange", "games/fish_blue", "games/fish_pink", "games/fish_green",

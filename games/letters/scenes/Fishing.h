@@ -61,7 +61,7 @@ class AudioManager2 : public Component {
 class Fish : public Component {
  public:
   float speed = 1.5f;  // units per second, to the left
-  Label characterText;
+  games::Label characterText;
   Ref<LetterTracker> currentCharacter;
   // The depths the fish swim at, picked by the look the spawner handed over
   // (scene setting; empty: the depth it was made at).

@@ -22,6 +22,11 @@
 
 namespace lumo::letters {
 
+using games::MakeLumo;
+using games::MakeShine;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kFlyLooks[] = {"games/frog_fly_teal", "games/frog_fly_orange", "games/frog_fly_purple"};

@@ -22,6 +22,18 @@
 
 namespace lumo::letters {
 
+using games::BuildPanelView;
+using games::GameFrame;
+using games::GameSceneLook;
+using games::MakeGameFrame;
+using games::MakePanelHost;
+using games::MakePanelRoot;
+using games::MakeSprite;
+using games::MakeWayHome;
+using games::MakeWorldLetter;
+using games::MakeWorldNode;
+using games::PanelRow;
+
 using namespace shell::ui;
 
 void BuildLetterObject(GameObject& root, AnswerButton& button, const LetterObjectLook& look) {

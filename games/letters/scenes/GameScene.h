@@ -27,6 +27,10 @@ class TextMesh;
 class SpriteRenderer;
 }  // namespace lumo
 
+namespace lumo::games {
+class ResultPanel;
+}
+
 namespace lumo::letters {
 
 struct LetterGame;
@@ -34,7 +38,6 @@ struct AnswerRow;
 class AnswerButton;
 class LetterTracker;
 class LetterSpawner;
-class ResultPanel;
 
 struct GameScene {
   const LetterGame* game = nullptr;
@@ -42,7 +45,7 @@ struct GameScene {
   Transform* hud = nullptr;       // interface canvas over the world
   LetterTracker* tracker = nullptr;
   LetterSpawner* spawner = nullptr;
-  ResultPanel* panel = nullptr;
+  games::ResultPanel* panel = nullptr;
   Text* clock = nullptr;
   Text* right = nullptr;
   Text* wrong = nullptr;
@@ -50,7 +53,7 @@ struct GameScene {
   GameObject* music = nullptr;  // the object playing the game's music
 };
 
-GameScene MakeGameScene(const char* key, const GameSceneLook& look);
+GameScene MakeGameScene(const char* key, const games::GameSceneLook& look);
 
 // --- world helpers (units: 1 = 100 reference pixels; MakeWorldNode, MakeSprite in GameFrame.h) ---
 

@@ -22,6 +22,11 @@
 
 namespace lumo::letters {
 
+using games::MakeShine;
+using games::MakeSprite;
+using games::MakeWorldLetter;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kFruitLooks[] = {"games/parrot_fruit_orange", "games/parrot_fruit_apple", "games/parrot_fruit_plum"};

@@ -16,6 +16,8 @@
 
 namespace lumo::letters {
 
+using games::Label;
+
 namespace {
 
 constexpr float kNextRound = 2;  // seconds between an answer and the next picture, word or letter

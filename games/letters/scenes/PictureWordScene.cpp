@@ -20,6 +20,9 @@
 
 namespace lumo::letters {
 
+using games::MakePuff;
+using games::MakeSprite;
+
 namespace {
 
 using namespace shell::ui;

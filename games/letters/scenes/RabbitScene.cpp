@@ -20,6 +20,10 @@
 
 namespace lumo::letters {
 
+using games::MakePuff;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 using namespace rabbit_tags;
 
 namespace {

@@ -17,6 +17,9 @@
 
 namespace lumo::letters {
 
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/robinhood_target_red", "games/robinhood_target_blue",

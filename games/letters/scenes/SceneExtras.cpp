@@ -21,6 +21,11 @@
 
 namespace lumo::letters {
 
+using games::BotCheer;
+using games::MakeLumo;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 GameObject* MakeLumo(const GameScene& s, Vec2 at, float height, int order) {
   GameObject* lumo = MakeLumo(s.world, at, height, order);
   lumo->GetComponent<BotCheer>()->tallies = TalliesOf(s.tracker);

@@ -24,6 +24,10 @@
 
 namespace lumo::letters {
 
+using games::Label;
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 namespace {
 
 constexpr const char* kLooks[] = {"games/spider_purple", "games/spider_orange", "games/spider_green"};

@@ -11,6 +11,9 @@
 
 namespace lumo::letters {
 
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 GameObject* MakeBurst(GameObject* parent, Vec2 at, float size, int order) {
   GameObject* burst = MakeWorldNode("Effect", parent, at);
   MakeSprite("Burst", burst, "stars/star_burst", {0, 0}, {size, size}, order);

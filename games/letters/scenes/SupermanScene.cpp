@@ -23,6 +23,9 @@
 
 namespace lumo::letters {
 
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 // The hero punches a right letter and casts light at a wrong one, and once
 // more when the wrong answer plays out.
 void BtnClickSuperMan::TapReaction(bool isRight) {

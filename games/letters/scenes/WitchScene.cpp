@@ -23,6 +23,9 @@
 
 namespace lumo::letters {
 
+using games::MakeSprite;
+using games::MakeWorldNode;
+
 // Every tap makes the witch strike the tapped letter with her lightning.
 void BtnClickWitch::TapReaction(bool) {
   if (WitchController* witch = WitchController::witchController.get()) witch->lightingAt(transform()->position());

@@ -57,7 +57,7 @@ class LetterTracker : public Component {
   // --- fields, as the scene and the other parts of the game use them ---
   std::string CurrentCharachter;  // the letter the next spawned object takes
   int AnswerInd = 0;              // index into Answers; advanced by the spawner
-  Label GlobalTimer, RightAns, BadAns;
+  games::Label GlobalTimer, RightAns, BadAns;
   float StartTime = 0;
   int Rightres = 0, Badres = 0;
   Ref<GameObject> FinalPnl;  // the result panel, inactive during play
@@ -130,7 +130,7 @@ class LetterTracker : public Component {
 class TargetLetterTracker : public LetterTracker {
  public:
   using LetterTracker::LetterTracker;
-  Label CurrentTrueLettre;              // shows the letter to look for
+  games::Label CurrentTrueLettre;              // shows the letter to look for
   std::string trueletr;                 // the current target letter
   int indexTrue = 0;
   Ref<LetterSpawner> Spmanager;
@@ -219,7 +219,7 @@ class ArabicCharacterExact final : public PictureTracker {
  public:
   using PictureTracker::PictureTracker;
   Ref<GameObject> spawnParent;  // the area holding the cards
-  Label letter1;                // the target letter
+  games::Label letter1;                // the target letter
   void Awake() override;
   void Start() override;  // scenes/PictureGames.cpp
   // The target letter of this round.

@@ -25,7 +25,7 @@ void BuildGamesMenu() {
   // Right to left, as a child reads: the picture games first, then the arcade.
   std::vector<MenuTile> tiles;
   for (const PictureGame& g : PictureGames()) tiles.push_back(g.tile);
-  for (const MenuTile& t : letters::GamesSectionTiles()) tiles.push_back(t);
+  for (const MenuTile& t : games::GamesSectionTiles()) tiles.push_back(t);
   const int n = static_cast<int>(tiles.size());
   for (int i = 0; i < n; ++i) {
     const MenuTile& t = tiles[static_cast<std::size_t>(i)];

@@ -11,7 +11,7 @@
 
 namespace lumo::pictures {
 
-using namespace letters;
+using namespace games;
 using namespace shell::ui;
 
 const PanelRow FinalPanelCard::kRow = {.name = FinalPanelCard::kName,

@@ -14,10 +14,10 @@ class SceneController;
 class PuzzleGameManager;
 
 // Graded by the non-matching pairs of the card game.
-class FinalPanelCard final : public letters::ResultPanel {
+class FinalPanelCard final : public games::ResultPanel {
  public:
   static constexpr const char* kName = "FinalPanelCard";
-  static const letters::PanelRow kRow;
+  static const games::PanelRow kRow;
   FinalPanelCard() : ResultPanel(kRow) {}
   Ref<SceneController> cards;
 
@@ -27,10 +27,10 @@ class FinalPanelCard final : public letters::ResultPanel {
 
 // Graded by the false drops of the jigsaw; shows the picture's word. A scene
 // without a jigsaw manager shows the word and no grade.
-class FinalPanelPuzzle final : public letters::ResultPanel {
+class FinalPanelPuzzle final : public games::ResultPanel {
  public:
   static constexpr const char* kName = "FinalPanelPuzzle";
-  static const letters::PanelRow kRow;
+  static const games::PanelRow kRow;
   FinalPanelPuzzle() : ResultPanel(kRow) {}
   Ref<PuzzleGameManager> manager;
   Ref<Text> Word;

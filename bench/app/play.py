@@ -220,7 +220,8 @@ def lumo_row(args, key, row, w, h, cores, work):
     log = os.path.join(work, f"{key}.frames")
     nav_s = sum(max(s, 1.5) for _, s in row["nav"]) + 3
     env = dict(os.environ, DISPLAY=disp.name, LUMO_DATA_DIR=data)
-    app = subprocess.Popen(pinned([f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--start", row["start"],
+    wrap = os.environ.get("LUMO_PLAY_WRAP", "").split()  # e.g. a profiler's command line, ending in --
+    app = subprocess.Popen(pinned(wrap + [f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--start", row["start"],
                                    "--data-dir", data, "--frame-log", log, "--measure",
                                    str(int(nav_s + args.seconds * 3 + 30))], cores),
                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

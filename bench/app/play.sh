@@ -7,6 +7,7 @@
 #   bench/app/play.sh [BUILD_DIR] [SECONDS] [SIZE] [ROWS]
 #     ROWS: balloons,birds,cards,jigsaw,difference,colouring (the default: all)
 #     LUMO_PLAY_CORES="all 0,1" (the default) picks the runs; LUMO_PLAY_PEERS=0 leaves the peers out;
+#     LUMO_PLAY_WRAP="perf record -g -o FILE --" runs Lumo under a profiler;
 #     LUMO_PLAY_SHOTS=DIR keeps a screenshot of each run halfway through its play.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

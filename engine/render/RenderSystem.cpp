@@ -140,6 +140,84 @@ int DrawWorld(const std::vector<Item>& world, const std::vector<SpriteMask*>& ma
 
 }  // namespace
 
+// The damage of a frame as a few rectangles: each change is put into the
+// first rectangle it comes near (closer than RenderBackend::kDamageGap), and
+// rectangles that come near each other, or whose union adds little to what
+// they cover, become one. At most kMost are kept: one more merges the pair
+// whose union adds least.
+class DamageRects {
+ public:
+  static constexpr std::size_t kMost = 12;
+  void Add(float x0, float y0, float x1, float y1) {
+    x0 = std::max(0.0f, x0);
+    y0 = std::max(0.0f, y0);
+    x1 = std::min<float>(Screen::kReferenceWidth, x1);
+    y1 = std::min<float>(Screen::kReferenceHeight, y1);
+    if (x1 < x0 || y1 < y0) return;
+    const Box b{x0, y0, x1, y1};
+    for (Box& r : boxes_)
+      if (Near(r, b)) {
+        r = Union(r, b);
+        return;
+      }
+    boxes_.push_back(b);
+    if (boxes_.size() > kMost) MergeCheapest();
+  }
+  // The rectangles, none near another; nullopt when they cover more than
+  // `most` of the frame.
+  std::optional<std::vector<Rect>> Finish(float most) {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t i = 0; i < boxes_.size() && !merged; ++i)
+        for (std::size_t j = i + 1; j < boxes_.size() && !merged; ++j) {
+          const Box u = Union(boxes_[i], boxes_[j]);
+          if (Near(boxes_[i], boxes_[j]) || u.Area() <= 1.25f * (boxes_[i].Area() + boxes_[j].Area())) {
+            boxes_[i] = u;
+            boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+        }
+    }
+    std::vector<Rect> out;
+    float area = 0;
+    for (const Box& b : boxes_) {
+      area += b.Area();
+      out.emplace_back(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    if (area > most * float{Screen::kReferenceWidth} * Screen::kReferenceHeight) return std::nullopt;
+    return out;
+  }
+
+ private:
+  struct Box {
+    float x0, y0, x1, y1;
+    float Area() const { return (x1 - x0) * (y1 - y0); }
+  };
+  static Box Union(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  }
+  static bool Near(const Box& a, const Box& b) {
+    constexpr float g = RenderBackend::kDamageGap;
+    return a.x0 - g <= b.x1 && b.x0 - g <= a.x1 && a.y0 - g <= b.y1 && b.y0 - g <= a.y1;
+  }
+  void MergeCheapest() {
+    std::size_t bi = 0, bj = 1;
+    float best = 1e30f;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes_.size(); ++j) {
+        const float added = Union(boxes_[i], boxes_[j]).Area() - boxes_[i].Area() - boxes_[j].Area();
+        if (added < best) {
+          best = added;
+          bi = i;
+          bj = j;
+        }
+      }
+    boxes_[bi] = Union(boxes_[bi], boxes_[bj]);
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  std::vector<Box> boxes_;
+};
+
 // What DrawSeenBy collects, kept from call to call.
 struct RenderSystem::Scratch {
   Collector col;
@@ -209,19 +287,33 @@ struct RenderSystem::Recording final : RenderBackend {
     return true;
   }
 
-  // Where this frame differs from `o` (reference pixels), or nullopt when
-  // the difference is not a matter of places (another clear, other batches).
-  static std::optional<Rect> Damage(const Recording& a, const Recording& b) {
+  // Where frame `a` differs from frame `b` (reference pixels, at most
+  // `most` of the frame), or nullopt when the difference is not a matter of
+  // places (another clear, other batches) or is more than that.
+  static std::optional<std::vector<Rect>> Damage(const Recording& a, const Recording& b, float most) {
     if (a.used != b.used) return std::nullopt;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    auto add = [&](const Vertex& v) {
-      x0 = std::min(x0, v.x);
-      y0 = std::min(y0, v.y);
-      x1 = std::max(x1, v.x);
-      y1 = std::max(y1, v.y);
+    DamageRects rects;
+    auto addVerts = [&](const Vertex* const* v, int n) {
+      float x0 = v[0]->x, y0 = v[0]->y, x1 = x0, y1 = y0;
+      for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i]->x);
+        y0 = std::min(y0, v[i]->y);
+        x1 = std::max(x1, v[i]->x);
+        y1 = std::max(y1, v[i]->y);
+      }
+      rects.Add(x0, y0, x1, y1);
     };
     auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch) {
-      for (int i = 0; i < batch.indexCount; ++i) add(l.vertices()[l.indices()[batch.firstIndex + i]]);
+      if (batch.indexCount <= 0) return;
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (int i = 0; i < batch.indexCount; ++i) {
+        const Vertex& v = l.vertices()[l.indices()[batch.firstIndex + i]];
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+      }
+      rects.Add(x0, y0, x1, y1);
     };
     for (std::size_t i = 0; i < a.used; ++i) {
       const Part &p = a.parts[i], &q = b.parts[i];
@@ -249,15 +341,16 @@ struct RenderSystem::Recording final : RenderBackend {
           bool same = true;
           for (int c = 0; c < 3 && same; ++c) same = std::memcmp(&vp[tp[c]], &vq[tq[c]], sizeof(Vertex)) == 0;
           if (same) continue;
-          for (int c = 0; c < 3; ++c) {
-            add(vp[tp[c]]);
-            add(vq[tq[c]]);
-          }
+          // The triangle in its new place and in its old one (a quad's two
+          // triangles land in the same rectangle).
+          const Vertex* now[3] = {&vp[tp[0]], &vp[tp[1]], &vp[tp[2]]};
+          const Vertex* before[3] = {&vq[tq[0]], &vq[tq[1]], &vq[tq[2]]};
+          addVerts(now, 3);
+          addVerts(before, 3);
         }
       }
     }
-    if (x1 < x0) return Rect(0, 0, 0, 0);  // nothing moved (a picture's version alone)
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return rects.Finish(most);
   }
 
   bool operator==(const Recording& o) const {
@@ -318,15 +411,7 @@ void RenderSystem::Render(RenderBackend& backend) {
   lastDrawn_ = redraw_ || !(*now_ == *last_);
   if (lastDrawn_ && backend.redrawsDamage()) {
     // Only what changed is drawn again, unless that is most of the frame.
-    damage_ = redraw_ ? std::nullopt : Recording::Damage(*now_, *last_);
-    constexpr float kFrame = float{Screen::kReferenceWidth} * Screen::kReferenceHeight;
-    if (damage_) {
-      const float x0 = std::max(0.0f, damage_->x), y0 = std::max(0.0f, damage_->y);
-      const float x1 = std::min<float>(Screen::kReferenceWidth, damage_->xMax());
-      const float y1 = std::min<float>(Screen::kReferenceHeight, damage_->yMax());
-      damage_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-      if (damage_->width * damage_->height > 0.5f * kFrame) damage_.reset();
-    }
+    damage_ = redraw_ ? std::nullopt : Recording::Damage(*now_, *last_, 0.5f);
     backend.SetDamage(damage_);
   }
   redraw_ = false;

@@ -224,7 +224,7 @@ def lumo_row(args, key, row, w, h, cores, work):
     app = subprocess.Popen(pinned(wrap + [f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--start", row["start"],
                                    "--data-dir", data, "--frame-log", log, "--measure",
                                    str(int(nav_s + args.seconds * 3 + 30))], cores),
-                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           env=env, stdout=subprocess.DEVNULL, stderr=open(os.environ["LUMO_PLAY_STDERR"], "w") if os.environ.get("LUMO_PLAY_STDERR") else subprocess.DEVNULL)
     try:
         time.sleep(3)
         sx, sy = w / REF_W, h / REF_H

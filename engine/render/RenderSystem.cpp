@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace lumo {
 namespace {
@@ -218,6 +219,81 @@ class DamageRects {
   std::vector<Box> boxes_;
 };
 
+// The damage of one triangle of `tex` in one place: its rectangle, or where
+// the picture's content lands in it when the picture is drawn upright (u
+// depends on x alone, v on y), since a transparent texel changes no pixel.
+// Pictures drawn opaque have content everywhere.
+void AddTriangle(DamageRects& rects, const Texture2D* tex, const Vertex* const* v) {
+  float x0 = v[0]->x, y0 = v[0]->y, x1 = x0, y1 = y0;
+  for (int i = 1; i < 3; ++i) {
+    x0 = std::min(x0, v[i]->x);
+    y0 = std::min(y0, v[i]->y);
+    x1 = std::max(x1, v[i]->x);
+    y1 = std::max(y1, v[i]->y);
+  }
+  const float det = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
+  if (!tex || tex->content.empty() || (x1 - x0) * (y1 - y0) < 64 * 64 || std::fabs(det) < 1e-3f) {
+    rects.Add(x0, y0, x1, y1);
+    return;
+  }
+  // t = a x + c y + b through the three corners, for t = u and t = v.
+  auto plane = [&](float Vertex::*t, float& a, float& c, float& b) {
+    const float d1 = v[1]->*t - v[0]->*t, d2 = v[2]->*t - v[0]->*t;
+    a = (d1 * (v[2]->y - v[0]->y) - d2 * (v[1]->y - v[0]->y)) / det;
+    c = ((v[1]->x - v[0]->x) * d2 - (v[2]->x - v[0]->x) * d1) / det;
+    b = v[0]->*t - a * v[0]->x - c * v[0]->y;
+  };
+  float au, cu, bu, av, cv, bv;
+  plane(&Vertex::u, au, cu, bu);
+  plane(&Vertex::v, av, cv, bv);
+  const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+  if (std::fabs(au) * w < 1e-3f || std::fabs(cv) * h < 1e-3f || std::fabs(cu) * (y1 - y0) * w > 0.5f ||
+      std::fabs(av) * (x1 - x0) * h > 0.5f) {
+    rects.Add(x0, y0, x1, y1);  // not upright
+    return;
+  }
+  const float ua = au * x0 + bu, ub = au * x1 + bu;
+  const float va = cv * y0 + bv, vb = cv * y1 + bv;
+  const float umin = std::min(ua, ub), umax = std::max(ua, ub);
+  const bool rowsKnown = std::min(va, vb) >= 0 && std::max(va, vb) <= 1;  // no repeats along y
+  constexpr int kBin = Texture2D::kContentBin;
+  const int cw = tex->contentWidth, ch = static_cast<int>(tex->content.size()) / std::max(1, cw);
+  auto has = [&](int i, int j) { return tex->content[static_cast<std::size_t>(j) * cw + i] != 0; };
+  // Each run of columns with content, with the rows their content spans, a
+  // texel more each side for the filter, in every repeat of the picture
+  // along x that the triangle shows.
+  for (int k = static_cast<int>(std::floor(umin)); k <= static_cast<int>(std::floor(umax)); ++k)
+    for (int i = 0; i < cw;) {
+      int top = ch, bottom = -1;
+      int j = i;
+      for (; j < cw; ++j) {
+        int t = 0;
+        while (t < ch && !has(j, t)) ++t;
+        if (t == ch) break;
+        int bt = ch - 1;
+        while (!has(j, bt)) --bt;
+        top = std::min(top, t);
+        bottom = std::max(bottom, bt);
+      }
+      if (j == i) {
+        ++i;
+        continue;
+      }
+      const float u0 = k + (i * kBin - 1) / w, u1 = k + (j * kBin + 1) / w;
+      i = j;
+      if (u1 < umin || u0 > umax) continue;
+      float xa = (u0 - bu) / au, xb = (u1 - bu) / au;
+      if (xa > xb) std::swap(xa, xb);
+      float ya = y0, yb = y1;
+      if (rowsKnown) {
+        ya = (static_cast<float>(top * kBin - 1) / h - bv) / cv;
+        yb = (static_cast<float>((bottom + 1) * kBin + 1) / h - bv) / cv;
+        if (ya > yb) std::swap(ya, yb);
+      }
+      rects.Add(std::max(x0, xa - 1), std::max(y0, ya - 1), std::min(x1, xb + 1), std::min(y1, yb + 1));
+    }
+}
+
 // What DrawSeenBy collects, kept from call to call.
 struct RenderSystem::Scratch {
   Collector col;
@@ -293,16 +369,6 @@ struct RenderSystem::Recording final : RenderBackend {
   static std::optional<std::vector<Rect>> Damage(const Recording& a, const Recording& b, float most) {
     if (a.used != b.used) return std::nullopt;
     DamageRects rects;
-    auto addVerts = [&](const Vertex* const* v, int n) {
-      float x0 = v[0]->x, y0 = v[0]->y, x1 = x0, y1 = y0;
-      for (int i = 1; i < n; ++i) {
-        x0 = std::min(x0, v[i]->x);
-        y0 = std::min(y0, v[i]->y);
-        x1 = std::max(x1, v[i]->x);
-        y1 = std::max(y1, v[i]->y);
-      }
-      rects.Add(x0, y0, x1, y1);
-    };
     auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch) {
       if (batch.indexCount <= 0) return;
       float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -342,11 +408,11 @@ struct RenderSystem::Recording final : RenderBackend {
           for (int c = 0; c < 3 && same; ++c) same = std::memcmp(&vp[tp[c]], &vq[tq[c]], sizeof(Vertex)) == 0;
           if (same) continue;
           // The triangle in its new place and in its old one (a quad's two
-          // triangles land in the same rectangle).
+          // triangles land in the same rectangles).
           const Vertex* now[3] = {&vp[tp[0]], &vp[tp[1]], &vp[tp[2]]};
           const Vertex* before[3] = {&vq[tq[0]], &vq[tq[1]], &vq[tq[2]]};
-          addVerts(now, 3);
-          addVerts(before, 3);
+          AddTriangle(rects, x.texture, now);
+          AddTriangle(rects, y.texture, before);
         }
       }
     }

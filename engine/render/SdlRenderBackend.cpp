@@ -145,6 +145,23 @@ bool AllOpaque(const uint8_t* rgba, std::size_t bytes) {
   return true;
 }
 
+// Which cells of Texture2D::kContentBin texels square hold a pixel that is
+// not wholly transparent (see Texture2D::content).
+void FindContent(const uint8_t* rgba, bool opaque, Texture2D& tex) {
+  constexpr int kBin = Texture2D::kContentBin;
+  const int w = tex.width(), h = tex.height();
+  const int cw = (w + kBin - 1) / kBin, ch = (h + kBin - 1) / kBin;
+  tex.contentWidth = cw;
+  tex.content.assign(static_cast<std::size_t>(cw) * ch, opaque ? 1 : 0);
+  if (opaque) return;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = rgba + static_cast<std::size_t>(y) * w * 4;
+    uint8_t* cells = tex.content.data() + static_cast<std::size_t>(y / kBin) * cw;
+    for (int x = 0; x < w; ++x)
+      if (row[x * 4 + 3]) cells[x / kBin] = 1;
+  }
+}
+
 // The area of a triangle (SDL pixels) inside `clip`: the triangle is cut by
 // the clip's four edges (Sutherland-Hodgman) and the rest measured.
 double AreaInside(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, const SDL_Rect& clip) {
@@ -383,6 +400,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
       if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
     }
     up->opaque = AllOpaque(px.data(), px.size());
+    FindContent(px.data(), up->opaque, *tex);
     tex->backendVersion = tex->version();
     tex->UploadDone();
     ++stats_.uploads;

@@ -990,6 +990,16 @@ TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
     sr->color = Color(0, 0, 1, 0.5f);
     sr->sprite = scene.badge->GetComponent<SpriteRenderer>()->sprite;
     sr->sortingOrder = 6;
+    // A wide strip, transparent but for a green square at its left end:
+    // slid along, it changes pixels only around the square.
+    auto stripPicture = std::make_shared<Texture2D>(800, 100);
+    for (int y = 18; y < 82; ++y)
+      for (int x = 40; x < 104; ++x) stripPicture->SetPixel(x, y, Color(0, 0.6f, 0, 1));
+    GameObject* strip = GameObject::Create("Strip");
+    strip->transform()->localPosition = {0, -1.5f, 0};
+    auto* stripRenderer = strip->AddComponent<SpriteRenderer>();
+    stripRenderer->sprite = Sprite::Whole(stripPicture);
+    stripRenderer->sortingOrder = 7;
     for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
     if (keptBuffer && !backend->sdl().presentsDamage())
       GTEST_SKIP() << "the window system keeps no window buffer here (no GLX_MESA_copy_sub_buffer)";
@@ -1001,15 +1011,19 @@ TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
       // it went straight into the window); the next one patches it.
       scene.badge->transform()->localPosition = {8.8f, 4.5f, 0};
       glass->transform()->localPosition = {-8.5f, -4.4f, 0};
+      strip->transform()->localPosition = {0, -1.5f, 0};
       rs.Render(backend->sdl());
       backend->sdl().Present();
       scene.badge->transform()->localPosition = {7.4f, 4.5f - 0.2f * step, 0};
       glass->transform()->localPosition = {-8.5f + 0.3f * step, -4.0f, 0};
+      strip->transform()->localPosition = {0.03f * (step + 1), -1.5f, 0};
       rs.Render(backend->sdl());
       ASSERT_TRUE(rs.lastFrameDrawn());
       ASSERT_TRUE(rs.lastDamage().has_value()) << "the whole frame was drawn for two small moves";
       // Each square is 80 x 80: the badge moved 150 across (its two places
-      // are apart), the glass less; the parts lie apart, and the rest is untouched.
+      // are apart), the glass less, the strip's square a few pixels; the
+      // parts lie apart, and the rest is untouched (the strip's 800 x 100
+      // outside its square too).
       const std::vector<Rect> parts = *rs.lastDamage();
       ASSERT_GE(parts.size(), 2u) << "the two moves far apart are not two parts";
       float area = 0;
@@ -1024,7 +1038,7 @@ TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
         }
       }
       EXPECT_GT(area, 3 * 80 * 80);
-      EXPECT_LT(area, 2 * 300 * 200);
+      EXPECT_LT(area, 3 * 80 * 80 + 2 * 230 * 80) << "the strip's transparent part is in the damage";
       const double frame = 1920.0 * 1080.0;
       const double present = keptBuffer ? 0 : frame;
       EXPECT_LT(backend->sdl().stats().filled, present + 2 * 300 * 200) << "more than the damage was filled";

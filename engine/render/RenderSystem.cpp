@@ -232,7 +232,8 @@ void AddTriangle(DamageRects& rects, const Texture2D* tex, const Vertex* const* 
     y1 = std::max(y1, v[i]->y);
   }
   const float det = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
-  if (!tex || tex->content.empty() || (x1 - x0) * (y1 - y0) < 64 * 64 || std::fabs(det) < 1e-3f) {
+  if (!tex || tex->content.empty() || tex->contentVersion != tex->version() || (x1 - x0) * (y1 - y0) < 64 * 64 ||
+      std::fabs(det) < 1e-3f) {
     rects.Add(x0, y0, x1, y1);
     return;
   }
@@ -365,21 +366,21 @@ struct RenderSystem::Recording final : RenderBackend {
 
   // Where frame `a` differs from frame `b` (reference pixels, at most
   // `most` of the frame), or nullopt when the difference is not a matter of
-  // places (another clear, other batches) or is more than that.
+  // places (another clear, another camera) or is more than that.
   static std::optional<std::vector<Rect>> Damage(const Recording& a, const Recording& b, float most) {
     if (a.used != b.used) return std::nullopt;
     DamageRects rects;
-    auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch) {
-      if (batch.indexCount <= 0) return;
-      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-      for (int i = 0; i < batch.indexCount; ++i) {
-        const Vertex& v = l.vertices()[l.indices()[batch.firstIndex + i]];
-        x0 = std::min(x0, v.x);
-        y0 = std::min(y0, v.y);
-        x1 = std::max(x1, v.x);
-        y1 = std::max(y1, v.y);
+    // A batch whose triangles cannot be matched with the other frame's, in
+    // every place it covers.
+    auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch, bool byContent = true) {
+      for (int t = 0; t + 2 < batch.indexCount; t += 3) {
+        const int* tri = &l.indices()[batch.firstIndex + t];
+        const Vertex* v[3] = {&l.vertices()[tri[0]], &l.vertices()[tri[1]], &l.vertices()[tri[2]]};
+        AddTriangle(rects, byContent ? batch.texture : nullptr, v);
       }
-      rects.Add(x0, y0, x1, y1);
+    };
+    auto sameClip = [](const DrawList::Batch& x, const DrawList::Batch& y) {
+      return x.clip.has_value() == y.clip.has_value() && (!x.clip || std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) == 0);
     };
     for (std::size_t i = 0; i < a.used; ++i) {
       const Part &p = a.parts[i], &q = b.parts[i];
@@ -388,15 +389,26 @@ struct RenderSystem::Recording final : RenderBackend {
         if (std::memcmp(&p.color, &q.color, sizeof(Color)) != 0) return std::nullopt;
         continue;
       }
+      // The batches of the two frames matched from the front and from the
+      // back (same picture and clip); those between, where a thing appeared
+      // or went (a balloon), are damage wherever they lie.
       const auto &bp = p.list.batches(), &bq = q.list.batches();
-      if (bp.size() != bq.size()) return std::nullopt;
-      for (std::size_t k = 0; k < bp.size(); ++k) {
-        const auto &x = bp[k], &y = bq[k];
-        const bool sameClip = x.clip.has_value() == y.clip.has_value() &&
-                              (!x.clip || std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) == 0);
-        if (x.texture != y.texture || !sameClip || p.versions[k] != q.versions[k] || x.indexCount != y.indexCount) {
-          addBatch(p.list, x);
-          addBatch(q.list, y);
+      const std::size_t n = bp.size(), m = bq.size();
+      auto match = [&](std::size_t k, std::size_t l) { return bp[k].texture == bq[l].texture && sameClip(bp[k], bq[l]); };
+      std::size_t front = 0, back = 0;
+      while (front < n && front < m && match(front, front)) ++front;
+      while (back < n - front && back < m - front && match(n - 1 - back, m - 1 - back)) ++back;
+      for (std::size_t k = front; k < n - back; ++k) addBatch(p.list, bp[k]);
+      for (std::size_t l = front; l < m - back; ++l) addBatch(q.list, bq[l]);
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k >= front && k < n - back) continue;
+        const std::size_t l = k < front ? k : k - n + m;
+        const auto &x = bp[k], &y = bq[l];
+        if (p.versions[k] != q.versions[l] || x.indexCount != y.indexCount) {
+          // (A picture changed since it was last drawn: where it had content
+          // before says nothing of where it has now.)
+          addBatch(p.list, x, p.versions[k] == q.versions[l]);
+          addBatch(q.list, y, p.versions[k] == q.versions[l]);
           continue;
         }
         const auto &vp = p.list.vertices(), &vq = q.list.vertices();

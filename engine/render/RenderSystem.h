@@ -42,9 +42,10 @@ class RenderSystem {
   // drawn (reference pixels, at least RenderBackend::kDamageGap apart),
   // nullopt when it was drawn whole. What differs from the frame before:
   // each triangle moved, re-coloured or re-textured, in both its places,
-  // each batch whose picture or clip changed, whole; rectangles near each
-  // other are one. The whole frame when the frames differ in their clears
-  // or batches, or when the damage is most of the frame.
+  // each batch whose picture changed, or that appeared or went, wherever it
+  // lies (a blended picture drawn upright only where it has content);
+  // rectangles near each other are one. The whole frame when the frames
+  // differ in their clears, or when the damage is most of the frame.
   const std::optional<std::vector<Rect>>& lastDamage() const { return damage_; }
   // Frames drawn and frames left alone by keepsUnchangedFrames backends.
   int64_t framesDrawn() const { return framesDrawn_; }

@@ -152,6 +152,7 @@ void FindContent(const uint8_t* rgba, bool opaque, Texture2D& tex) {
   const int w = tex.width(), h = tex.height();
   const int cw = (w + kBin - 1) / kBin, ch = (h + kBin - 1) / kBin;
   tex.contentWidth = cw;
+  tex.contentVersion = tex.version();
   tex.content.assign(static_cast<std::size_t>(cw) * ch, opaque ? 1 : 0);
   if (opaque) return;
   for (int y = 0; y < h; ++y) {

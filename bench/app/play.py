@@ -282,6 +282,23 @@ previousWidth={w}
 """
 
 
+def gcompris_home(home, w, h):
+    """GCompris's settings in a home of its own: a W x H window, no downloads, not a first run."""
+    os.makedirs(os.path.join(home, ".config/gcompris"), exist_ok=True)
+    with open(os.path.join(home, ".config/gcompris/gcompris-qt.conf"), "w") as f:
+        f.write(GCOMPRIS_CONF.format(w=w, h=h))
+
+
+def stop_group(app):
+    """Ends an app started in a session of its own, with everything it started."""
+    os.killpg(app.pid, signal.SIGTERM)
+    try:
+        app.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        os.killpg(app.pid, signal.SIGKILL)
+        app.wait()
+
+
 def peer_row(args, key, peer, kind, w, h, cores, work):
     app_name, activity = peer
     disp = Display(w, h)
@@ -290,9 +307,7 @@ def peer_row(args, key, peer, kind, w, h, cores, work):
     env = dict(os.environ, DISPLAY=disp.name, LD_PRELOAD=args.presents, LUMO_PRESENTS=presents, HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, ".config"))
     if app_name == "gcompris":
-        os.makedirs(os.path.join(home, ".config/gcompris"), exist_ok=True)
-        with open(os.path.join(home, ".config/gcompris/gcompris-qt.conf"), "w") as f:
-            f.write(GCOMPRIS_CONF.format(w=w, h=h))
+        gcompris_home(home, w, h)
         cmd = ["/usr/games/gcompris-qt", "--window", "--mute", "--launch", activity]
         settle = 10
     else:
@@ -316,12 +331,7 @@ def peer_row(args, key, peer, kind, w, h, cores, work):
         c1, t1 = tree_cpu(app.pid), wall_ms()
         kib = peak_kib(app.pid)
     finally:
-        os.killpg(app.pid, signal.SIGTERM)
-        try:
-            app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(app.pid, signal.SIGKILL)
-            app.wait()
+        stop_group(app)
         disp.close()
     shown = 0
     if os.path.exists(presents):
@@ -338,9 +348,7 @@ def menu_peak(args, app_name, w, h, cores, work):
     home = tempfile.mkdtemp(dir=work)
     env = dict(os.environ, DISPLAY=disp.name, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
     if app_name == "gcompris":
-        os.makedirs(os.path.join(home, ".config/gcompris"), exist_ok=True)
-        with open(os.path.join(home, ".config/gcompris/gcompris-qt.conf"), "w") as f:
-            f.write(GCOMPRIS_CONF.format(w=w, h=h))
+        gcompris_home(home, w, h)
         cmd, settle = ["/usr/games/gcompris-qt", "--window", "--mute"], 12
     else:
         set_prefs(args, home)
@@ -352,12 +360,7 @@ def menu_peak(args, app_name, w, h, cores, work):
         time.sleep(settle)
         kib = peak_kib(app.pid)
     finally:
-        os.killpg(app.pid, signal.SIGTERM)
-        try:
-            app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(app.pid, signal.SIGKILL)
-            app.wait()
+        stop_group(app)
         disp.close()
     return kib / 1024
 

@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
       constexpr double kFrame = double{Screen::kReferenceWidth} * Screen::kReferenceHeight;
       frameLog << std::fixed << std::setprecision(3) << wall.count() - took << ' ' << took << ' '
                << (RenderSystem::Get().framesDrawn() > drawnBefore ? 1 : 0) << ' ' << fill.filled / kFrame << ' '
-               << fill.blended / kFrame << ' ' << fill.targetFilled / kFrame << '\n';
+               << fill.blended / kFrame << ' ' << fill.targetFilled / kFrame << ' ' << fill.presented / kFrame << '\n';
     }
     if (RenderSystem::Get().framesDrawn() > 0) rastercache::WarmUpDone();  // once; later calls do nothing
     if (measure) MeasureStartup(drawing, splashDrawn, menuFrames);

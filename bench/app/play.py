@@ -10,8 +10,15 @@ Figures per row, over the seconds of play:
   CPU per drawn frame   the process tree's CPU time over the frames it showed
                         (Lumo: frames drawn by its own frame clock, --frame-log;
                         a peer: buffer swaps and presents, counted by presents.so)
+  CPU share             the process tree's CPU time over the seconds of play
+                        (cores busy): the fair figure where an app draws only
+                        what changes and the other presents every frame
   frame p99, over 16.7  Lumo's frame times by its own clock (the frame's work and
                         its present), every frame of the play
+  peak MiB              the process's peak resident memory (VmHWM) at the end
+                        of the play, Lumo's against the peer's
+After the games, the main menu: Lumo and GCompris started in windows of the
+same size and left still, their peak memory side by side.
 """
 import argparse, os, random, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -220,10 +227,11 @@ def lumo_row(args, key, row, w, h, cores, work):
     log = os.path.join(work, f"{key}.frames")
     nav_s = sum(max(s, 1.5) for _, s in row["nav"]) + 3
     env = dict(os.environ, DISPLAY=disp.name, LUMO_DATA_DIR=data)
-    app = subprocess.Popen(pinned([f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--start", row["start"],
+    wrap = os.environ.get("LUMO_PLAY_WRAP", "").split()  # e.g. a profiler's command line, ending in --
+    app = subprocess.Popen(pinned(wrap + [f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--start", row["start"],
                                    "--data-dir", data, "--frame-log", log, "--measure",
                                    str(int(nav_s + args.seconds * 3 + 30))], cores),
-                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           env=env, stdout=subprocess.DEVNULL, stderr=open(os.environ["LUMO_PLAY_STDERR"], "w") if os.environ.get("LUMO_PLAY_STDERR") else subprocess.DEVNULL)
     try:
         time.sleep(3)
         sx, sy = w / REF_W, h / REF_H
@@ -256,7 +264,8 @@ def lumo_row(args, key, row, w, h, cores, work):
     p99 = times[min(len(times) - 1, int(round(0.99 * (len(times) - 1))))]
     over = sum(1 for t in times if t > 16.7)
     mean = lambda i: statistics.mean(f[i] for f in fill) if fill else 0
-    return dict(cpu_ms=(c1 - c0) * 1e3 / drawn, drawn=drawn, frames=len(frames), fps=drawn / ((t1 - t0) / 1e3),
+    return dict(cpu_ms=(c1 - c0) * 1e3 / drawn, cores=(c1 - c0) / ((t1 - t0) / 1e3), drawn=drawn, frames=len(frames),
+                fps=drawn / ((t1 - t0) / 1e3),
                 p99=p99, over=over, mib=kib / 1024, filled=mean(0), blended=mean(1), into=mean(2))
 
 
@@ -273,6 +282,23 @@ previousWidth={w}
 """
 
 
+def gcompris_home(home, w, h):
+    """GCompris's settings in a home of its own: a W x H window, no downloads, not a first run."""
+    os.makedirs(os.path.join(home, ".config/gcompris"), exist_ok=True)
+    with open(os.path.join(home, ".config/gcompris/gcompris-qt.conf"), "w") as f:
+        f.write(GCOMPRIS_CONF.format(w=w, h=h))
+
+
+def stop_group(app):
+    """Ends an app started in a session of its own, with everything it started."""
+    os.killpg(app.pid, signal.SIGTERM)
+    try:
+        app.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        os.killpg(app.pid, signal.SIGKILL)
+        app.wait()
+
+
 def peer_row(args, key, peer, kind, w, h, cores, work):
     app_name, activity = peer
     disp = Display(w, h)
@@ -281,9 +307,7 @@ def peer_row(args, key, peer, kind, w, h, cores, work):
     env = dict(os.environ, DISPLAY=disp.name, LD_PRELOAD=args.presents, LUMO_PRESENTS=presents, HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, ".config"))
     if app_name == "gcompris":
-        os.makedirs(os.path.join(home, ".config/gcompris"), exist_ok=True)
-        with open(os.path.join(home, ".config/gcompris/gcompris-qt.conf"), "w") as f:
-            f.write(GCOMPRIS_CONF.format(w=w, h=h))
+        gcompris_home(home, w, h)
         cmd = ["/usr/games/gcompris-qt", "--window", "--mute", "--launch", activity]
         settle = 10
     else:
@@ -307,19 +331,38 @@ def peer_row(args, key, peer, kind, w, h, cores, work):
         c1, t1 = tree_cpu(app.pid), wall_ms()
         kib = peak_kib(app.pid)
     finally:
-        os.killpg(app.pid, signal.SIGTERM)
-        try:
-            app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(app.pid, signal.SIGKILL)
-            app.wait()
+        stop_group(app)
         disp.close()
     shown = 0
     if os.path.exists(presents):
         shown = sum(1 for line in open(presents) if t0 <= float(line) <= t1)
     if not shown:
         return dict(error="no frames shown during play")
-    return dict(cpu_ms=(c1 - c0) * 1e3 / shown, drawn=shown, fps=shown / ((t1 - t0) / 1e3), mib=kib / 1024)
+    return dict(cpu_ms=(c1 - c0) * 1e3 / shown, cores=(c1 - c0) / ((t1 - t0) / 1e3), drawn=shown,
+                fps=shown / ((t1 - t0) / 1e3), mib=kib / 1024)
+
+
+def menu_peak(args, app_name, w, h, cores, work):
+    """Peak memory (MiB) of Lumo or GCompris started at its main menu in a W x H window and left still."""
+    disp = Display(w, h)
+    home = tempfile.mkdtemp(dir=work)
+    env = dict(os.environ, DISPLAY=disp.name, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    if app_name == "gcompris":
+        gcompris_home(home, w, h)
+        cmd, settle = ["/usr/games/gcompris-qt", "--window", "--mute"], 12
+    else:
+        set_prefs(args, home)
+        env["LUMO_DATA_DIR"] = home
+        cmd, settle = [f"{args.build}/app/lumo", "--window", f"{w}x{h}", "--data-dir", home], 14
+    app = subprocess.Popen(pinned(cmd, cores), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           start_new_session=True)
+    try:
+        time.sleep(settle)
+        kib = peak_kib(app.pid)
+    finally:
+        stop_group(app)
+        disp.close()
+    return kib / 1024
 
 
 def main():
@@ -330,22 +373,27 @@ def main():
     ap.add_argument("--cores", default="all", help="all, or a taskset list such as 0,1")
     ap.add_argument("--rows", default=",".join(ROWS))
     ap.add_argument("--no-peers", action="store_true")
+    ap.add_argument("--no-menu", action="store_true", help="leave out the main menu's memory")
     ap.add_argument("--presents", required=True)
     ap.add_argument("--shots", help="a folder for a screenshot of each run halfway through its play")
     args = ap.parse_args()
     args.build = os.path.abspath(args.build)
     w, h = (int(v) for v in args.size.split("x"))
     work = tempfile.mkdtemp()
+    load = " / ".join(f"{x:.1f}" for x in os.getloadavg())
+    print(f"Load average at the start: {load}")
+    print()
     print(f"| Game ({w} × {h} window, cores: {args.cores}) | Lumo CPU per drawn frame | Peer | Ratio | "
-          f"Lumo frame p99, frames over 16.7 ms in {args.seconds:g} s | Lumo frames/s, peak MiB | "
+          f"CPU share, Lumo against the peer (cores) | "
+          f"Lumo frame p99, frames over 16.7 ms in {args.seconds:g} s | Lumo frames/s | Peak MiB, Lumo against the peer | "
           f"Overdraw per drawn frame: filled, blended (into render textures) |")
-    print("|---|---|---|---|---|---|---|")
+    print("|---|---|---|---|---|---|---|---|---|")
     try:
         for key in args.rows.split(","):
             row = ROWS[key]
             lumo = lumo_row(args, key, row, w, h, args.cores, work)
             if "error" in lumo:
-                print(f"| {row['title']} | {lumo['error']} | | | | | |", flush=True)
+                print(f"| {row['title']} | {lumo['error']} | | | | | | | |", flush=True)
                 continue
             peers = []
             if not args.no_peers:
@@ -355,14 +403,24 @@ def main():
                         label = row[name][1] or row[name][0]
                         label = ("Tux Paint" if row[name][0] == "tuxpaint" else f"GCompris {label}")
                         peers.append((label, p))
+            ok = [(l, p) for l, p in peers if "error" not in p]
             peer_txt = "; ".join(f"{l} {p['cpu_ms']:.1f} ({p['fps']:.0f}/s)" if "error" not in p else f"{l}: {p['error']}"
                                  for l, p in peers)
-            ratio = "; ".join(f"{lumo['cpu_ms'] / p['cpu_ms']:.2f}" for _, p in peers if "error" not in p)
+            ratio = "; ".join(f"{lumo['cpu_ms'] / p['cpu_ms']:.2f}" for _, p in ok)
+            cores = f"{lumo['cores']:.3f}" + "".join(f"; {p['cores']:.3f}: {lumo['cores'] / p['cores']:.2f}"
+                                                     for _, p in ok if p["cores"] > 0)
+            mib = f"{lumo['mib']:.0f}" + "".join(f"; {p['mib']:.0f}: {lumo['mib'] / p['mib']:.2f}" for _, p in ok if p["mib"])
             share = 100 * lumo["over"] / max(1, lumo["frames"])
-            print(f"| {row['title']} | {lumo['cpu_ms']:.1f} ms | {peer_txt} | {ratio} | "
-                  f"{lumo['p99']:.1f} ms, {lumo['over']} ({share:.1f} %) | {lumo['fps']:.0f}, {lumo['mib']:.0f} | "
+            print(f"| {row['title']} | {lumo['cpu_ms']:.1f} ms | {peer_txt} | {ratio} | {cores} | "
+                  f"{lumo['p99']:.1f} ms, {lumo['over']} ({share:.1f} %) | {lumo['fps']:.0f} | {mib} | "
                   f"{lumo['filled']:.2f}, {lumo['blended']:.2f} ({lumo['into']:.2f}) |",
                   flush=True)
+        if not args.no_peers and not args.no_menu:
+            a = menu_peak(args, "lumo", w, h, args.cores, work)
+            b = menu_peak(args, "gcompris", w, h, args.cores, work)
+            print()
+            print(f"Main menu, still, peak memory: Lumo {a:.0f} MiB, GCompris {b:.0f} MiB: {a / b:.2f}", flush=True)
+        print(f"Load average at the end: {' / '.join(f'{x:.1f}' for x in os.getloadavg())}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -105,7 +105,10 @@ struct Redraws {
     const RenderSystem& rs = RenderSystem::Get();
     if (!desk || !rs.lastFrameDrawn()) return;
     const auto& d = rs.lastDamage();
-    share.push_back(d ? d->width * d->height / (1920.0 * 1080.0) : 1.0);
+    double area = 0;
+    if (d)
+      for (const Rect& r : *d) area += r.width * r.height;
+    share.push_back(d ? area / (1920.0 * 1080.0) : 1.0);
     whole += !d;
     const auto& st = desk->sdl().stats();
     constexpr double kFrame = 1920.0 * 1080.0;

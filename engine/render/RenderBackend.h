@@ -73,13 +73,17 @@ class RenderBackend {
   // render pass then compares what it would draw with what it drew last and
   // draws, and asks for a present, only when something differs.
   virtual bool keepsUnchangedFrames() const { return false; }
-  // A backend that keeps its frame in a picture of its own (a window's back
-  // picture) can redraw only a part of it: after SetDamage(rect), the
-  // frame's clears and lists change only the pixels inside `rect` (reference
-  // pixels); SetDamage(nullopt) draws the whole frame. The render pass sets
-  // it before each frame it draws, from what differs from the frame before.
+  // A backend that keeps its frame from one present to the next (a window's
+  // back picture, or a window system that keeps the window's own buffer) can
+  // redraw only parts of it: after SetDamage(rects), the frame's clears and
+  // lists change only the pixels inside `rects` (reference pixels, at least
+  // kDamageGap apart, so that a pixel lies in one of them at most, even with
+  // a few pixels added round each for filtering); SetDamage(nullopt) draws
+  // the whole frame. The render pass sets it before each frame it draws,
+  // from what differs from the frame before.
+  static constexpr float kDamageGap = 16;
   virtual bool redrawsDamage() const { return false; }
-  virtual void SetDamage(const std::optional<Rect>& damage) {}
+  virtual void SetDamage(const std::optional<std::vector<Rect>>& damage) {}
   // Brings a render texture up to date now (see RenderTexture.h); backends
   // that draw no pixels do nothing. Textures drawn in a frame are brought up
   // to date by Submit anyway.
@@ -96,7 +100,9 @@ class RenderBackend {
     // and those drawn with blending (a picture or colour with transparency).
     // Filled into render textures, likewise. Backends that draw no pixels
     // leave them at 0.
-    double filled = 0, blended = 0, targetFilled = 0;
+    // Pixels put on screen by the present (reference pixels): the whole
+    // frame, or the damage where only it is presented.
+    double filled = 0, blended = 0, targetFilled = 0, presented = 0;
   };
   const Stats& stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace lumo {
 namespace {
@@ -141,6 +142,160 @@ int DrawWorld(const std::vector<Item>& world, const std::vector<SpriteMask*>& ma
 
 }  // namespace
 
+// The damage of a frame as a few rectangles: each change is put into the
+// first rectangle it comes near (closer than RenderBackend::kDamageGap), and
+// rectangles that come near each other, or whose union adds little to what
+// they cover, become one. At most kMost are kept: one more merges the pair
+// whose union adds least.
+class DamageRects {
+ public:
+  static constexpr std::size_t kMost = 12;
+  void Add(float x0, float y0, float x1, float y1) {
+    x0 = std::max(0.0f, x0);
+    y0 = std::max(0.0f, y0);
+    x1 = std::min<float>(Screen::kReferenceWidth, x1);
+    y1 = std::min<float>(Screen::kReferenceHeight, y1);
+    if (x1 < x0 || y1 < y0) return;
+    const Box b{x0, y0, x1, y1};
+    for (Box& r : boxes_)
+      if (Near(r, b)) {
+        r = Union(r, b);
+        return;
+      }
+    boxes_.push_back(b);
+    if (boxes_.size() > kMost) MergeCheapest();
+  }
+  // The rectangles, none near another; nullopt when they cover more than
+  // `most` of the frame.
+  std::optional<std::vector<Rect>> Finish(float most) {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t i = 0; i < boxes_.size() && !merged; ++i)
+        for (std::size_t j = i + 1; j < boxes_.size() && !merged; ++j) {
+          const Box u = Union(boxes_[i], boxes_[j]);
+          if (Near(boxes_[i], boxes_[j]) || u.Area() <= 1.25f * (boxes_[i].Area() + boxes_[j].Area())) {
+            boxes_[i] = u;
+            boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+        }
+    }
+    std::vector<Rect> out;
+    float area = 0;
+    for (const Box& b : boxes_) {
+      area += b.Area();
+      out.emplace_back(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    if (area > most * float{Screen::kReferenceWidth} * Screen::kReferenceHeight) return std::nullopt;
+    return out;
+  }
+
+ private:
+  struct Box {
+    float x0, y0, x1, y1;
+    float Area() const { return (x1 - x0) * (y1 - y0); }
+  };
+  static Box Union(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  }
+  static bool Near(const Box& a, const Box& b) {
+    constexpr float g = RenderBackend::kDamageGap;
+    return a.x0 - g <= b.x1 && b.x0 - g <= a.x1 && a.y0 - g <= b.y1 && b.y0 - g <= a.y1;
+  }
+  void MergeCheapest() {
+    std::size_t bi = 0, bj = 1;
+    float best = 1e30f;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes_.size(); ++j) {
+        const float added = Union(boxes_[i], boxes_[j]).Area() - boxes_[i].Area() - boxes_[j].Area();
+        if (added < best) {
+          best = added;
+          bi = i;
+          bj = j;
+        }
+      }
+    boxes_[bi] = Union(boxes_[bi], boxes_[bj]);
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  std::vector<Box> boxes_;
+};
+
+// The damage of one triangle of `tex` in one place: its rectangle, or where
+// the picture's content lands in it when the picture is drawn upright (u
+// depends on x alone, v on y), since a transparent texel changes no pixel.
+// Pictures drawn opaque have content everywhere.
+void AddTriangle(DamageRects& rects, const Texture2D* tex, const Vertex* const* v) {
+  float x0 = v[0]->x, y0 = v[0]->y, x1 = x0, y1 = y0;
+  for (int i = 1; i < 3; ++i) {
+    x0 = std::min(x0, v[i]->x);
+    y0 = std::min(y0, v[i]->y);
+    x1 = std::max(x1, v[i]->x);
+    y1 = std::max(y1, v[i]->y);
+  }
+  const float det = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
+  if (!tex || tex->content.empty() || tex->contentVersion != tex->version() || (x1 - x0) * (y1 - y0) < 64 * 64 ||
+      std::fabs(det) < 1e-3f) {
+    rects.Add(x0, y0, x1, y1);
+    return;
+  }
+  // t = a x + c y + b through the three corners, for t = u and t = v.
+  auto plane = [&](float Vertex::*t, float& a, float& c, float& b) {
+    const float d1 = v[1]->*t - v[0]->*t, d2 = v[2]->*t - v[0]->*t;
+    a = (d1 * (v[2]->y - v[0]->y) - d2 * (v[1]->y - v[0]->y)) / det;
+    c = ((v[1]->x - v[0]->x) * d2 - (v[2]->x - v[0]->x) * d1) / det;
+    b = v[0]->*t - a * v[0]->x - c * v[0]->y;
+  };
+  float au, cu, bu, av, cv, bv;
+  plane(&Vertex::u, au, cu, bu);
+  plane(&Vertex::v, av, cv, bv);
+  const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+  if (std::fabs(au) * w < 1e-3f || std::fabs(cv) * h < 1e-3f || std::fabs(cu) * (y1 - y0) * w > 0.5f ||
+      std::fabs(av) * (x1 - x0) * h > 0.5f) {
+    rects.Add(x0, y0, x1, y1);  // not upright
+    return;
+  }
+  const float ua = au * x0 + bu, ub = au * x1 + bu;
+  const float va = cv * y0 + bv, vb = cv * y1 + bv;
+  const float umin = std::min(ua, ub), umax = std::max(ua, ub);
+  const bool rowsKnown = std::min(va, vb) >= 0 && std::max(va, vb) <= 1;  // no repeats along y
+  constexpr int kBin = Texture2D::kContentBin;
+  const int cw = tex->contentWidth, ch = static_cast<int>(tex->content.size()) / std::max(1, cw);
+  auto has = [&](int i, int j) { return tex->content[static_cast<std::size_t>(j) * cw + i] != 0; };
+  // Each run of columns with content, with the rows their content spans, a
+  // texel more each side for the filter, in every repeat of the picture
+  // along x that the triangle shows.
+  for (int k = static_cast<int>(std::floor(umin)); k <= static_cast<int>(std::floor(umax)); ++k)
+    for (int i = 0; i < cw;) {
+      int top = ch, bottom = -1;
+      int j = i;
+      for (; j < cw; ++j) {
+        int t = 0;
+        while (t < ch && !has(j, t)) ++t;
+        if (t == ch) break;
+        int bt = ch - 1;
+        while (!has(j, bt)) --bt;
+        top = std::min(top, t);
+        bottom = std::max(bottom, bt);
+      }
+      if (j == i) {
+        ++i;
+        continue;
+      }
+      const float u0 = k + (i * kBin - 1) / w, u1 = k + (j * kBin + 1) / w;
+      i = j;
+      if (u1 < umin || u0 > umax) continue;
+      float xa = (u0 - bu) / au, xb = (u1 - bu) / au;
+      if (xa > xb) std::swap(xa, xb);
+      float ya = y0, yb = y1;
+      if (rowsKnown) {
+        ya = (static_cast<float>(top * kBin - 1) / h - bv) / cv;
+        yb = (static_cast<float>((bottom + 1) * kBin + 1) / h - bv) / cv;
+        if (ya > yb) std::swap(ya, yb);
+      }
+      rects.Add(std::max(x0, xa - 1), std::max(y0, ya - 1), std::min(x1, xb + 1), std::min(y1, yb + 1));
+    }
+}
+
 // What DrawSeenBy collects, kept from call to call.
 struct RenderSystem::Scratch {
   Collector col;
@@ -214,30 +369,10 @@ struct RenderSystem::Recording final : RenderBackend {
     return x.clip.has_value() == y.clip.has_value() && (!x.clip || std::memcmp(&*x.clip, &*y.clip, sizeof(Rect)) == 0);
   }
 
-  // Two lists whose batches differ in number (a drawable with a picture of
-  // its own shown or hidden): the batches alike (picture and clip) at the
-  // start, `head` of them, and at the end, `tail`, are paired; those between
-  // go to `addBatch` whole, from both lists. The pairs keep their order, so
-  // every pixel outside what was added is drawn by the same batches in the
-  // same order.
-  template <typename AddBatchFn>
-  static void PairBatches(const DrawList& a, const DrawList& b, std::size_t& head, std::size_t& tail,
-                          AddBatchFn&& addBatch) {
-    const auto &ba = a.batches(), &bb = b.batches();
-    const std::size_t na = ba.size(), nb = bb.size();
-    auto alike = [](const DrawList::Batch& x, const DrawList::Batch& y) { return x.texture == y.texture && SameClip(x, y); };
-    head = 0;
-    while (head < na && head < nb && alike(ba[head], bb[head])) ++head;
-    tail = 0;
-    while (tail < na - head && tail < nb - head && alike(ba[na - 1 - tail], bb[nb - 1 - tail])) ++tail;
-    for (std::size_t k = head; k < na - tail; ++k) addBatch(a, ba[k]);
-    for (std::size_t k = head; k < nb - tail; ++k) addBatch(b, bb[k]);
-  }
-
   // A batch showing a render texture that changed only inside an area (see
   // RenderTexture::ChangedBetween), through an axis-aligned mapping of its
   // pixels to the screen (a bake shown as a quad): that area, on the screen,
-  // goes to `add`. Returns false, adding nothing, when it is not known.
+  // goes to `add(x0, y0, x1, y1)`. Returns false, adding nothing, when it is not known.
   template <typename AddFn>
   static bool AddTextureChange(const DrawList& l, const DrawList::Batch& batch, uint64_t from, uint64_t to,
                                AddFn&& add) {
@@ -284,18 +419,12 @@ struct RenderSystem::Recording final : RenderBackend {
     const float ay0 = std::max(y0, std::min(oy + va * sy, oy + vb * sy) - ty);
     const float ay1 = std::min(y1, std::max(oy + va * sy, oy + vb * sy) + ty);
     if (ax1 < ax0 || ay1 < ay0) return true;  // outside what the batch shows
-    Vertex corner;
-    corner.x = ax0;
-    corner.y = ay0;
-    add(corner);
-    corner.x = ax1;
-    corner.y = ay1;
-    add(corner);
+    add(ax0, ay0, ax1, ay1);
     return true;
   }
 
   // A batch that gained or lost triangles (a stroke growing as it is drawn):
-  // the triangles found in only one of the two frames go to `add`, when all
+  // the triangles found in only one of the two frames go to `add(batch, v)`, when all
   // the others are drawn in the same order in both (then every pixel outside
   // what was added is covered by the same triangles in the same order, and
   // stays as it was). Returns false, adding nothing, when they are not.
@@ -359,7 +488,8 @@ struct RenderSystem::Recording final : RenderBackend {
         ++k;
         continue;
       }
-      for (int c = 0; c < 3; ++c) add(va[ia[3 * i + c]]);
+      const Vertex* tri[3] = {&va[ia[3 * i]], &va[ia[3 * i + 1]], &va[ia[3 * i + 2]]};
+      add(a, tri);
     }
     k = 0;
     for (int j = head; j < nb - tail; ++j) {
@@ -367,25 +497,29 @@ struct RenderSystem::Recording final : RenderBackend {
         ++k;
         continue;
       }
-      for (int c = 0; c < 3; ++c) add(vb[ib[3 * j + c]]);
+      const Vertex* tri[3] = {&vb[ib[3 * j]], &vb[ib[3 * j + 1]], &vb[ib[3 * j + 2]]};
+      add(b, tri);
     }
     return true;
   }
 
-  // Where this frame differs from `o` (reference pixels), or nullopt when
-  // the difference is not a matter of places (another clear, other batches).
-  static std::optional<Rect> Damage(const Recording& a, const Recording& b) {
+  // Where frame `a` differs from frame `b` (reference pixels, at most
+  // `most` of the frame), or nullopt when the difference is not a matter of
+  // places (another clear, another camera) or is more than that.
+  static std::optional<std::vector<Rect>> Damage(const Recording& a, const Recording& b, float most) {
     if (a.used != b.used) return std::nullopt;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    auto add = [&](const Vertex& v) {
-      x0 = std::min(x0, v.x);
-      y0 = std::min(y0, v.y);
-      x1 = std::max(x1, v.x);
-      y1 = std::max(y1, v.y);
+    DamageRects rects;
+    // A batch whose triangles cannot be matched with the other frame's, in
+    // every place it covers.
+    auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch, bool byContent = true) {
+      for (int t = 0; t + 2 < batch.indexCount; t += 3) {
+        const int* tri = &l.indices()[batch.firstIndex + t];
+        const Vertex* v[3] = {&l.vertices()[tri[0]], &l.vertices()[tri[1]], &l.vertices()[tri[2]]};
+        AddTriangle(rects, byContent ? batch.texture : nullptr, v);
+      }
     };
-    auto addBatch = [&](const DrawList& l, const DrawList::Batch& batch) {
-      for (int i = 0; i < batch.indexCount; ++i) add(l.vertices()[l.indices()[batch.firstIndex + i]]);
-    };
+    auto addBox = [&](float x0, float y0, float x1, float y1) { rects.Add(x0, y0, x1, y1); };
+    auto addTriangle = [&](const DrawList::Batch& batch, const Vertex* const* v) { AddTriangle(rects, batch.texture, v); };
     for (std::size_t i = 0; i < a.used; ++i) {
       const Part &p = a.parts[i], &q = b.parts[i];
       if (p.clear != q.clear) return std::nullopt;
@@ -393,21 +527,31 @@ struct RenderSystem::Recording final : RenderBackend {
         if (std::memcmp(&p.color, &q.color, sizeof(Color)) != 0) return std::nullopt;
         continue;
       }
+      // The batches of the two frames matched from the front and from the
+      // back (same picture and clip); those between, where a thing appeared
+      // or went (a balloon), are damage wherever they lie.
       const auto &bp = p.list.batches(), &bq = q.list.batches();
-      std::size_t head = bp.size(), tail = 0;
-      if (bp.size() != bq.size()) PairBatches(p.list, q.list, head, tail, addBatch);
-      for (std::size_t n = 0; n < head + tail; ++n) {
-        // The pairs at the start, then those at the end.
-        const std::size_t kp = n < head ? n : bp.size() - tail + (n - head);
-        const std::size_t kq = n < head ? n : bq.size() - tail + (n - head);
-        const auto &x = bp[kp], &y = bq[kq];
-        const bool sameClip = SameClip(x, y);
-        const bool samePicture = p.versions[kp] == q.versions[kq] ||
-                                 (x.texture == y.texture && AddTextureChange(p.list, x, q.versions[kq], p.versions[kp], add));
-        if (x.texture != y.texture || !sameClip || !samePicture ||
-            (x.indexCount != y.indexCount && !AddChangedTriangles(p.list, x, q.list, y, add))) {
-          addBatch(p.list, x);
-          addBatch(q.list, y);
+      const std::size_t n = bp.size(), m = bq.size();
+      auto match = [&](std::size_t k, std::size_t l) { return bp[k].texture == bq[l].texture && SameClip(bp[k], bq[l]); };
+      std::size_t front = 0, back = 0;
+      while (front < n && front < m && match(front, front)) ++front;
+      while (back < n - front && back < m - front && match(n - 1 - back, m - 1 - back)) ++back;
+      for (std::size_t k = front; k < n - back; ++k) addBatch(p.list, bp[k]);
+      for (std::size_t l = front; l < m - back; ++l) addBatch(q.list, bq[l]);
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k >= front && k < n - back) continue;
+        const std::size_t l = k < front ? k : k - n + m;
+        const auto &x = bp[k], &y = bq[l];
+        const bool sameVersion = p.versions[k] == q.versions[l];
+        // A render texture that changed only inside a known area (a bake)
+        // is damage there alone.
+        const bool samePicture = sameVersion || AddTextureChange(p.list, x, q.versions[l], p.versions[k], addBox);
+        if (!samePicture ||
+            (x.indexCount != y.indexCount && !AddChangedTriangles(p.list, x, q.list, y, addTriangle))) {
+          // (A picture changed since it was last drawn: where it had content
+          // before says nothing of where it has now.)
+          addBatch(p.list, x, sameVersion);
+          addBatch(q.list, y, sameVersion);
           continue;
         }
         if (x.indexCount != y.indexCount) continue;
@@ -419,15 +563,16 @@ struct RenderSystem::Recording final : RenderBackend {
           bool same = true;
           for (int c = 0; c < 3 && same; ++c) same = std::memcmp(&vp[tp[c]], &vq[tq[c]], sizeof(Vertex)) == 0;
           if (same) continue;
-          for (int c = 0; c < 3; ++c) {
-            add(vp[tp[c]]);
-            add(vq[tq[c]]);
-          }
+          // The triangle in its new place and in its old one (a quad's two
+          // triangles land in the same rectangles).
+          const Vertex* now[3] = {&vp[tp[0]], &vp[tp[1]], &vp[tp[2]]};
+          const Vertex* before[3] = {&vq[tq[0]], &vq[tq[1]], &vq[tq[2]]};
+          AddTriangle(rects, x.texture, now);
+          AddTriangle(rects, y.texture, before);
         }
       }
     }
-    if (x1 < x0) return Rect(0, 0, 0, 0);  // nothing moved (a picture's version alone)
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return rects.Finish(most);
   }
 
   bool operator==(const Recording& o) const {
@@ -488,15 +633,7 @@ void RenderSystem::Render(RenderBackend& backend) {
   lastDrawn_ = redraw_ || !(*now_ == *last_);
   if (lastDrawn_ && backend.redrawsDamage()) {
     // Only what changed is drawn again, unless that is most of the frame.
-    damage_ = redraw_ ? std::nullopt : Recording::Damage(*now_, *last_);
-    constexpr float kFrame = float{Screen::kReferenceWidth} * Screen::kReferenceHeight;
-    if (damage_) {
-      const float x0 = std::max(0.0f, damage_->x), y0 = std::max(0.0f, damage_->y);
-      const float x1 = std::min<float>(Screen::kReferenceWidth, damage_->xMax());
-      const float y1 = std::min<float>(Screen::kReferenceHeight, damage_->yMax());
-      damage_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-      if (damage_->width * damage_->height > 0.5f * kFrame) damage_.reset();
-    }
+    damage_ = redraw_ ? std::nullopt : Recording::Damage(*now_, *last_, 0.5f);
     backend.SetDamage(damage_);
   }
   redraw_ = false;

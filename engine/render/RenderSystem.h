@@ -38,13 +38,15 @@ class RenderSystem {
   bool lastFrameDrawn() const { return lastDrawn_; }
   // The next Render draws even if nothing changed (a lost render target).
   void RequestRedraw() { redraw_ = true; }
-  // For a backend that redraws damage only: the part of the last frame drawn
-  // (reference pixels), nullopt when it was drawn whole. What differs from
-  // the frame before: each triangle moved, re-coloured or re-textured, in
-  // both its places, each batch whose picture or clip changed, whole; the
-  // whole frame when the frames differ in their clears or batches, or when
-  // the damage is most of the frame.
-  const std::optional<Rect>& lastDamage() const { return damage_; }
+  // For a backend that redraws damage only: the parts of the last frame
+  // drawn (reference pixels, at least RenderBackend::kDamageGap apart),
+  // nullopt when it was drawn whole. What differs from the frame before:
+  // each triangle moved, re-coloured or re-textured, in both its places,
+  // each batch whose picture changed, or that appeared or went, wherever it
+  // lies (a blended picture drawn upright only where it has content);
+  // rectangles near each other are one. The whole frame when the frames
+  // differ in their clears, or when the damage is most of the frame.
+  const std::optional<std::vector<Rect>>& lastDamage() const { return damage_; }
   // Frames drawn and frames left alone by keepsUnchangedFrames backends.
   int64_t framesDrawn() const { return framesDrawn_; }
   int64_t framesKept() const { return framesKept_; }
@@ -94,7 +96,7 @@ class RenderSystem {
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
   bool lastDrawn_ = false;
-  std::optional<Rect> damage_;
+  std::optional<std::vector<Rect>> damage_;
   bool redraw_ = true;
   int64_t framesDrawn_ = 0, framesKept_ = 0;
 };

@@ -145,6 +145,24 @@ bool AllOpaque(const uint8_t* rgba, std::size_t bytes) {
   return true;
 }
 
+// Which cells of Texture2D::kContentBin texels square hold a pixel that is
+// not wholly transparent (see Texture2D::content).
+void FindContent(const uint8_t* rgba, bool opaque, Texture2D& tex) {
+  constexpr int kBin = Texture2D::kContentBin;
+  const int w = tex.width(), h = tex.height();
+  const int cw = (w + kBin - 1) / kBin, ch = (h + kBin - 1) / kBin;
+  tex.contentWidth = cw;
+  tex.contentVersion = tex.version();
+  tex.content.assign(static_cast<std::size_t>(cw) * ch, opaque ? 1 : 0);
+  if (opaque) return;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = rgba + static_cast<std::size_t>(y) * w * 4;
+    uint8_t* cells = tex.content.data() + static_cast<std::size_t>(y / kBin) * cw;
+    for (int x = 0; x < w; ++x)
+      if (row[x * 4 + 3]) cells[x / kBin] = 1;
+  }
+}
+
 // The area of a triangle (SDL pixels) inside `clip`: the triangle is cut by
 // the clip's four edges (Sutherland-Hodgman) and the rest measured.
 double AreaInside(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, const SDL_Rect& clip) {
@@ -261,6 +279,8 @@ bool SdlRenderBackend::Init() {
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
     const char* full = std::getenv("LUMO_FULL_REDRAW");
     keepBack_ = !(full && std::strcmp(full, "1") == 0);
+    const char* whole = std::getenv("LUMO_PRESENT_WHOLE");
+    presentWhole_ = whole && std::strcmp(whole, "1") == 0;
     return true;
   }
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
@@ -381,6 +401,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(Texture2D* tex) {
       if (bleed_.capacity() > (4u << 20)) std::vector<uint8_t>().swap(bleed_);  // do not keep a big scratch
     }
     up->opaque = AllOpaque(px.data(), px.size());
+    FindContent(px.data(), up->opaque, *tex);
     tex->backendVersion = tex->version();
     tex->UploadDone();
     ++stats_.uploads;
@@ -399,8 +420,8 @@ void SdlRenderBackend::UploadBands(SDL_Texture* texture, const uint8_t* rgba, in
 }
 
 void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
-  // In the back picture, only the damage is drawn.
-  const bool damaged = back_ && current_ == back_ && damage_;
+  // In the frame's own target, only the part of the damage drawn now.
+  const bool damaged = area_ && current_ == FrameTarget();
   if (!clip && !damaged) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -413,9 +434,9 @@ void SdlRenderBackend::SetClip(const std::optional<Rect>& clip) {
     int top = static_cast<int>(std::floor((h - clip->yMax()) * k));
     int bottom = static_cast<int>(std::ceil((h - clip->y) * k));
     r = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-    if (damaged && !SDL_IntersectRect(&r, &*damage_, &r)) r = {0, 0, 0, 0};
+    if (damaged && !SDL_IntersectRect(&r, area_, &r)) r = {0, 0, 0, 0};
   } else {
-    r = *damage_;
+    r = *area_;
   }
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
   SDL_RenderSetClipRect(renderer_, &r);
@@ -445,10 +466,53 @@ bool SdlRenderBackend::EnsureBack() {
   return true;
 }
 
-void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
-  damage_.reset();
+void SdlRenderBackend::SetDamage(const std::optional<std::vector<Rect>>& damage) {
+  damage_.clear();
+  damaged_ = false;
   intoBack_ = false;
   if (!redrawsDamage()) return;
+  // Each part with a few pixels more all round for filtering and edges, in
+  // the target's pixels, y down. Parts that then meet are one: a pixel in
+  // two of them would be drawn twice.
+  auto toPixels = [&](float k, int w, int h, int pad) {
+    for (const Rect& d : *damage) {
+      const int x0 = std::max(0, static_cast<int>(std::floor(d.x * k)) - pad);
+      const int x1 = std::min(w, static_cast<int>(std::ceil(d.xMax() * k)) + pad);
+      const int top = std::max(0, static_cast<int>(std::floor((kH - d.yMax()) * k)) - pad);
+      const int bottom = std::min(h, static_cast<int>(std::ceil((kH - d.y) * k)) + pad);
+      if (x1 > x0 && bottom > top) damage_.push_back(SDL_Rect{x0, top, x1 - x0, bottom - top});
+    }
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t i = 0; i < damage_.size() && !merged; ++i)
+        for (std::size_t j = i + 1; j < damage_.size() && !merged; ++j)
+          if (SDL_HasIntersection(&damage_[i], &damage_[j])) {
+            SDL_UnionRect(&damage_[i], &damage_[j], &damage_[i]);
+            damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+    }
+    damaged_ = true;
+  };
+  if (direct_) {
+    // The window's buffer holds the last frame unless the window changed
+    // its size or lost its targets since.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const bool stale = windowStale_ || ow != windowW_ || oh != windowH_ || windowEpoch_ != targetEpoch_;
+    windowStale_ = false;
+    windowW_ = ow;
+    windowH_ = oh;
+    windowEpoch_ = targetEpoch_;
+    // In the window's logical pixels, which SDL scales to the window's: its
+    // scissor may lose up to two of the window's pixels at an edge, so the
+    // parts have that much more, and their clears are drawn under the same
+    // scissor (SetClip) so that they cover what is drawn again.
+    const SDL_Rect vp = viewport();
+    const float scale = std::max(1e-3f, static_cast<float>(vp.w) / kW);
+    if (damage && !stale) toPixels(1, kW, kH, 3 + static_cast<int>(std::ceil(2 / scale)));
+    return;
+  }
   if (!damage) {
     // A whole frame goes straight into the window: the back picture would
     // only add its copy. It is let go (a window's worth of memory), and
@@ -465,24 +529,25 @@ void SdlRenderBackend::SetDamage(const std::optional<Rect>& damage) {
     backStale_ = false;
     return;  // drawn whole into the back picture
   }
-  // In the picture's pixels (y down), with a pixel more all round for
-  // filtering and edges.
-  const float k = backScale_;
-  const int x0 = std::max(0, static_cast<int>(std::floor(damage->x * k)) - 2);
-  const int x1 = std::min(backW_, static_cast<int>(std::ceil(damage->xMax() * k)) + 2);
-  const int top = std::max(0, static_cast<int>(std::floor((kH - damage->yMax()) * k)) - 2);
-  const int bottom = std::min(backH_, static_cast<int>(std::ceil((kH - damage->y) * k)) + 2);
-  damage_ = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  toPixels(backScale_, backW_, backH_, 2);
 }
 
 void SdlRenderBackend::Clear(Color c) {
-  if (window_ && !capture_ && intoBack_ && back_) {
-    // The back picture's damage (or all of it), without blending.
-    SetTarget(back_, kH, backScale_);
-    SetClip(std::nullopt);
+  if (window_ && !capture_ && ((intoBack_ && back_) || damaged_)) {
+    // The damage (or all of the back picture), without blending.
+    SDL_Texture* frame = FrameTarget();
+    SetTarget(frame, kH, frame ? backScale_ : 1.0f);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, damage_ ? &*damage_ : nullptr);
+    if (!damaged_) SDL_RenderFillRect(renderer_, nullptr);
+    for (const SDL_Rect& r : damage_) {
+      area_ = &r;
+      SetClip(std::nullopt);
+      SDL_RenderFillRect(renderer_, nullptr);
+    }
+    area_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
@@ -535,7 +600,16 @@ void SdlRenderBackend::EndCapture() {
 void SdlRenderBackend::Submit(const DrawList& list) {
   SDL_Texture* frame = FrameTarget();
   SetTarget(frame, kH, frame && frame == back_ ? backScale_ : 1.0f);
-  DrawNow(list);
+  if (!damaged_ || frame != FrameTarget()) {
+    DrawNow(list);
+    return;
+  }
+  // Each part of the damage in turn, under its scissor.
+  for (const SDL_Rect& r : damage_) {
+    area_ = &r;
+    DrawNow(list);
+  }
+  area_ = nullptr;
 }
 
 void SdlRenderBackend::Prepare(RenderTexture& texture) {
@@ -651,6 +725,18 @@ void SdlRenderBackend::DrawNow(const DrawList& list) {
   const bool intoFrame = realising_.empty();
   for (const auto& b : list.batches()) {
     if (b.indexCount <= 0) continue;
+    if (area_ && current_ == FrameTarget()) {
+      // A batch wholly outside the part of the damage drawn now is left out.
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (int i = 0; i < b.indexCount; ++i) {
+        const SDL_FPoint& p = scratch_[idx[b.firstIndex + i]].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+      }
+      if (x1 < area_->x || x0 > area_->x + area_->w || y1 < area_->y || y0 > area_->y + area_->h) continue;
+    }
     SDL_Texture* t = b.texture ? TextureFor(b.texture) : nullptr;
     if (b.texture && !t) continue;
     SetClip(b.clip);
@@ -737,21 +823,91 @@ SDL_Rect SdlRenderBackend::viewport() const {
   return Letterbox(ow, oh);
 }
 
+bool SdlRenderBackend::FindKeptWindowBuffer() {
+  // Only a software GL: its swap is a copy into the window anyway, with no
+  // display refresh to wait for, so copying parts of the buffer instead
+  // shows the same frames. (SDL makes an OpenGL ES window through GLX where
+  // the GLX driver offers ES contexts, as Mesa's does.)
+  if (presentWhole_) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+  if (!name || !(std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"))) return false;
+  glxDisplay_ = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  glxDrawable_ = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  using QueryExtensions = const char* (*)(void*, int);
+  auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  copySubBuffer_ = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+      SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  if (!glxDisplay_ || !glxDrawable_ || !query || !copySubBuffer_) return false;
+  void* display = glxDisplay_();
+  if (!display || !glxDrawable_()) return false;  // not GLX (EGL, Wayland)
+  const char* extensions = query(display, 0);
+  return extensions && std::strstr(extensions, "GLX_MESA_copy_sub_buffer") != nullptr;
+}
+
+void SdlRenderBackend::PresentDamage() {
+  SDL_RenderFlush(renderer_);
+  void* display = glxDisplay_();
+  const unsigned long drawable = glxDrawable_();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (!display || !drawable) {
+    SDL_RenderPresent(renderer_);
+    windowStale_ = true;  // a swap leaves the buffer undefined
+    return;
+  }
+  if (!damaged_) {
+    copySubBuffer_(display, drawable, 0, 0, ow, oh);
+    stats_.presented = double{kW} * kH;
+    return;
+  }
+  // Each part in the window's pixels (y up, as GL has them), a pixel more
+  // all round than SDL's scissor reached.
+  const SDL_Rect vp = viewport();
+  const double k = static_cast<double>(vp.w) / kW;
+  for (const SDL_Rect& r : damage_) {
+    const int x0 = std::max(0, vp.x + static_cast<int>(std::floor(r.x * k)) - 1);
+    const int x1 = std::min(ow, vp.x + static_cast<int>(std::ceil((r.x + r.w) * k)) + 1);
+    const int top = std::max(0, vp.y + static_cast<int>(std::floor(r.y * k)) - 1);
+    const int bottom = std::min(oh, vp.y + static_cast<int>(std::ceil((r.y + r.h) * k)) + 1);
+    if (x1 <= x0 || bottom <= top) continue;
+    copySubBuffer_(display, drawable, x0, oh - bottom, x1 - x0, bottom - top);
+    stats_.presented += static_cast<double>(x1 - x0) * (bottom - top) / (k * k);
+  }
+}
+
 void SdlRenderBackend::Present() {
   if (!window_ || capture_) return;
   SetTarget(nullptr, kH);
-  if (intoBack_ && back_) {
-    // The bands around the frame, and the back picture into the window.
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect dst{0, 0, kW, kH};
-    SDL_RenderCopy(renderer_, back_, nullptr, &dst);
-    stats_.filled += double{kW} * kH;
+  if (direct_) {
+    PresentDamage();
+  } else {
+    if (intoBack_ && back_) {
+      // The bands around the frame, and the back picture into the window.
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, U8(letterboxColor.r), U8(letterboxColor.g), U8(letterboxColor.b), 255);
+      SDL_RenderClear(renderer_);
+      const SDL_Rect dst{0, 0, kW, kH};
+      SDL_RenderCopy(renderer_, back_, nullptr, &dst);
+      stats_.filled += double{kW} * kH;
+    }
+    SDL_RenderPresent(renderer_);
+    stats_.presented = double{kW} * kH;
+    if (!directChecked_ && keepBack_) {
+      // After the first present, when the renderer's context is current here.
+      directChecked_ = true;
+      direct_ = FindKeptWindowBuffer();
+      windowStale_ = true;
+      if (direct_ && back_) {
+        SDL_DestroyTexture(back_);
+        back_ = nullptr;
+      }
+    }
   }
-  SDL_RenderPresent(renderer_);
   frameStarted_ = false;
-  damage_.reset();
+  damage_.clear();
+  damaged_ = false;
   intoBack_ = false;
 }
 

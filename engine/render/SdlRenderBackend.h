@@ -33,16 +33,25 @@ class SdlRenderBackend final : public RenderBackend {
   bool drawsPixels() const override { return true; }
   // A window keeps showing the last frame presented until another one is.
   bool keepsUnchangedFrames() const override { return window_ != nullptr && !capture_; }
-  // A window keeps its frame in a back picture of the window's size: a frame
-  // that changed in a part only redraws that part there (under a scissor),
-  // and the present puts the whole picture into the window (the window
-  // system keeps no back buffer between presents). A frame drawn whole goes
-  // straight into the window, and the back picture is drawn whole again
-  // before it is next patched.
+  // A window keeps its frame from one present to the next, and a frame that
+  // changed in parts redraws only those parts, each under a scissor. Where
+  // the window system keeps the window's own buffer (a software GL with
+  // GLX_MESA_copy_sub_buffer, which copies parts of the buffer to the
+  // screen and leaves the buffer as it was), the parts are drawn straight
+  // into it and only they are put on screen. Elsewhere the frame is kept in
+  // a back picture of the window's size, which the present puts into the
+  // window whole (the window system keeps no back buffer between swaps); a
+  // frame drawn whole then goes straight into the window, and the back
+  // picture is drawn whole again before it is next patched.
   // LUMO_FULL_REDRAW=1 in the environment draws every frame whole, straight
-  // into the window, as before (for measuring one against the other).
+  // into the window, as before; LUMO_PRESENT_WHOLE=1 keeps the back picture
+  // even where the window's buffer is kept (for measuring one against the
+  // other).
   bool redrawsDamage() const override { return window_ != nullptr && !capture_ && keepBack_; }
-  void SetDamage(const std::optional<Rect>& damage) override;
+  void SetDamage(const std::optional<std::vector<Rect>>& damage) override;
+  // Whether the window's parts are drawn into its own buffer and presented
+  // alone (decided at the first present).
+  bool presentsDamage() const { return direct_; }
 
   // Letterbox colour around the 16:9 picture in the window.
   Color letterboxColor = Color::black();
@@ -108,8 +117,23 @@ class SdlRenderBackend final : public RenderBackend {
   int backW_ = 0, backH_ = 0;
   float backScale_ = 1;            // its pixels per reference pixel (the window's scale)
   uint64_t backEpoch_ = 0;
-  std::optional<SDL_Rect> damage_; // in the back picture's pixels; none: the whole frame
+  // This frame's damage, in the pixels of the target it is drawn into (the
+  // back picture's, or the window's logical ones, y down), when damaged_;
+  // area_ is the one drawn now.
+  std::vector<SDL_Rect> damage_;
+  bool damaged_ = false;
+  const SDL_Rect* area_ = nullptr;
   bool intoBack_ = false;          // this frame is drawn into the back picture
+  // The window's own buffer is kept (see redrawsDamage): the window system's
+  // calls, and whether the buffer holds the last frame at the window's size.
+  bool direct_ = false, directChecked_ = false, windowStale_ = true, presentWhole_ = false;
+  int windowW_ = 0, windowH_ = 0;
+  uint64_t windowEpoch_ = 0;
+  void* (*glxDisplay_)() = nullptr;
+  unsigned long (*glxDrawable_)() = nullptr;
+  void (*copySubBuffer_)(void*, unsigned long, int, int, int, int) = nullptr;
+  bool FindKeptWindowBuffer();
+  void PresentDamage();
   bool backStale_ = true;          // the window holds a frame the back picture does not
   bool capture_ = false;
   bool frameStarted_ = false;     // window: the first Clear of a frame clears the letterbox too

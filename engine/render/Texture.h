@@ -130,6 +130,19 @@ class Texture2D {
   RenderTexture* renderTexture() const { return drawnBy_; }
 
   std::string name;
+  // Where the picture holds a pixel that is not wholly transparent: cells of
+  // kContentBin x kContentBin texels, row by row from the top, contentWidth
+  // cells across (1 where one does), found by the renderer when it uploads
+  // the picture; empty while not known. A blended picture changes no pixel
+  // where it is transparent, so the render pass's damage of a picture drawn
+  // upright is only where its content lands (a strip of clouds sliding
+  // through its place changes the sky only at the clouds).
+  // contentVersion is the version() they were found for: they say nothing
+  // of the pixels after a change.
+  static constexpr int kContentBin = 16;
+  std::vector<uint8_t> content;
+  int contentWidth = 0;
+  uint64_t contentVersion = 0;
   // Renderer-owned upload of this texture (the GPU copy); reset to drop it.
   std::shared_ptr<void> backendData;
   uint64_t backendVersion = 0;

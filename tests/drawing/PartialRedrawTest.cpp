@@ -105,7 +105,7 @@ TEST_F(PartialRedrawTest, AStrokeABakeAFillAndUndoRedrawOnlyWhatTheyChangeAndSho
     if (i < 8) continue;
     ASSERT_TRUE(RenderSystem::Get().lastFrameDrawn());
     ASSERT_TRUE(damage.has_value()) << "frame " << i << ": the whole frame drawn for the stroke's new end";
-    EXPECT_LT(damage->xMax(), from.x - 100) << "frame " << i << ": the stroke redrawn where it began";
+    for (const Rect& r : *damage) EXPECT_LT(r.xMax(), from.x - 100) << "frame " << i << ": the stroke redrawn where it began";
     if (i == 12) ExpectAsWholeFrame("a stroke under way");
   }
   ExpectAsWholeFrame("the stroke's last point");
@@ -139,7 +139,7 @@ TEST_F(PartialRedrawTest, AStrokeABakeAFillAndUndoRedrawOnlyWhatTheyChangeAndSho
   ASSERT_EQ(bake->shownLine(), -1);
   Press(OnPicture(kInA));
   ASSERT_EQ(bake->shownLine(), 0) << "the stroke did not go into the bake in the frame of the tap";
-  const std::optional<Rect> bakedFrame = RenderSystem::Get().lastDamage();
+  const std::optional<std::vector<Rect>> bakedFrame = RenderSystem::Get().lastDamage();
   EXPECT_TRUE(bakedFrame.has_value()) << "the stroke's bake redrew the whole frame";
   ExpectAsWholeFrame("the stroke baked, the fill begun");
   Release();

@@ -943,49 +943,105 @@ TEST(RenderPixels, TheWindowFitsTheScreenItOpensOn) {
 
 using lumo::test::WindowHolds;
 
-// A window redraws only what changed: a small picture moved is drawn again in
-// its old place and its new one, under a scissor, into the window's back
-// picture, and the window then holds what a whole frame would have drawn.
+// A window redraws only what changed: two small pictures at opposite corners
+// moved are each drawn again in their old place and their new one, under a
+// scissor of their own, and the window then holds what a whole frame would
+// have drawn: where the window system keeps the window's buffer (only the
+// damage put on screen) and with a back picture (put on screen whole).
 TEST(RenderPixels, AWindowRedrawsOnlyWhatChangedAndShowsTheWholeFrame) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/xvfb-run.sh)";
-  auto backend = OpenWindow(640, 360);
-  if (!backend) GTEST_SKIP() << "no window could be opened";
-  if (!backend->sdl().redrawsDamage()) GTEST_SKIP() << "LUMO_FULL_REDRAW is set";
-  demo::DemoScene scene = demo::BuildDemoScene();
-  scene.particles->SetActive(false);  // nothing else moves
-  for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
-  RenderSystem& rs = RenderSystem::Get();
-  for (int step = 0; step < 3; ++step) {
-    SCOPED_TRACE(step);
-    // A first small change draws the back picture whole (the frames before
-    // it went straight into the window); the next one patches it.
-    scene.badge->transform()->localPosition = {8.8f, 4.5f, 0};
-    rs.Render(backend->sdl());
-    backend->sdl().Present();
-    scene.badge->transform()->localPosition = {7.4f, 4.5f - 0.2f * step, 0};
-    rs.Render(backend->sdl());
-    ASSERT_TRUE(rs.lastFrameDrawn());
-    ASSERT_TRUE(rs.lastDamage().has_value()) << "the whole frame was drawn for a small move";
-    // The badge is 80 x 80 and moved 150 across: its two places, and the rest untouched.
-    EXPECT_LT(rs.lastDamage()->width * rs.lastDamage()->height, 300 * 200);
-    EXPECT_GT(rs.lastDamage()->width * rs.lastDamage()->height, 2 * 80 * 80 - 1);
-    const double frame = 1920.0 * 1080.0;
-    EXPECT_LT(backend->sdl().stats().filled, frame * 1.1) << "more than the damage and the present were filled";
-    backend->sdl().Present();
-    const std::vector<uint8_t> patched = WindowHolds(*backend, 640, 360);
-    rs.RequestRedraw();
-    rs.Render(backend->sdl());
-    EXPECT_FALSE(rs.lastDamage().has_value());
-    EXPECT_GT(backend->sdl().stats().filled, frame * 1.5) << "a whole frame fills every layer";
-    // (Drawn straight into the window: the two ways give the same pixels.)
-    backend->sdl().Present();
-    const std::vector<uint8_t> whole = WindowHolds(*backend, 640, 360);
-    ASSERT_EQ(patched.size(), 640u * 360 * 4);
-    ASSERT_EQ(whole.size(), patched.size());
-    int differ = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != patched[i];
-    EXPECT_EQ(differ, 0) << "the patched frame is not the whole one";
+  const char* full = std::getenv("LUMO_FULL_REDRAW");
+  if (full && std::strcmp(full, "1") == 0) GTEST_SKIP() << "LUMO_FULL_REDRAW is set";
+  for (const bool keptBuffer : {true, false}) {
+    SCOPED_TRACE(keptBuffer ? "the window's own buffer" : "a back picture");
+    if (keptBuffer)
+      unsetenv("LUMO_PRESENT_WHOLE");
+    else
+      setenv("LUMO_PRESENT_WHOLE", "1", 1);
+    auto backend = OpenWindow(640, 360);
+    unsetenv("LUMO_PRESENT_WHOLE");
+    if (!backend) GTEST_SKIP() << "no window could be opened";
+    ASSERT_TRUE(backend->sdl().redrawsDamage());
+    demo::DemoScene scene = demo::BuildDemoScene();
+    scene.particles->SetActive(false);  // nothing else moves
+    // A half-transparent square at the other corner: drawn twice where two
+    // scissors met, it would come out darker.
+    GameObject* glass = GameObject::Create("Glass");
+    glass->transform()->localPosition = {-8.5f, -4.4f, 0};
+    auto* sr = glass->AddComponent<SpriteRenderer>();
+    sr->color = Color(0, 0, 1, 0.5f);
+    sr->sprite = scene.badge->GetComponent<SpriteRenderer>()->sprite;
+    sr->sortingOrder = 6;
+    // A wide strip, transparent but for a green square at its left end:
+    // slid along, it changes pixels only around the square.
+    auto stripPicture = std::make_shared<Texture2D>(800, 100);
+    for (int y = 18; y < 82; ++y)
+      for (int x = 40; x < 104; ++x) stripPicture->SetPixel(x, y, Color(0, 0.6f, 0, 1));
+    GameObject* strip = GameObject::Create("Strip");
+    strip->transform()->localPosition = {0, -1.5f, 0};
+    auto* stripRenderer = strip->AddComponent<SpriteRenderer>();
+    stripRenderer->sprite = Sprite::Whole(stripPicture);
+    stripRenderer->sortingOrder = 7;
+    for (int i = 0; i < 3; ++i) World::Get().Frame(1.0f / 60);
+    if (keptBuffer && !backend->sdl().presentsDamage())
+      GTEST_SKIP() << "the window system keeps no window buffer here (no GLX_MESA_copy_sub_buffer)";
+    EXPECT_EQ(backend->sdl().presentsDamage(), keptBuffer);
+    RenderSystem& rs = RenderSystem::Get();
+    for (int step = 0; step < 3; ++step) {
+      SCOPED_TRACE(step);
+      // A first small change draws the back picture whole (the frames before
+      // it went straight into the window); the next one patches it.
+      scene.badge->transform()->localPosition = {8.8f, 4.5f, 0};
+      glass->transform()->localPosition = {-8.5f, -4.4f, 0};
+      strip->transform()->localPosition = {0, -1.5f, 0};
+      rs.Render(backend->sdl());
+      backend->sdl().Present();
+      scene.badge->transform()->localPosition = {7.4f, 4.5f - 0.2f * step, 0};
+      glass->transform()->localPosition = {-8.5f + 0.3f * step, -4.0f, 0};
+      strip->transform()->localPosition = {0.03f * (step + 1), -1.5f, 0};
+      rs.Render(backend->sdl());
+      ASSERT_TRUE(rs.lastFrameDrawn());
+      ASSERT_TRUE(rs.lastDamage().has_value()) << "the whole frame was drawn for two small moves";
+      // Each square is 80 x 80: the badge moved 150 across (its two places
+      // are apart), the glass less, the strip's square a few pixels; the
+      // parts lie apart, and the rest is untouched (the strip's 800 x 100
+      // outside its square too).
+      const std::vector<Rect> parts = *rs.lastDamage();
+      ASSERT_GE(parts.size(), 2u) << "the two moves far apart are not two parts";
+      float area = 0;
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_LT(parts[i].width * parts[i].height, 300 * 200);
+        EXPECT_GT(parts[i].width * parts[i].height, 80 * 80 - 1);
+        area += parts[i].width * parts[i].height;
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+          const Rect &a = parts[i], &b = parts[j];
+          const float gap = std::max({b.x - a.xMax(), a.x - b.xMax(), b.y - a.yMax(), a.y - b.yMax()});
+          EXPECT_GE(gap, RenderBackend::kDamageGap) << "two parts overlap or touch";
+        }
+      }
+      EXPECT_GT(area, 3 * 80 * 80);
+      EXPECT_LT(area, 3 * 80 * 80 + 2 * 230 * 80) << "the strip's transparent part is in the damage";
+      const double frame = 1920.0 * 1080.0;
+      const double present = keptBuffer ? 0 : frame;
+      EXPECT_LT(backend->sdl().stats().filled, present + 2 * 300 * 200) << "more than the damage was filled";
+      backend->sdl().Present();
+      if (keptBuffer)
+        EXPECT_LT(backend->sdl().stats().presented, 2 * 300 * 200) << "more than the damage was put on screen";
+      const std::vector<uint8_t> patched = WindowHolds(*backend, 640, 360);
+      rs.RequestRedraw();
+      rs.Render(backend->sdl());
+      EXPECT_FALSE(rs.lastDamage().has_value());
+      EXPECT_GT(backend->sdl().stats().filled, frame * 1.5) << "a whole frame fills every layer";
+      // (Drawn straight into the window: the two ways give the same pixels.)
+      backend->sdl().Present();
+      const std::vector<uint8_t> whole = WindowHolds(*backend, 640, 360);
+      ASSERT_EQ(patched.size(), 640u * 360 * 4);
+      ASSERT_EQ(whole.size(), patched.size());
+      int differ = 0;
+      for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != patched[i];
+      EXPECT_EQ(differ, 0) << "the patched frame is not the whole one";
+    }
+    backend.reset();
+    World::Get().Reset();
   }
-  backend.reset();
-  World::Get().Reset();
 }

@@ -19,10 +19,12 @@ using testing::DrawingTest;
 using testing::kInA;
 
 constexpr int kW = 960, kH = 540;  // half the reference size
-// The window is compared up to the board's right edge (1708 reference
-// pixels): the tools' panel beyond it keeps a row one level off after a tool
-// is chosen, a fault of the window's redraw of the panel's animation, not of
-// the board.
+// A window that patches its own buffer is compared whole. One that patches
+// a back picture (LUMO_PRESENT_WHOLE=1, and a GPU's window) is compared up
+// to the board's right edge (1708 reference pixels): there the tools' panel
+// beyond it keeps a row of ten pixels one level off after a tool is chosen,
+// a fault of the back picture's redraw of the panel's animation, not of the
+// board.
 constexpr int kBoardRight = 1708 / 2;
 
 class PartialRedrawTest : public DrawingTest {
@@ -55,7 +57,8 @@ class PartialRedrawTest : public DrawingTest {
     const std::vector<uint8_t> whole = Shown();
     ASSERT_EQ(patched.size(), static_cast<std::size_t>(kW) * kH * 4);
     ASSERT_EQ(whole.size(), patched.size());
-    EXPECT_EQ(Differing(patched, whole, 0, 0, kBoardRight, kH), 0) << "the patched window is not the whole frame";
+    const int right = window_->sdl().presentsDamage() ? kW : kBoardRight;
+    EXPECT_EQ(Differing(patched, whole, 0, 0, right, kH), 0) << "the patched window is not the whole frame";
   }
   // Pixels that differ inside a rectangle of the window (its pixels, rows from the top).
   static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1) {
